@@ -1,0 +1,25 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# gs_library(NAME SOURCES ... [DEPS ...]): one static library per source folder.
+# Headers are included by their path from the repository root
+# ("platform/core/Log.h", "model/Board.h").
+function(gs_library name)
+  cmake_parse_arguments(GS "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${GS_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(GS_DEPS)
+    target_link_libraries(${name} PUBLIC ${GS_DEPS})
+  endif()
+endfunction()
+
+# gs_test(NAME LABEL label SOURCES ... [DEPS ...]): one GoogleTest binary,
+# registered with CTest test by test and labelled with its folder's name.
+function(gs_test name)
+  cmake_parse_arguments(GS "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${GS_SOURCES})
+  target_link_libraries(${name} PRIVATE ${GS_DEPS} gs_test_support GTest::gtest GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${GS_LABEL}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
