@@ -2,7 +2,8 @@
 
 namespace gs {
 
-ChopChop::ChopChop() : ClassicBoard("ChopChop", "If you chop chop to much you gonna miss the fun", "Original GS 1994") {
+ChopChop::ChopChop()
+    : ClassicBoard("ChopChop", "If you chop chop to much you gonna miss the fun", "Original GS 1994") {
     tiles = {
         {"K1_", "A__", "___", "___", "C11", "1bS", "1fS", "___", "___", "___", "A__", "K2_"},
         {"1lS", "___", "1lS", "1lS", "1lS", "1bR", "1fS", "___", "C12", "C12", "p__", "___"},

@@ -2,7 +2,9 @@
 
 namespace gs {
 
-Exchange::Exchange() : ClassicBoard("Exchange", "Stay on the right belt and you will be finished in no time", "Original GS 1994") {
+Exchange::Exchange()
+    : ClassicBoard("Exchange", "Stay on the right belt and you will be finished in no time",
+                   "Original GS 1994") {
     tiles = {
         {"A__", "1bS", "___", "1fS", "___", "___", "2fS", "___", "1bS", "___", "___", "A__"},
         {"1lS", "GR_", "C00", "1fS", "___", "1bS", "2fS", "C1_", "1bS", "C1_", "___", "p__"},

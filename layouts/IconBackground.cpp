@@ -4,7 +4,9 @@
 
 namespace gs {
 
-IconBackground::IconBackground() : BoardConfig("IconBackground", "Don't get dizzy and keep away from the lasers", -1.0f, -1, std::string()) {
+IconBackground::IconBackground()
+    : BoardConfig("IconBackground", "Don't get dizzy and keep away from the lasers", -1.0f, -1,
+                  std::string()) {
     tiles = {
         {"2fS", "2bS", "2fS", "2bS", "2fS", "2bS", "2fS", "2bS", "2fS", "2bS", "2fS", "2bS"},
         {"2fS", "2bS", "2fS", "2bS", "2fS", "2bS", "2fS", "2bS", "2fS", "2bS", "2fS", "2bS"},

@@ -42,8 +42,9 @@ void RegisterLayouts() {
 }
 
 const std::vector<std::string>& CourseLayoutNames() {
-    static const std::vector<std::string> names = {"Chess", "ChopChop", "Exchange", "Island", "Maelstrom",
-                                                   "PandorasBox", "SpinZone", "Valley", "Valley_0", "Vault"};
+    static const std::vector<std::string> names = {"Chess",     "ChopChop",    "Exchange", "Island",
+                                                   "Maelstrom", "PandorasBox", "SpinZone", "Valley",
+                                                   "Valley_0",  "Vault"};
     return names;
 }
 

@@ -2,7 +2,8 @@
 
 namespace gs {
 
-Maelstrom::Maelstrom() : ClassicBoard("Maelstrom", "Whirlpool with lasers, don't \"push\" your luck.", "Original GS 1994") {
+Maelstrom::Maelstrom()
+    : ClassicBoard("Maelstrom", "Whirlpool with lasers, don't \"push\" your luck.", "Original GS 1994") {
     tiles = {
         {"K1_", "1bS", "___", "C1_", "___", "1bS", "1fS", "___", "C1_", "___", "C1_", "K2_"},
         {"___", "1bL", "1rS", "1rS", "1rS", "1rS", "1rS", "1rS", "1rS", "1rS", "1rR", "1lS"},

@@ -4,7 +4,8 @@
 
 namespace gs {
 
-MainMenuBoard::MainMenuBoard() : BoardConfig("MainMenuBoard", "Only viewed in main menu", -1.0f, -1, std::string()) {
+MainMenuBoard::MainMenuBoard()
+    : BoardConfig("MainMenuBoard", "Only viewed in main menu", -1.0f, -1, std::string()) {
     tiles = {
         {"2bS", "2fS", "2bS", "2fS", "2bS", "2fS", "2bS", "2fS", "2bS", "2fS", "2bS", "2fS"},
         {"2bS", "2fS", "2bS", "2fS", "2bS", "2fS", "2bS", "2fS", "2bS", "2fS", "2bS", "2fS"},

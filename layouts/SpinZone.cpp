@@ -2,7 +2,8 @@
 
 namespace gs {
 
-SpinZone::SpinZone() : ClassicBoard("SpinZone", "Don't get dizzy and keep away from the lasers", "Original GS 1994") {
+SpinZone::SpinZone()
+    : ClassicBoard("SpinZone", "Don't get dizzy and keep away from the lasers", "Original GS 1994") {
     tiles = {
         {"___", "___", "___", "___", "___", "___", "___", "___", "___", "___", "___", "A__"},
         {"___", "2fR", "2rS", "2rS", "2rR", "___", "___", "2fR", "2rS", "2rS", "2rR", "___"},

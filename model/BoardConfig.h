@@ -85,18 +85,34 @@ public:
     std::vector<int> GetCheckpointIndex(Vector position) const;
 
     // Whether a wall stands on the line.
-    bool IsWall_V(Vector position) const { return WallChar(verticalWalls, position, 0, "vertical wall") == 'w'; }
-    bool IsWall_H(Vector position) const { return WallChar(horizontalWalls, position, 0, "horizontal wall") == 'w'; }
+    bool IsWall_V(Vector position) const {
+        return WallChar(verticalWalls, position, 0, "vertical wall") == 'w';
+    }
+    bool IsWall_H(Vector position) const {
+        return WallChar(horizontalWalls, position, 0, "horizontal wall") == 'w';
+    }
     // The number of laser beams of the wall (0 for none).
     int WallLaserCount_V(Vector position) const;
     int WallLaserCount_H(Vector position) const;
     // Pushers acting on odd registers (indices 0, 2, 4), even registers (1, 3), or either.
-    bool HasOddWallPusher_V(Vector position) const { return WallChar(verticalWalls, position, 1, "vertical wall") == 'p'; }
-    bool HasOddWallPusher_H(Vector position) const { return WallChar(horizontalWalls, position, 1, "horizontal wall") == 'p'; }
-    bool HasEvenWallPusher_V(Vector position) const { return WallChar(verticalWalls, position, 1, "vertical wall") == 'P'; }
-    bool HasEvenWallPusher_H(Vector position) const { return WallChar(horizontalWalls, position, 1, "horizontal wall") == 'P'; }
-    bool HasWallPusher_V(Vector position) const { return HasOddWallPusher_V(position) || HasEvenWallPusher_V(position); }
-    bool HasWallPusher_H(Vector position) const { return HasOddWallPusher_H(position) || HasEvenWallPusher_H(position); }
+    bool HasOddWallPusher_V(Vector position) const {
+        return WallChar(verticalWalls, position, 1, "vertical wall") == 'p';
+    }
+    bool HasOddWallPusher_H(Vector position) const {
+        return WallChar(horizontalWalls, position, 1, "horizontal wall") == 'p';
+    }
+    bool HasEvenWallPusher_V(Vector position) const {
+        return WallChar(verticalWalls, position, 1, "vertical wall") == 'P';
+    }
+    bool HasEvenWallPusher_H(Vector position) const {
+        return WallChar(horizontalWalls, position, 1, "horizontal wall") == 'P';
+    }
+    bool HasWallPusher_V(Vector position) const {
+        return HasOddWallPusher_V(position) || HasEvenWallPusher_V(position);
+    }
+    bool HasWallPusher_H(Vector position) const {
+        return HasOddWallPusher_H(position) || HasEvenWallPusher_H(position);
+    }
     // The facing of a vertical wall: left or right. Plain walls face into the board.
     Vector GetWallDirection_V(Vector position) const;
     // The facing of a horizontal wall: forward or back. Plain walls face into the board.
@@ -136,7 +152,9 @@ public:
 
 private:
     static int Rows(const CodeGrid& grid) { return static_cast<int>(grid.size()); }
-    static int Columns(const CodeGrid& grid) { return grid.empty() ? 0 : static_cast<int>(grid.front().size()); }
+    static int Columns(const CodeGrid& grid) {
+        return grid.empty() ? 0 : static_cast<int>(grid.front().size());
+    }
 
     // The first three characters of the code at a position, or empty (logged) outside the grid.
     std::string_view Code(const CodeGrid& grid, Vector position, std::string_view gridName) const;

@@ -41,10 +41,13 @@ struct Contents {
 };
 
 // Names the row in test output.
-void PrintTo(const Contents& contents, std::ostream* out) { *out << contents.name; }
+void PrintTo(const Contents& contents, std::ostream* out) {
+    *out << contents.name;
+}
 
 const char* const kEightStarts = "s1_ s2_ s3_ s4_ s5_ s6_ s7_ s8_";
 
+// clang-format off
 const Contents kContents[] = {
     {"Chess", "Easy course. Just take the fast lane around", "Original GS 1994", 16, 12, kEightStarts,
      "C1_ x8, C2_ x8", 2, "K1_ K2_ K3_ K4_ K5_ K6_", 2, 26, 36, 0, 4, 94, 47, 0, 0, 0, 0},
@@ -73,6 +76,7 @@ const Contents kContents[] = {
     {"StoreIconBoard", "Never played", nullptr, 16, 12, "",
      "", 0, "", 0, 1, 1, 2, 0, 188, 24, 0, 0, 0, 0},
 };
+// clang-format on
 
 std::string Joined(const std::vector<std::string>& codes) {
     std::string text;
@@ -82,7 +86,8 @@ std::string Joined(const std::vector<std::string>& codes) {
 
 std::string CountedCodes(const std::map<std::string, int>& counts) {
     std::string text;
-    for (const auto& [code, count] : counts) text += (text.empty() ? "" : ", ") + code + " x" + std::to_string(count);
+    for (const auto& [code, count] : counts)
+        text += (text.empty() ? "" : ", ") + code + " x" + std::to_string(count);
     return text;
 }
 
@@ -163,12 +168,12 @@ TEST_P(LayoutContents, MatchesItsSheet) {
     };
     for (int z = 0; z < rows; ++z)
         for (int x = 0; x <= columns; ++x)
-            countWall(layout->IsWall_V({x, z}), layout->WallLaserCount_V({x, z}), layout->HasOddWallPusher_V({x, z}),
-                      layout->HasEvenWallPusher_V({x, z}));
+            countWall(layout->IsWall_V({x, z}), layout->WallLaserCount_V({x, z}),
+                      layout->HasOddWallPusher_V({x, z}), layout->HasEvenWallPusher_V({x, z}));
     for (int z = 0; z <= rows; ++z)
         for (int x = 0; x < columns; ++x)
-            countWall(layout->IsWall_H({x, z}), layout->WallLaserCount_H({x, z}), layout->HasOddWallPusher_H({x, z}),
-                      layout->HasEvenWallPusher_H({x, z}));
+            countWall(layout->IsWall_H({x, z}), layout->WallLaserCount_H({x, z}),
+                      layout->HasOddWallPusher_H({x, z}), layout->HasEvenWallPusher_H({x, z}));
     EXPECT_EQ(wallSegments, expected.wallSegments);
     EXPECT_EQ(laserWalls, expected.laserWalls);
     EXPECT_EQ(beams, expected.beams);
@@ -180,12 +185,15 @@ TEST_P(LayoutContents, MatchesItsSheet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLayouts, LayoutContents, testing::ValuesIn(kContents),
-                         [](const testing::TestParamInfo<Contents>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Contents>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The common start area of the twelve-column courses: plain rows z 0 to 3 but
 // for the eight start tiles in row z 1.
 TEST(LayoutCells, CoursesShareTheStartArea) {
-    const std::vector<std::string> startRow = {"s7_", "s5_", "___", "s3_", "___", "s1_", "s2_", "___", "s4_", "___", "s6_", "s8_"};
+    const std::vector<std::string> startRow = {"s7_", "s5_", "___", "s3_", "___", "s1_",
+                                               "s2_", "___", "s4_", "___", "s6_", "s8_"};
     for (const std::string& name : CourseLayoutNames()) {
         if (name == "PandorasBox") continue;
         SCOPED_TRACE(name);
@@ -193,13 +201,15 @@ TEST(LayoutCells, CoursesShareTheStartArea) {
         ASSERT_NE(layout, nullptr);
         for (int z = 0; z < 4; ++z)
             for (int x = 0; x < 12; ++x)
-                EXPECT_EQ(layout->GetTileString({x, z}), z == 1 ? startRow[x] : "___") << Vector(x, z).ToString();
+                EXPECT_EQ(layout->GetTileString({x, z}), z == 1 ? startRow[x] : "___")
+                    << Vector(x, z).ToString();
         EXPECT_EQ(layout->tiles[14], layout->defaultTiles[14]);
     }
 
     std::unique_ptr<BoardConfig> pandora = CreateLayout("PandorasBox");
     ASSERT_NE(pandora, nullptr);
-    const std::vector<std::string> pandoraStarts = {"___", "s6_", "s3_", "___", "s1_", "s2_", "___", "s4_", "s6_", "___"};
+    const std::vector<std::string> pandoraStarts = {"___", "s6_", "s3_", "___", "s1_",
+                                                    "s2_", "___", "s4_", "s6_", "___"};
     for (int x = 0; x < 10; ++x) EXPECT_EQ(pandora->GetTileString({x, 1}), pandoraStarts[x]) << x;
     int gearsInRow3 = 0;
     for (int x = 0; x < 10; ++x) gearsInRow3 += pandora->IsGear({x, 3});

@@ -28,9 +28,11 @@ namespace gs {
 namespace {
 
 TEST(LayoutRegistry, NameListsInOrder) {
-    EXPECT_EQ(CourseLayoutNames(), (std::vector<std::string>{"Chess", "ChopChop", "Exchange", "Island", "Maelstrom",
-                                                            "PandorasBox", "SpinZone", "Valley", "Valley_0", "Vault"}));
-    EXPECT_EQ(DecorLayoutNames(), (std::vector<std::string>{"IconBackground", "MainMenuBoard", "StoreIconBoard"}));
+    EXPECT_EQ(CourseLayoutNames(),
+              (std::vector<std::string>{"Chess", "ChopChop", "Exchange", "Island", "Maelstrom", "PandorasBox",
+                                        "SpinZone", "Valley", "Valley_0", "Vault"}));
+    EXPECT_EQ(DecorLayoutNames(),
+              (std::vector<std::string>{"IconBackground", "MainMenuBoard", "StoreIconBoard"}));
 }
 
 TEST(LayoutRegistry, EveryNameCreatesAFreshObjectOfItsClass) {

@@ -129,7 +129,8 @@ TEST(BoardConfig, BadParametersAreLoggedAndGiveNothing) {
     EXPECT_EQ(config.GetBeltSpeed({1, 0}), std::nullopt);
     EXPECT_TRUE(config.GetCheckpointIndex({4, 0}).empty());
     EXPECT_TRUE(config.GetCheckpointIndex({5, 0}).empty());
-    EXPECT_TRUE(log.Contains("BoardConfig: Broken: start number of tile code \"sA_\" at 02:00 is not a number"));
+    EXPECT_TRUE(
+        log.Contains("BoardConfig: Broken: start number of tile code \"sA_\" at 02:00 is not a number"));
     EXPECT_EQ(log.Count(Log::Level::ERROR), 8);
 }
 
@@ -161,20 +162,20 @@ TEST(BoardConfig, WallLasersPushersAndFacings) {
         Vector facing;
     };
     const Case cases[] = {
-        {true, {1, 2}, 1, false, false, Vector::left()},    // w1l
-        {true, {2, 2}, 1, false, false, Vector::right()},   // w1r
-        {true, {3, 2}, 0, true, false, Vector::right()},    // wpR: any letter but l faces right
-        {true, {1, 1}, 0, false, true, Vector::left()},     // wPl
-        {true, {0, 2}, 0, false, false, Vector::right()},   // plain wall on the left edge
-        {true, {4, 2}, 0, false, false, Vector::left()},    // plain wall on the right edge
-        {false, {1, 3}, 1, false, false, Vector::back()},   // w1b_ reads as w1b
+        {true, {1, 2}, 1, false, false, Vector::left()},      // w1l
+        {true, {2, 2}, 1, false, false, Vector::right()},     // w1r
+        {true, {3, 2}, 0, true, false, Vector::right()},      // wpR: any letter but l faces right
+        {true, {1, 1}, 0, false, true, Vector::left()},       // wPl
+        {true, {0, 2}, 0, false, false, Vector::right()},     // plain wall on the left edge
+        {true, {4, 2}, 0, false, false, Vector::left()},      // plain wall on the right edge
+        {false, {1, 3}, 1, false, false, Vector::back()},     // w1b_ reads as w1b
         {false, {2, 3}, 2, false, false, Vector::forward()},  // w2f
-        {false, {3, 3}, 0, false, true, Vector::back()},    // wPb
-        {false, {1, 2}, 1, false, false, Vector::back()},   // w1l: any letter but f faces back
-        {false, {2, 2}, 0, true, false, Vector::forward()},  // wpf
-        {false, {3, 0}, 3, false, false, Vector::back()},   // w3b on the near edge
+        {false, {3, 3}, 0, false, true, Vector::back()},      // wPb
+        {false, {1, 2}, 1, false, false, Vector::back()},     // w1l: any letter but f faces back
+        {false, {2, 2}, 0, true, false, Vector::forward()},   // wpf
+        {false, {3, 0}, 3, false, false, Vector::back()},     // w3b on the near edge
         {false, {0, 0}, 0, false, false, Vector::forward()},  // plain wall on the near edge
-        {false, {0, 3}, 0, false, false, Vector::back()},   // plain wall on the far edge
+        {false, {0, 3}, 0, false, false, Vector::back()},     // plain wall on the far edge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.vertical ? "V " : "H ") + c.cell.ToString());
@@ -245,7 +246,8 @@ TEST(BoardConfig, NamesAndSettings) {
 
     // The reference board: plain but for the eight start tiles in row z 1.
     ASSERT_EQ(course.defaultTiles.size(), 16u);
-    EXPECT_EQ(course.defaultTiles[14], (std::vector<std::string>{"s7_", "s5_", "___", "s3_", "___", "s1_", "s2_", "___", "s4_", "___", "s6_", "s8_"}));
+    EXPECT_EQ(course.defaultTiles[14], (std::vector<std::string>{"s7_", "s5_", "___", "s3_", "___", "s1_",
+                                                                 "s2_", "___", "s4_", "___", "s6_", "s8_"}));
     EXPECT_EQ(course.defaultTiles[0], std::vector<std::string>(12, "___"));
 }
 
@@ -264,14 +266,21 @@ TEST(BoardConfig, ValidateRefusesBadCodesAndSizes) {
         {"checkpoint group letter", [](BoardConfig& c) { c.tiles[0][3] = "C1x"; }, "tile code \"C1x\""},
         {"gear letter", [](BoardConfig& c) { c.tiles[1][0] = "Gr_"; }, "tile code \"Gr_\""},
         {"start digit", [](BoardConfig& c) { c.tiles[2][0] = "sx_"; }, "tile code \"sx_\""},
-        {"wall kind", [](BoardConfig& c) { c.verticalWalls[0][0] = "w4r"; }, "vertical wall code \"w4r\" at 00:02"},
-        {"laser without a wall", [](BoardConfig& c) { c.horizontalWalls[3][0] = "_1b"; }, "horizontal wall code \"_1b\" at 00:00"},
-        {"empty wall code", [](BoardConfig& c) { c.horizontalWalls[0][0] = ""; }, "horizontal wall code \"\" at 00:03"},
-        {"vertical walls one column short", [](BoardConfig& c) { for (auto& row : c.verticalWalls) row.pop_back(); },
+        {"wall kind", [](BoardConfig& c) { c.verticalWalls[0][0] = "w4r"; },
+         "vertical wall code \"w4r\" at 00:02"},
+        {"laser without a wall", [](BoardConfig& c) { c.horizontalWalls[3][0] = "_1b"; },
+         "horizontal wall code \"_1b\" at 00:00"},
+        {"empty wall code", [](BoardConfig& c) { c.horizontalWalls[0][0] = ""; },
+         "horizontal wall code \"\" at 00:03"},
+        {"vertical walls one column short",
+         [](BoardConfig& c) {
+             for (auto& row : c.verticalWalls) row.pop_back();
+         },
          "the vertical wall grid must be 3 x 5"},
         {"horizontal walls one row short", [](BoardConfig& c) { c.horizontalWalls.pop_back(); },
          "the horizontal wall grid must be 4 x 4"},
-        {"ragged tile row", [](BoardConfig& c) { c.tiles[1].push_back("___"); }, "the tile grid must be 3 x 4"},
+        {"ragged tile row", [](BoardConfig& c) { c.tiles[1].push_back("___"); },
+         "the tile grid must be 3 x 4"},
         {"no tiles", [](BoardConfig& c) { c.tiles.clear(); }, "the tile grid is empty"},
     };
     for (const Case& c : cases) {
