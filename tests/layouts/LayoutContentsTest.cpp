@@ -14,9 +14,8 @@
 namespace gs {
 namespace {
 
-// What each layout holds, as the course sheets list it. Counting the grids
-// through the readers and comparing with these figures catches a slip in a
-// transcribed grid.
+// What each layout holds, counted by hand. Counting the grids through the
+// readers and comparing with these figures catches a slip in a grid.
 struct Contents {
     const char* name;
     const char* info;
@@ -93,7 +92,7 @@ std::string CountedCodes(const std::map<std::string, int>& counts) {
 
 class LayoutContents : public testing::TestWithParam<Contents> {};
 
-TEST_P(LayoutContents, MatchesItsSheet) {
+TEST_P(LayoutContents, HoldsItsListedContents) {
     const Contents& expected = GetParam();
     std::unique_ptr<BoardConfig> layout = CreateLayout(expected.name);
     ASSERT_NE(layout, nullptr);
@@ -216,7 +215,7 @@ TEST(LayoutCells, CoursesShareTheStartArea) {
     EXPECT_EQ(gearsInRow3, 2);
 }
 
-TEST(LayoutCells, MarkedCellsSitWhereTheSheetsSay) {
+TEST(LayoutCells, NotableCellsReadAsIntended) {
     std::unique_ptr<BoardConfig> chess = CreateLayout("Chess");
     ASSERT_NE(chess, nullptr);
     EXPECT_TRUE(chess->IsAntenna({4, 15}));
