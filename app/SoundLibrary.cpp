@@ -285,9 +285,9 @@ Signal FxWorkshop() {
 }
 
 Signal FxAntennaRay() {
-    Signal s = Pluck(Wave::SINE, 1480, 0.35, 0.05);
-    s.Mix(Pluck(Wave::SINE, 2960, 0.35, 0.03), 0.2);
-    return s.Echo(0.08, 0.35, 3, false).FadeOut(0.02).Normalize(0.45);
+    Signal s = Pluck(Wave::SINE, 1480, 0.16, 0.04);
+    s.Mix(Pluck(Wave::SINE, 2960, 0.16, 0.025), 0.2);
+    return s.Echo(0.07, 0.35, 3, false).Normalize(0.45);
 }
 
 Signal FxAntennaTurn() {

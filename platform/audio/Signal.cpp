@@ -281,17 +281,14 @@ Signal& Signal::Echo(double delay, double feedback, int repeats, bool wrap) {
     const size_t step = FramesFor(delay, rate);
     if (n == 0 || step == 0 || repeats <= 0) return *this;
     const std::vector<float> dry = samples;
+    if (!wrap) samples.resize(n + step * size_t(repeats), 0.0f);
     double level = 1.0;
     for (int k = 1; k <= repeats; ++k) {
         level *= feedback;
         size_t shift = step * size_t(k);
         for (size_t i = 0; i < n; ++i) {
             size_t target = i + shift;
-            if (target >= n) {
-                if (!wrap) break;
-                target %= n;
-            }
-            samples[target] += float(dry[i] * level);
+            samples[wrap ? target % n : target] += float(dry[i] * level);
         }
     }
     return *this;

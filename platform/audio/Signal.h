@@ -75,7 +75,8 @@ public:
     // Multiplies sample by sample with `other` (missing samples count as 0).
     Signal& Multiply(const Signal& other);
     // Adds `repeats` echoes `delay` seconds apart, each `feedback` times the one
-    // before; with `wrap` the echoes past the end come round to the start.
+    // before; the signal grows to hold them, or with `wrap` keeps its length and
+    // the echoes past the end come round to the start.
     Signal& Echo(double delay, double feedback, int repeats, bool wrap);
 
     int Rate() const { return rate; }
