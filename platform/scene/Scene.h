@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gs {
+
+class SceneObject;
+class SceneRuntime;
+
+// One loaded scene: a named list of root objects. A scene made by a builder is
+// staged (not running) until it is activated; the objects of a staged scene are
+// not active in the hierarchy and their components have not woken.
+class Scene {
+public:
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& Name() const { return name; }
+    SceneRuntime& Runtime() const { return *runtime; }
+    // True once the scene runs (its active objects get updates).
+    bool IsRunning() const { return running; }
+
+    // Creates a new root object at the end of the roots.
+    SceneObject& CreateObject(std::string objectName);
+    int RootCount() const { return static_cast<int>(roots.size()); }
+    SceneObject& Root(int index) const { return *roots[index]; }
+
+private:
+    friend class SceneRuntime;
+    friend class SceneObject;
+
+    Scene(SceneRuntime& runtime, std::string name, bool running);
+
+    SceneRuntime* runtime;
+    std::string name;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    bool running;
+};
+
+// How a scene load treats the scenes already loaded.
+enum class LoadMode {
+    SINGLE,    // replaces every loaded scene (persistent objects stay)
+    ADDITIVE,  // adds the scene to the loaded ones
+};
+
+// An asynchronous scene load, polled once per frame by whoever started it. The
+// frame loop builds the scene at the end of the frame in which the load was asked
+// for (progress 0.9) and activates it then or, while activation is held back, at
+// the end of the first frame after it is allowed (progress 1, done). Loads run one
+// after the other in the order they were asked for.
+class SceneLoad {
+public:
+    const std::string& SceneName() const { return sceneName; }
+    LoadMode Mode() const { return mode; }
+    float Progress() const { return progress; }
+    bool IsDone() const { return done; }
+    // True when the load ended without a scene (unknown name, failed builder).
+    bool Failed() const { return failed; }
+
+    bool AllowsActivation() const { return allowActivation; }
+    // Holds back (false) or allows (true) the activation of the built scene.
+    void SetAllowActivation(bool allow) { allowActivation = allow; }
+
+private:
+    friend class SceneRuntime;
+
+    std::string sceneName;
+    LoadMode mode = LoadMode::SINGLE;
+    float progress = 0;
+    bool done = false;
+    bool failed = false;
+    bool allowActivation = true;
+    std::unique_ptr<Scene> staged;
+};
+
+}  // namespace gs
