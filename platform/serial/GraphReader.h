@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/serial/SerialGraph.h"
+
+namespace gs::serial {
+
+// Walks a decoded graph while the schema codecs bind it to objects. It resolves
+// values to nodes and keeps the walk bounded: every class or array object is
+// bound at most once (a file cannot make one object stand for many copies, nor
+// loop back into itself), shared objects are bound once and handed out again,
+// and the binding depth is capped.
+class GraphReader {
+public:
+    static constexpr int kMaxDepth = 64;
+
+    explicit GraphReader(const Graph& graph) : graph(graph) {}
+
+    const Graph& Source() const { return graph; }
+
+    // The node a reference or in-place value names, or nullptr (null, raw value, missing id).
+    const Node* Resolve(const Value& value) const;
+
+    // Starts binding the object `id`: fails when it was bound before, when it
+    // is still being bound (a cycle) or when the walk is too deep.
+    bool Enter(int32_t id);
+    // Ends binding the object `id`.
+    void Leave(int32_t id);
+
+    // A shared object already bound under `id` as `type`; nullptr when none.
+    // Fails the walk when `id` was bound as another type.
+    std::shared_ptr<void> Shared(int32_t id, std::type_index type);
+    void RememberShared(int32_t id, std::type_index type, std::shared_ptr<void> object);
+
+    // Marks the walk as failed; returns false for convenience.
+    bool Fail(std::string why);
+    // Adds where the failure happened ("Class.member") to the reason.
+    void Trail(const std::string& where) { error += " in " + where; }
+    const std::string& Error() const { return error; }
+
+private:
+    const Graph& graph;
+    std::unordered_set<int32_t> bound;
+    std::unordered_set<int32_t> inProgress;
+    std::unordered_map<int32_t, std::pair<std::type_index, std::shared_ptr<void>>> shared;
+    int depth = 0;
+    std::string error;
+};
+
+}  // namespace gs::serial
