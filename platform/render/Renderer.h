@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/render/RenderList.h"
+
+namespace gs {
+
+class Camera;
+
+// Draws a RenderList for a camera into the camera's target. Only items on the
+// layers of the camera's culling mask are drawn, each lit by at most
+// Shader::MAX_LIGHTS of the lights whose masks include its layer. Draws are
+// ordered by render queue; within the opaque queues nearest first (so the depth
+// test spares the most work), within the transparent ones farthest first (so
+// blending comes out right). Lines and particles draw in the transparent pass
+// unless their material is opaque, both sides showing. Every draw call is
+// counted in the statistics.
+class Renderer {
+public:
+    struct Statistics {
+        int drawCalls = 0;
+        size_t triangles = 0;
+        int cameras = 0;
+    };
+
+    // Clears the camera's target as it asks and draws the list into it.
+    void Render(const Camera& camera, const RenderList& list);
+    // Draws one item at once for the camera being rendered (for canvas hooks);
+    // false when there is no such camera or the item cannot be drawn.
+    bool Draw(const DrawItem& item, bool twoSided = false);
+
+    // Counts since the last ResetStatistics.
+    const Statistics& GetStatistics() const { return statistics; }
+    void ResetStatistics() { statistics = Statistics(); }
+
+private:
+    bool DrawWith(const DrawItem& item, bool twoSided);
+
+    Statistics statistics;
+    // While Render runs: the camera and the list being drawn.
+    const Camera* camera = nullptr;
+    const RenderList* list = nullptr;
+    glm::mat4 viewProjection{1.0f};
+};
+
+}  // namespace gs
