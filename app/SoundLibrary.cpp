@@ -110,7 +110,7 @@ Signal UiYes() {
 Signal UiNo() {
     Signal s = Signal::Tone(Wave::SQUARE, Note(64), 0.11).LowPass(1400).Adsr(0.005, 0.04, 0.6, 0.05);
     s.Mix(Signal::Tone(Wave::SQUARE, Note(60), 0.16).LowPass(1200).Adsr(0.005, 0.05, 0.6, 0.09), 1.0, 0.1);
-    return s.Normalize(0.4);
+    return s.Normalize(0.32);
 }
 
 Signal UiWeaponSelectHover() {
@@ -121,7 +121,7 @@ Signal UiWeaponSelectConfirm() {
     Signal s = Signal::Sweep(Wave::SQUARE, 600, 1250, 0.09).LowPass(3000).Adsr(0.003, 0.03, 0.7, 0.03);
     s.Mix(Pluck(Wave::SINE, 1250, 0.14, 0.04), 0.9, 0.09);
     s.Mix(Pluck(Wave::SINE, 1875, 0.14, 0.03), 0.35, 0.09);
-    return s.Normalize(0.45);
+    return s.Normalize(0.36);
 }
 
 Signal UiFinish() {
@@ -213,7 +213,7 @@ Signal FxLaser() {
     s.Mix(Signal::Tone(Wave::TRIANGLE, 1320, 0.5), 0.35);
     s.Mix(Signal::Tone(Wave::SINE, 440, 0.5), 0.5);
     s.Tremolo(24.0, 0.35);
-    return s.Normalize(0.5);
+    return s.Normalize(0.4);
 }
 
 Signal FxBeam() {

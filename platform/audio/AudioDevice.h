@@ -24,7 +24,9 @@ public:
         SILENT,
     };
 
+    // Opens the output; falls back to silence (with a log line) when no device opens.
     explicit AudioDevice(Output output = Output::AUTOMATIC);
+    // Stops everything; sources still attached go quiet for good.
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;

@@ -46,7 +46,8 @@ float AudioMixer::GroupGain(const Group* group) {
 
 float AudioMixer::DecibelsToGain(float decibels) {
     if (!(decibels > minimumDecibels)) return 0.0f;
-    return std::pow(10.0f, decibels / 20.0f);
+    // An endless volume would make endless samples: cap it at the loudest setting.
+    return std::pow(10.0f, std::min(decibels, maximumDecibels) / 20.0f);
 }
 
 float AudioMixer::GainToDecibels(float volume) {

@@ -44,7 +44,7 @@ public:
 
     // Linear gain of a group (1 for no group).
     static float GroupGain(const Group* group);
-    // Decibels to linear gain: 0 at or below -80 dB, else 10^(dB / 20).
+    // Decibels to linear gain: 0 at or below -80 dB, else 10^(dB / 20) (at most +20 dB).
     static float DecibelsToGain(float decibels);
     // Linear volume to decibels: 20 log10(volume) clamped to -80..20; 0 (or less) gives -80.
     static float GainToDecibels(float volume);

@@ -55,6 +55,7 @@ public:
 
     // Two-pole filter whose cutoff (or centre) glides from `from` to `to` Hz over the signal.
     Signal& Filtered(Filter kind, double from, double to, double q = 0.7071);
+    // The same filters at a fixed cutoff or centre.
     Signal& LowPass(double cutoff, double q = 0.7071) { return Filtered(Filter::LOW_PASS, cutoff, cutoff, q); }
     Signal& HighPass(double cutoff, double q = 0.7071) { return Filtered(Filter::HIGH_PASS, cutoff, cutoff, q); }
     Signal& BandPass(double centre, double q = 1.0) { return Filtered(Filter::BAND_PASS, centre, centre, q); }
@@ -79,11 +80,16 @@ public:
     // the echoes past the end come round to the start.
     Signal& Echo(double delay, double feedback, int repeats, bool wrap);
 
+    // Samples per second.
     int Rate() const { return rate; }
+    // Number of samples.
     size_t FrameCount() const { return samples.size(); }
+    // Length in seconds.
     double Duration() const { return double(samples.size()) / rate; }
+    // The samples, for generators of one's own.
     std::vector<float>& Samples() { return samples; }
     const std::vector<float>& Samples() const { return samples; }
+    // Largest absolute sample value.
     float Peak() const;
 
     // A mono clip of the signal, clamped to [-1, 1].

@@ -66,7 +66,7 @@ TEST(AudioMixer, DecibelsMapToGain) {
         float decibels;
         float gain;
     } cases[] = {{0.0f, 1.0f},   {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {20.0f, 10.0f},
-                 {-79.0f, 1.122e-4f}, {-80.0f, 0.0f}, {-120.0f, 0.0f}, {NAN, 0.0f}};
+                 {-79.0f, 1.122e-4f}, {-80.0f, 0.0f}, {-120.0f, 0.0f}, {NAN, 0.0f}, {INFINITY, 10.0f}};
     for (const Case& c : cases)
         EXPECT_NEAR(AudioMixer::DecibelsToGain(c.decibels), c.gain, c.gain * 1e-3f + 1e-7f) << c.decibels << " dB";
 
