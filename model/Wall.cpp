@@ -1,0 +1,20 @@
+#include "model/Wall.h"
+
+#include "model/Pawn.h"
+
+namespace gs {
+
+Wall::Wall(std::string name, Vector position, Vector orientation, WallGraphics* graphics, int laserCount, bool evenPusher, bool oddPusher)
+    : Shooter(name, name, position, orientation), hasEvenPusher(evenPusher), hasOddPusher(oddPusher), graphics(graphics) {
+    if (laserCount > 0) weapon = std::make_unique<Weapon_MultiLaser>(laserCount);
+}
+
+void Wall::TakeDamage(int, int) {}
+
+void Wall::GiveDamage(int damage, Pawn& pawn, int nextDestroyedIndex) {
+    damageGiven.fetch_add(damage, std::memory_order_relaxed);
+    pawn.TakeDamage(damage, nextDestroyedIndex);
+    if (!pawn.IsAlive()) AddKill();
+}
+
+}  // namespace gs
