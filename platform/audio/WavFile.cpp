@@ -26,6 +26,8 @@ void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
 }  // namespace
 
 std::vector<uint8_t> WavFile::Encode(const AudioClip& clip) {
+    // The sizes in the header are 32-bit.
+    if (clip.Samples().size() * 2 > size_t(UINT32_MAX - 36)) return {};
     const std::vector<int16_t> pcm = clip.ToInt16();
     const uint16_t channels = uint16_t(clip.Channels());
     const uint32_t rate = uint32_t(clip.SampleRate());
@@ -53,6 +55,10 @@ std::vector<uint8_t> WavFile::Encode(const AudioClip& clip) {
 
 bool WavFile::Write(const std::filesystem::path& path, const AudioClip& clip) {
     const std::vector<uint8_t> bytes = Encode(clip);
+    if (bytes.empty()) {
+        Log::Error("WavFile: " + clip.Name() + " is too long for a WAV file");
+        return false;
+    }
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     {

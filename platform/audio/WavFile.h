@@ -15,7 +15,8 @@ public:
     // Size of the header in front of the samples.
     static constexpr size_t headerSize = 44;
 
-    // The whole file: header, then the samples little-endian.
+    // The whole file: header, then the samples little-endian; empty for a clip
+    // too long for the format's 32-bit sizes.
     static std::vector<uint8_t> Encode(const AudioClip& clip);
     // Writes the file through a temporary beside it; false (and a log line) on failure.
     static bool Write(const std::filesystem::path& path, const AudioClip& clip);
