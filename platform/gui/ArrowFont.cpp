@@ -129,7 +129,7 @@ GlyphBitmap ArrowFont::Render(FT_Library library, std::uint32_t glyph) {
         }
         outline.contours[c] = short(n - 1);
     }
-    outline.flags = FT_OUTLINE_NONE;
+    // Filled by the non-zero winding rule (FreeType's default), so overlapping polygons unite.
     GlyphBitmap bitmap = GlyphRaster::Render(library, outline);
     FT_Outline_Done(library, &outline);
     return bitmap;

@@ -41,6 +41,10 @@ public:
     // Rasterizer pixels per em: outlines handed to Render are in 26.6 units of these.
     static constexpr int rasterPixelsPerEm = emPixels * oversample;
 
+    // The signed distance, in atlas texels (positive inside), that a texel value
+    // sampled as 0..1 stands for; the GPU shader decodes it the same way.
+    static float TexelDistance(float sample) { return (sample * 255.0f - 128.0f) / 127.0f * float(spread); }
+
     // Fills the outline (26.6 coordinates at rasterPixelsPerEm, y up, pen at the
     // origin) and returns its distance field; an outline without points gives an
     // empty bitmap. The outline is moved in place.

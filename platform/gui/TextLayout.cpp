@@ -226,8 +226,10 @@ private:
         }
     }
 
+    // The "…" glyph; a blank of no width when the text font lacks it.
     Item EllipsisItem(bool bold) const {
         Item item;
+        item.space = true;
         FontSlot slot;
         if (!fonts.Resolve(kEllipsis, bold, slot) || slot == FontSlot::ARROW) return item;
         std::vector<ShapedGlyph> shaped;
@@ -235,6 +237,7 @@ private:
         if (shaped.empty()) return item;
         item.key = {slot, shaped[0].glyph};
         item.advance = shaped[0].advance * size;
+        item.space = false;
         return item;
     }
 };

@@ -13,9 +13,7 @@ float DistanceAt(const GlyphAtlas& atlas, const GlyphQuad& quad, float sx, float
     float v = quad.v0 + (sy - quad.y0) / (quad.y1 - quad.y0) * (quad.v1 - quad.v0);
     u = std::clamp(u, quad.u0 + 0.5f, quad.u1 - 0.5f);
     v = std::clamp(v, quad.v0 + 0.5f, quad.v1 - 0.5f);
-    const float value = atlas.Sample(u, v) * 255.0f;
-    const float texels = (value - 128.0f) / 127.0f * float(GlyphRaster::spread);
-    return texels * quad.pixelsPerTexel;
+    return GlyphRaster::TexelDistance(atlas.Sample(u, v)) * quad.pixelsPerTexel;
 }
 
 template <typename Coverage>
