@@ -41,8 +41,7 @@ void AudioSource::Play() {
                      voices.end());
         main = 0;
     }
-    StartVoice(*clip, 1.0f, loop);
-    if (!voices.empty()) main = voices.back().id;
+    main = StartVoice(*clip, 1.0f, loop);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& what, float volumeScale) {
@@ -65,11 +64,12 @@ bool AudioSource::IsPlaying() const {
                        [&](const Voice& v) { return device->Backend().IsActive(v.id); });
 }
 
-void AudioSource::StartVoice(const AudioClip& what, float scale, bool looping) {
+AudioBackend::VoiceId AudioSource::StartVoice(const AudioClip& what, float scale, bool looping) {
     Prune();
     Voice voice{0, scale};
     voice.id = device->Backend().Start(what, GainFor(voice), looping);
     if (voice.id) voices.push_back(voice);
+    return voice.id;
 }
 
 void AudioSource::Prune() {

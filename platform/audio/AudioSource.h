@@ -59,8 +59,8 @@ private:
         float scale;
     };
 
-    // Starts one voice of `what` at volume x `scale`.
-    void StartVoice(const AudioClip& what, float scale, bool looping);
+    // Starts one voice of `what` at volume x `scale`; its id, or 0 when it did not start.
+    AudioBackend::VoiceId StartVoice(const AudioClip& what, float scale, bool looping);
     // Forgets voices that have ended.
     void Prune();
     // Gives every sounding voice its current gain.

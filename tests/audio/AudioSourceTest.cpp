@@ -181,8 +181,19 @@ TEST_F(SilentAudio, DisabledSourcePlaysNothing) {
     source.SetClip(nullptr);
     source.Play();
     source.PlayOneShot(nullptr);
-    source.PlayOneShot(std::make_shared<const AudioClip>("empty", 1000, 1, std::vector<float>{}));
+    const auto empty = std::make_shared<const AudioClip>("empty", 1000, 1, std::vector<float>{});
+    source.PlayOneShot(empty);
     EXPECT_FALSE(source.IsPlaying());
+
+    // A clip that cannot start leaves the one-shots alone: the next Play must not stop them.
+    source.SetLoop(false);
+    source.PlayOneShot(ClipOf(5.0));
+    source.SetClip(empty);
+    source.Play();
+    source.SetClip(ClipOf(0.1));
+    source.Play();
+    Step(clock, 2);
+    EXPECT_TRUE(source.IsPlaying()) << "the one-shot still sounds";
 }
 
 TEST(AudioDevice, SourceOutlivingItsDeviceGoesQuiet) {
