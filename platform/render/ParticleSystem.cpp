@@ -12,7 +12,7 @@ namespace gs {
 void ParticleSystem::Play()
 {
     if(!playing) {
-        time = 0.0f;
+        time = 0.0;
         pending = 0.0f;
     }
     playing = true;
@@ -57,8 +57,10 @@ void ParticleSystem::Simulate(float seconds)
         return;
     float emitting = seconds;
     time += seconds;
-    if(!looping && time >= duration) {
-        emitting -= time - duration;
+    // Frame steps do not add up exactly (50 x 0.02 falls short of 1): a cycle
+    // counts as ended within a microsecond of its end.
+    if(!looping && time + 1e-6 >= duration) {
+        emitting -= static_cast<float>(std::max(time - duration, 0.0));
         playing = false;
     }
     pending += std::max(emissionRate, 0.0f) * std::max(emitting, 0.0f);

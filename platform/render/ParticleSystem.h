@@ -53,7 +53,7 @@ public:
 
     const std::vector<Particle>& Particles() const { return particles; }
     // Seconds since Play.
-    float Time() const { return time; }
+    double Time() const { return time; }
 
     // The billboard mesh for a camera with these axes, rebuilt on each call.
     Mesh& BuildMesh(const glm::vec3& cameraRight, const glm::vec3& cameraUp);
@@ -87,7 +87,7 @@ private:
     std::vector<Particle> particles;
     std::mt19937 random;
     bool playing = false;
-    float time = 0.0f;
+    double time = 0.0;
     // Fraction of a particle owed by the emission rate.
     float pending = 0.0f;
     Mesh mesh{"Particles"};
