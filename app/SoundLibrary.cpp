@@ -56,7 +56,10 @@ Signal UiSwitch() {
 
 Signal UiExpand() {
     Signal s = Signal::Sweep(Wave::TRIANGLE, 420, 980, 0.18).Adsr(0.01, 0.05, 0.6, 0.08);
-    s.Mix(Signal::Noise(0.18, 21).Filtered(Signal::Filter::BAND_PASS, 800, 3500, 1.5).Adsr(0.04, 0.05, 0.5, 0.08), 0.3);
+    s.Mix(Signal::Noise(0.18, 21)
+              .Filtered(Signal::Filter::BAND_PASS, 800, 3500, 1.5)
+              .Adsr(0.04, 0.05, 0.5, 0.08),
+          0.3);
     return s.Normalize(0.42);
 }
 
@@ -89,8 +92,7 @@ Signal UiActionButton() {
 Signal UiOpenMenu() {
     Signal s(Signal::defaultRate);
     const int notes[] = {72, 76, 79};
-    for (int i = 0; i < 3; ++i)
-        s.Mix(Pluck(Wave::TRIANGLE, Note(notes[i]), 0.16, 0.05), 1.0, 0.045 * i);
+    for (int i = 0; i < 3; ++i) s.Mix(Pluck(Wave::TRIANGLE, Note(notes[i]), 0.16, 0.05), 1.0, 0.045 * i);
     return s.LowPass(6000).Normalize(0.42);
 }
 
@@ -229,8 +231,7 @@ Signal FxSparks() {
     Signal s = Signal::Silence(0.55);
     const double times[] = {0.0, 0.05, 0.07, 0.15, 0.22, 0.26, 0.34, 0.41};
     uint32_t seed = 131;
-    for (double t : times)
-        s.Mix(Knock(5200, 2.5, 0.03, 0.004, seed++), 1.0 - t, t);
+    for (double t : times) s.Mix(Knock(5200, 2.5, 0.03, 0.004, seed++), 1.0 - t, t);
     return s.Normalize(0.5);
 }
 
@@ -262,10 +263,9 @@ Signal FxMetalHit2() {
 
 Signal FxGlassBreaks() {
     Signal s = Signal::Noise(0.9, 181).HighPass(3500).FadeIn(0.001).Decay(0.12);
-    const double pings[][2] = {{3100, 0.0}, {4470, 0.03}, {3890, 0.07}, {5230, 0.12}, {2780, 0.18},
+    const double pings[][2] = {{3100, 0.0},  {4470, 0.03}, {3890, 0.07}, {5230, 0.12}, {2780, 0.18},
                                {4810, 0.26}, {3560, 0.35}, {6020, 0.47}, {4150, 0.6}};
-    for (const auto& ping : pings)
-        s.Mix(Bell(ping[0], 0.3, 2.9, 1.5, 0.05), 0.6 * (1.0 - ping[1]), ping[1]);
+    for (const auto& ping : pings) s.Mix(Bell(ping[0], 0.3, 2.9, 1.5, 0.05), 0.6 * (1.0 - ping[1]), ping[1]);
     return s.Normalize(0.65);
 }
 
@@ -277,8 +277,7 @@ Signal FxCheckpoint() {
 
 Signal FxWorkshop() {
     Signal s = Signal::Silence(0.7);
-    for (int i = 0; i < 6; ++i)
-        s.Mix(Knock(2200 + 150 * (i % 2), 6.0, 0.03, 0.006, 191 + i), 0.8, 0.035 * i);
+    for (int i = 0; i < 6; ++i) s.Mix(Knock(2200 + 150 * (i % 2), 6.0, 0.03, 0.006, 191 + i), 0.8, 0.035 * i);
     s.Mix(Bell(Note(79), 0.45, 3.0, 1.0, 0.12), 0.6, 0.25);
     s.Mix(Bell(Note(86), 0.4, 3.0, 0.8, 0.1), 0.45, 0.3);
     return s.Normalize(0.55);
@@ -297,7 +296,9 @@ Signal FxAntennaTurn() {
 }
 
 Signal FxPusher() {
-    Signal s = Signal::Noise(0.32, 211).Filtered(Signal::Filter::BAND_PASS, 3000, 900, 1.2).Adsr(0.005, 0.06, 0.5, 0.2);
+    Signal s = Signal::Noise(0.32, 211)
+                   .Filtered(Signal::Filter::BAND_PASS, 3000, 900, 1.2)
+                   .Adsr(0.005, 0.06, 0.5, 0.2);
     s.Mix(Signal::Sweep(Wave::SINE, 120, 55, 0.16).FadeIn(0.001).Decay(0.05), 1.0, 0.0);
     s.Mix(Knock(700, 2.0, 0.06, 0.012, 212), 0.5);
     return s.Normalize(0.6);
@@ -370,13 +371,42 @@ AudioClip Music() {
 }  // namespace
 
 SoundLibrary::SoundLibrary() {
-    const std::function<Signal()> makers[clipNames.size()] = {
-        UiClick, UiBack, UiSwitch, UiExpand, UiSwoosh, UiInstructionTake, UiInstructionPlace,
-        UiActionButton, UiOpenMenu, UiStar, UiYes, UiNo, UiWeaponSelectHover,
-        UiWeaponSelectConfirm, UiFinish, UiFinishLast, UiSymbolPush, UiSymbolPop, UiClockTick,
-        FxPawnMovement, FxTeleport, FxDesintegrate, FxExplosion, FxLaser, FxBeam, FxSparks,
-        FxBoxHit1, FxBoxHit2, FxMetalHit1, FxMetalHit2, FxGlassBreaks, FxCheckpoint,
-        FxWorkshop, FxAntennaRay, FxAntennaTurn, FxPusher};
+    const std::function<Signal()> makers[clipNames.size()] = {UiClick,
+                                                              UiBack,
+                                                              UiSwitch,
+                                                              UiExpand,
+                                                              UiSwoosh,
+                                                              UiInstructionTake,
+                                                              UiInstructionPlace,
+                                                              UiActionButton,
+                                                              UiOpenMenu,
+                                                              UiStar,
+                                                              UiYes,
+                                                              UiNo,
+                                                              UiWeaponSelectHover,
+                                                              UiWeaponSelectConfirm,
+                                                              UiFinish,
+                                                              UiFinishLast,
+                                                              UiSymbolPush,
+                                                              UiSymbolPop,
+                                                              UiClockTick,
+                                                              FxPawnMovement,
+                                                              FxTeleport,
+                                                              FxDesintegrate,
+                                                              FxExplosion,
+                                                              FxLaser,
+                                                              FxBeam,
+                                                              FxSparks,
+                                                              FxBoxHit1,
+                                                              FxBoxHit2,
+                                                              FxMetalHit1,
+                                                              FxMetalHit2,
+                                                              FxGlassBreaks,
+                                                              FxCheckpoint,
+                                                              FxWorkshop,
+                                                              FxAntennaRay,
+                                                              FxAntennaTurn,
+                                                              FxPusher};
     for (size_t i = 0; i < clipNames.size(); ++i) {
         std::string name(clipNames[i]);
         clips.insert_or_assign(name, std::make_shared<const AudioClip>(makers[i]().ToClip(name)));

@@ -20,13 +20,42 @@ namespace gs {
 class SoundLibrary {
 public:
     // The clips of the sound service's clip set, in the set's order.
-    static constexpr std::array<std::string_view, 36> clipNames = {
-        "uiClick", "uiBack", "uiSwitch", "uiExpand", "uiSwoosh", "uiInstructionTake", "uiInstructionPlace",
-        "uiActionButton", "uiOpenMenu", "uiStar", "uiYes", "uiNo", "uiWeaponSelectHover",
-        "uiWeaponSelectConfirm", "uiFinish", "uiFinishLast", "uiSymbolPush", "uiSymbolPop", "uiClockTick",
-        "fxPawnMovement", "fxTeleport", "fxDesintegrate", "fxExplosion", "fxLaser", "fxBeam", "fxSparks",
-        "fxBoxHit1", "fxBoxHit2", "fxMetalHit1", "fxMetalHit2", "fxGlassBreaks", "fxCheckpoint",
-        "fxWorkshop", "fxAntennaRay", "fxAntennaTurn", "fxPusher"};
+    static constexpr std::array<std::string_view, 36> clipNames = {"uiClick",
+                                                                   "uiBack",
+                                                                   "uiSwitch",
+                                                                   "uiExpand",
+                                                                   "uiSwoosh",
+                                                                   "uiInstructionTake",
+                                                                   "uiInstructionPlace",
+                                                                   "uiActionButton",
+                                                                   "uiOpenMenu",
+                                                                   "uiStar",
+                                                                   "uiYes",
+                                                                   "uiNo",
+                                                                   "uiWeaponSelectHover",
+                                                                   "uiWeaponSelectConfirm",
+                                                                   "uiFinish",
+                                                                   "uiFinishLast",
+                                                                   "uiSymbolPush",
+                                                                   "uiSymbolPop",
+                                                                   "uiClockTick",
+                                                                   "fxPawnMovement",
+                                                                   "fxTeleport",
+                                                                   "fxDesintegrate",
+                                                                   "fxExplosion",
+                                                                   "fxLaser",
+                                                                   "fxBeam",
+                                                                   "fxSparks",
+                                                                   "fxBoxHit1",
+                                                                   "fxBoxHit2",
+                                                                   "fxMetalHit1",
+                                                                   "fxMetalHit2",
+                                                                   "fxGlassBreaks",
+                                                                   "fxCheckpoint",
+                                                                   "fxWorkshop",
+                                                                   "fxAntennaRay",
+                                                                   "fxAntennaTurn",
+                                                                   "fxPusher"};
     // Name of the background music loop.
     static constexpr std::string_view musicName = "music";
 

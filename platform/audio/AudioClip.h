@@ -24,7 +24,8 @@ public:
     // a trailing partial frame is dropped, channels other than 1 or 2 give an empty clip.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
     // A clip from interleaved 16-bit samples.
-    static AudioClip FromInt16(std::string name, int sampleRate, int channels, std::span<const int16_t> samples);
+    static AudioClip FromInt16(std::string name, int sampleRate, int channels,
+                               std::span<const int16_t> samples);
 
     const std::string& Name() const { return name; }
     int SampleRate() const { return sampleRate; }

@@ -33,8 +33,7 @@ AudioDevice::AudioDevice(Output output) {
 
 AudioDevice::~AudioDevice() {
     if (installed == this) installed = nullptr;
-    for (AudioSource* source : sources)
-        source->DeviceGone();
+    for (AudioSource* source : sources) source->DeviceGone();
     sources.clear();
 }
 
@@ -59,8 +58,7 @@ void AudioDevice::Detach(AudioSource* source) {
 }
 
 void AudioDevice::RefreshGains() {
-    for (AudioSource* source : sources)
-        source->ApplyGains();
+    for (AudioSource* source : sources) source->ApplyGains();
 }
 
 }  // namespace gs

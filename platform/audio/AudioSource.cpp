@@ -37,8 +37,9 @@ void AudioSource::Play() {
     if (!enabled || !clip || !device) return;
     if (main) {
         device->Backend().Stop(main);
-        voices.erase(std::remove_if(voices.begin(), voices.end(), [&](const Voice& v) { return v.id == main; }),
-                     voices.end());
+        voices.erase(
+            std::remove_if(voices.begin(), voices.end(), [&](const Voice& v) { return v.id == main; }),
+            voices.end());
         main = 0;
     }
     main = StartVoice(*clip, 1.0f, loop);
@@ -52,8 +53,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& what, floa
 
 void AudioSource::Stop() {
     if (device)
-        for (const Voice& voice : voices)
-            device->Backend().Stop(voice.id);
+        for (const Voice& voice : voices) device->Backend().Stop(voice.id);
     voices.clear();
     main = 0;
 }
@@ -74,15 +74,16 @@ AudioBackend::VoiceId AudioSource::StartVoice(const AudioClip& what, float scale
 
 void AudioSource::Prune() {
     AudioBackend& backend = device->Backend();
-    voices.erase(std::remove_if(voices.begin(), voices.end(), [&](const Voice& v) { return !backend.IsActive(v.id); }),
-                 voices.end());
-    if (main && std::none_of(voices.begin(), voices.end(), [&](const Voice& v) { return v.id == main; })) main = 0;
+    voices.erase(
+        std::remove_if(voices.begin(), voices.end(), [&](const Voice& v) { return !backend.IsActive(v.id); }),
+        voices.end());
+    if (main && std::none_of(voices.begin(), voices.end(), [&](const Voice& v) { return v.id == main; }))
+        main = 0;
 }
 
 void AudioSource::ApplyGains() {
     if (!device) return;
-    for (const Voice& voice : voices)
-        device->Backend().SetGain(voice.id, GainFor(voice));
+    for (const Voice& voice : voices) device->Backend().SetGain(voice.id, GainFor(voice));
 }
 
 float AudioSource::GainFor(const Voice& voice) const {

@@ -101,7 +101,8 @@ AudioBackend::VoiceId SdlAudioBackend::Start(const AudioClip& clip, float gain, 
 
     int channel = FreeChannel();
     if (channel < 0) {
-        Log::Warning("Audio: all " + std::to_string(slots.size()) + " channels are busy, dropping " + clip.Name());
+        Log::Warning("Audio: all " + std::to_string(slots.size()) + " channels are busy, dropping " +
+                     clip.Name());
         return 0;
     }
     Mix_Volume(channel, ToMixVolume(gain));

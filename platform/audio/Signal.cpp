@@ -31,18 +31,18 @@ double PolyBlep(double phase, double step) {
 // One sample of `wave` at `phase` (0..1) advancing `step` cycles per sample.
 double WaveAt(Signal::Wave wave, double phase, double step) {
     switch (wave) {
-    case Signal::Wave::SINE:
-        return std::sin(twoPi * phase);
-    case Signal::Wave::TRIANGLE:
-        return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
-    case Signal::Wave::SAW:
-        return 2.0 * phase - 1.0 - PolyBlep(phase, step);
-    case Signal::Wave::SQUARE: {
-        double value = phase < 0.5 ? 1.0 : -1.0;
-        value += PolyBlep(phase, step);
-        value -= PolyBlep(std::fmod(phase + 0.5, 1.0), step);
-        return value;
-    }
+        case Signal::Wave::SINE:
+            return std::sin(twoPi * phase);
+        case Signal::Wave::TRIANGLE:
+            return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+        case Signal::Wave::SAW:
+            return 2.0 * phase - 1.0 - PolyBlep(phase, step);
+        case Signal::Wave::SQUARE: {
+            double value = phase < 0.5 ? 1.0 : -1.0;
+            value += PolyBlep(phase, step);
+            value -= PolyBlep(std::fmod(phase + 0.5, 1.0), step);
+            return value;
+        }
     }
     return 0.0;
 }
@@ -78,7 +78,8 @@ Signal Signal::Sweep(Wave wave, double from, double to, double seconds, int rate
     const double frames = std::max<double>(1.0, double(FramesFor(seconds, rate)) - 1.0);
     if (from > 0.0 && to > 0.0) {
         const double ratio = std::log(to / from);
-        return Oscillate(wave, seconds, rate, [&](size_t i) { return from * std::exp(ratio * double(i) / frames); });
+        return Oscillate(wave, seconds, rate,
+                         [&](size_t i) { return from * std::exp(ratio * double(i) / frames); });
     }
     return Oscillate(wave, seconds, rate, [&](size_t i) { return from + (to - from) * double(i) / frames; });
 }
@@ -132,7 +133,7 @@ Signal& Signal::Adsr(double attack, double decay, double sustain, double release
     for (size_t i = 0; i < n; ++i) {
         double t = double(i) / rate;
         double level = t < releaseStart ? shape(t)
-                     : release > 0.0    ? releaseLevel * (1.0 - (t - releaseStart) / release)
+                       : release > 0.0  ? releaseLevel * (1.0 - (t - releaseStart) / release)
                                         : 0.0;
         samples[i] *= float(std::clamp(level, 0.0, 1.0));
     }
@@ -148,7 +149,8 @@ Signal& Signal::Decay(double tau) {
     const double floor = std::exp(-duration / tau);
     const double span = 1.0 - floor;
     for (size_t i = 0; i < n; ++i) {
-        double level = span > 1e-12 ? (std::exp(-double(i) / rate / tau) - floor) / span : 1.0 - double(i) / std::max<size_t>(n - 1, 1);
+        double level = span > 1e-12 ? (std::exp(-double(i) / rate / tau) - floor) / span
+                                    : 1.0 - double(i) / std::max<size_t>(n - 1, 1);
         samples[i] *= float(std::clamp(level, 0.0, 1.0));
     }
     samples[n - 1] = 0.0f;
@@ -157,16 +159,14 @@ Signal& Signal::Decay(double tau) {
 
 Signal& Signal::FadeIn(double seconds) {
     size_t frames = std::min(FramesFor(seconds, rate), samples.size());
-    for (size_t i = 0; i < frames; ++i)
-        samples[i] *= float(double(i) / frames);
+    for (size_t i = 0; i < frames; ++i) samples[i] *= float(double(i) / frames);
     return *this;
 }
 
 Signal& Signal::FadeOut(double seconds) {
     const size_t n = samples.size();
     size_t frames = std::min(FramesFor(seconds, rate), n);
-    for (size_t i = 0; i < frames; ++i)
-        samples[n - 1 - i] *= float(double(i) / frames);
+    for (size_t i = 0; i < frames; ++i) samples[n - 1 - i] *= float(double(i) / frames);
     return *this;
 }
 
@@ -198,21 +198,21 @@ Signal& Signal::Filtered(Filter kind, double from, double to, double q) {
             double alpha = std::sin(w) / (2.0 * q);
             double a0 = 1.0 + alpha;
             switch (kind) {
-            case Filter::LOW_PASS:
-                b0 = (1.0 - cosw) / 2.0 / a0;
-                b1 = (1.0 - cosw) / a0;
-                b2 = b0;
-                break;
-            case Filter::HIGH_PASS:
-                b0 = (1.0 + cosw) / 2.0 / a0;
-                b1 = -(1.0 + cosw) / a0;
-                b2 = b0;
-                break;
-            case Filter::BAND_PASS:
-                b0 = alpha / a0;
-                b1 = 0.0;
-                b2 = -alpha / a0;
-                break;
+                case Filter::LOW_PASS:
+                    b0 = (1.0 - cosw) / 2.0 / a0;
+                    b1 = (1.0 - cosw) / a0;
+                    b2 = b0;
+                    break;
+                case Filter::HIGH_PASS:
+                    b0 = (1.0 + cosw) / 2.0 / a0;
+                    b1 = -(1.0 + cosw) / a0;
+                    b2 = b0;
+                    break;
+                case Filter::BAND_PASS:
+                    b0 = alpha / a0;
+                    b1 = 0.0;
+                    b2 = -alpha / a0;
+                    break;
             }
             a1 = -2.0 * cosw / a0;
             a2 = (1.0 - alpha) / a0;
@@ -229,8 +229,7 @@ Signal& Signal::Filtered(Filter kind, double from, double to, double q) {
 }
 
 Signal& Signal::Gain(double factor) {
-    for (float& s : samples)
-        s = float(s * factor);
+    for (float& s : samples) s = float(s * factor);
     return *this;
 }
 
@@ -243,16 +242,14 @@ Signal& Signal::Normalize(double peak) {
 Signal& Signal::Saturate(double drive) {
     drive = std::max(drive, 1e-3);
     const double scale = 1.0 / std::tanh(drive);
-    for (float& s : samples)
-        s = float(std::tanh(drive * s) * scale);
+    for (float& s : samples) s = float(std::tanh(drive * s) * scale);
     return *this;
 }
 
 Signal& Signal::Mix(const Signal& other, double gain, double at) {
     size_t offset = FramesFor(at, rate);
     if (offset + other.samples.size() > samples.size()) samples.resize(offset + other.samples.size(), 0.0f);
-    for (size_t i = 0; i < other.samples.size(); ++i)
-        samples[offset + i] += float(other.samples[i] * gain);
+    for (size_t i = 0; i < other.samples.size(); ++i) samples[offset + i] += float(other.samples[i] * gain);
     return *this;
 }
 
@@ -296,8 +293,7 @@ Signal& Signal::Echo(double delay, double feedback, int repeats, bool wrap) {
 
 float Signal::Peak() const {
     float peak = 0.0f;
-    for (float s : samples)
-        peak = std::max(peak, std::fabs(s));
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
     return peak;
 }
 

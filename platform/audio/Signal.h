@@ -56,8 +56,12 @@ public:
     // Two-pole filter whose cutoff (or centre) glides from `from` to `to` Hz over the signal.
     Signal& Filtered(Filter kind, double from, double to, double q = 0.7071);
     // The same filters at a fixed cutoff or centre.
-    Signal& LowPass(double cutoff, double q = 0.7071) { return Filtered(Filter::LOW_PASS, cutoff, cutoff, q); }
-    Signal& HighPass(double cutoff, double q = 0.7071) { return Filtered(Filter::HIGH_PASS, cutoff, cutoff, q); }
+    Signal& LowPass(double cutoff, double q = 0.7071) {
+        return Filtered(Filter::LOW_PASS, cutoff, cutoff, q);
+    }
+    Signal& HighPass(double cutoff, double q = 0.7071) {
+        return Filtered(Filter::HIGH_PASS, cutoff, cutoff, q);
+    }
     Signal& BandPass(double centre, double q = 1.0) { return Filtered(Filter::BAND_PASS, centre, centre, q); }
 
     // Multiplies every sample by `factor`.

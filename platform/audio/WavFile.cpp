@@ -10,8 +10,7 @@ namespace gs {
 namespace {
 
 void Put32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
 void Put16(std::vector<uint8_t>& out, uint16_t value) {
@@ -39,17 +38,16 @@ std::vector<uint8_t> WavFile::Encode(const AudioClip& clip) {
     Put32(out, 36 + dataBytes);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    Put32(out, 16);                     // size of the format block
-    Put16(out, 1);                      // PCM
+    Put32(out, 16);  // size of the format block
+    Put16(out, 1);   // PCM
     Put16(out, channels);
     Put32(out, rate);
-    Put32(out, rate * channels * 2);    // bytes per second
-    Put16(out, uint16_t(channels * 2)); // bytes per frame
-    Put16(out, 16);                     // bits per sample
+    Put32(out, rate * channels * 2);     // bytes per second
+    Put16(out, uint16_t(channels * 2));  // bytes per frame
+    Put16(out, 16);                      // bits per sample
     PutTag(out, "data");
     Put32(out, dataBytes);
-    for (int16_t s : pcm)
-        Put16(out, uint16_t(s));
+    for (int16_t s : pcm) Put16(out, uint16_t(s));
     return out;
 }
 

@@ -21,7 +21,8 @@ namespace gs {
 namespace {
 
 std::shared_ptr<const AudioClip> ClipOf(double seconds, int rate = 1000) {
-    return std::make_shared<const AudioClip>(Signal::Tone(Signal::Wave::SINE, 50, seconds, rate).ToClip("test"));
+    return std::make_shared<const AudioClip>(
+        Signal::Tone(Signal::Wave::SINE, 50, seconds, rate).ToClip("test"));
 }
 
 // Steps `clock` through `frames` frames.
@@ -37,8 +38,10 @@ public:
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (previous) setenv(name, previous->c_str(), 1);
-        else unsetenv(name);
+        if (previous)
+            setenv(name, previous->c_str(), 1);
+        else
+            unsetenv(name);
     }
 
 private:
@@ -65,16 +68,17 @@ TEST(AudioMixer, DecibelsMapToGain) {
     struct Case {
         float decibels;
         float gain;
-    } cases[] = {{0.0f, 1.0f},   {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {20.0f, 10.0f},
-                 {-79.0f, 1.122e-4f}, {-80.0f, 0.0f}, {-120.0f, 0.0f}, {NAN, 0.0f}, {INFINITY, 10.0f}};
+    } cases[] = {{0.0f, 1.0f},   {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {20.0f, 10.0f},   {-79.0f, 1.122e-4f},
+                 {-80.0f, 0.0f}, {-120.0f, 0.0f},  {NAN, 0.0f},    {INFINITY, 10.0f}};
     for (const Case& c : cases)
-        EXPECT_NEAR(AudioMixer::DecibelsToGain(c.decibels), c.gain, c.gain * 1e-3f + 1e-7f) << c.decibels << " dB";
+        EXPECT_NEAR(AudioMixer::DecibelsToGain(c.decibels), c.gain, c.gain * 1e-3f + 1e-7f)
+            << c.decibels << " dB";
 
     struct Volume {
         float linear;
         float decibels;
-    } volumes[] = {{1.0f, 0.0f}, {0.5f, -6.0206f}, {0.1f, -20.0f}, {0.0f, -80.0f},
-                   {-1.0f, -80.0f}, {1e-6f, -80.0f}, {100.0f, 20.0f}, {NAN, -80.0f}};
+    } volumes[] = {{1.0f, 0.0f},    {0.5f, -6.0206f}, {0.1f, -20.0f},  {0.0f, -80.0f},
+                   {-1.0f, -80.0f}, {1e-6f, -80.0f},  {100.0f, 20.0f}, {NAN, -80.0f}};
     for (const Volume& v : volumes)
         EXPECT_NEAR(AudioMixer::GainToDecibels(v.linear), v.decibels, 1e-3f) << v.linear;
 }

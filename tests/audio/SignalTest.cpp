@@ -75,10 +75,13 @@ TEST(Signal, TonesAndSweepsHaveTheirPitch) {
     // 200 Hz to 3200 Hz evenly in pitch, f(t) = 200 x 16^t: the cycles in [a, b] are
     // 200 (16^b - 16^a) / ln 16.
     Signal sweep = Signal::Sweep(Wave::SINE, 200, 3200, 1.0);
-    auto cycles = [](double a, double b) { return 200.0 * (std::pow(16.0, b) - std::pow(16.0, a)) / std::log(16.0); };
+    auto cycles = [](double a, double b) {
+        return 200.0 * (std::pow(16.0, b) - std::pow(16.0, a)) / std::log(16.0);
+    };
     const size_t tenth = 4410;
     EXPECT_NEAR(RisingCrossings(sweep.Samples(), 0, tenth), cycles(0.0, 0.1), 1.5);
-    EXPECT_NEAR(RisingCrossings(sweep.Samples(), 4 * tenth + tenth / 2, 5 * tenth + tenth / 2), cycles(0.45, 0.55), 1.5);
+    EXPECT_NEAR(RisingCrossings(sweep.Samples(), 4 * tenth + tenth / 2, 5 * tenth + tenth / 2),
+                cycles(0.45, 0.55), 1.5);
     EXPECT_NEAR(RisingCrossings(sweep.Samples(), 9 * tenth), cycles(0.9, 1.0), 1.5);
 }
 
@@ -162,9 +165,11 @@ TEST(Signal, MixingPlacesAndWraps) {
     echo.Samples()[0] = 1.0f;
     Signal wrapped = echo;
     wrapped.Echo(0.02, 0.5, 3, true);
-    EXPECT_EQ(wrapped.Samples(), (std::vector<float>{1.125f, 0, 0.5f, 0, 0.25f, 0})) << "the third echo wraps";
+    EXPECT_EQ(wrapped.Samples(), (std::vector<float>{1.125f, 0, 0.5f, 0, 0.25f, 0}))
+        << "the third echo wraps";
     echo.Echo(0.02, 0.5, 3, false);
-    EXPECT_EQ(echo.Samples(), (std::vector<float>{1, 0, 0.5f, 0, 0.25f, 0, 0.125f, 0, 0, 0, 0, 0})) << "grown to hold it";
+    EXPECT_EQ(echo.Samples(), (std::vector<float>{1, 0, 0.5f, 0, 0.25f, 0, 0.125f, 0, 0, 0, 0, 0}))
+        << "grown to hold it";
 }
 
 TEST(Signal, ClipsAreClampedAndFinite) {
@@ -175,7 +180,8 @@ TEST(Signal, ClipsAreClampedAndFinite) {
     EXPECT_EQ(clip.Samples()[10], 0.0f);
     EXPECT_NEAR(Signal::Tone(Wave::SINE, 100, 0.1).Saturate(4.0).Peak(), 1.0f, 1e-3f);
 
-    AudioClip stereo = Signal::ToStereoClip("pair", Signal::Silence(0.1), Signal::Tone(Wave::SINE, 100, 0.05));
+    AudioClip stereo =
+        Signal::ToStereoClip("pair", Signal::Silence(0.1), Signal::Tone(Wave::SINE, 100, 0.05));
     EXPECT_EQ(stereo.Channels(), 2);
     EXPECT_EQ(stereo.FrameCount(), 4410);
     EXPECT_EQ(stereo.Samples().size(), 8820u);

@@ -47,7 +47,8 @@ TEST(SoundLibrary, EveryClipExistsIsAudibleAndBounded) {
             // The step from the last frame back to the first is no bigger than steps inside.
             const int ch = clip->Channels();
             for (int c = 0; c < ch; ++c)
-                EXPECT_LT(std::fabs(s[size_t(c)] - s[s.size() - size_t(ch) + size_t(c)]), 0.05f) << "channel " << c;
+                EXPECT_LT(std::fabs(s[size_t(c)] - s[s.size() - size_t(ch) + size_t(c)]), 0.05f)
+                    << "channel " << c;
         } else {
             EXPECT_LT(std::fabs(s.back()), 1e-3f) << "a one-shot ends at silence (no click)";
             EXPECT_LT(std::fabs(s.front()), 0.05f) << "and starts without a jump";

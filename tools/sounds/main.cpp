@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error) {
-        std::fprintf(stderr, "sounds: cannot create %s: %s\n", directory.string().c_str(), error.message().c_str());
+        std::fprintf(stderr, "sounds: cannot create %s: %s\n", directory.string().c_str(),
+                     error.message().c_str());
         return 1;
     }
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         std::printf("%-24s %6.3f s  %d ch  peak %6.1f dB  rms %6.1f dB\n", name.c_str(), clip->Duration(),
                     clip->Channels(), peakDb, rmsDb);
     }
-    std::printf("%zu clips written to %s\n", library.All().size() - size_t(failures), directory.string().c_str());
+    std::printf("%zu clips written to %s\n", library.All().size() - size_t(failures),
+                directory.string().c_str());
     return failures ? 1 : 0;
 }
