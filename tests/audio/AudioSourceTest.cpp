@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -230,7 +232,8 @@ TEST(AudioDevice, DummyDriverAndCurrentDeviceAreSilent) {
 
 TEST(AudioDevice, SoundCardOutputPlaysAndStops) {
     // The disk driver stands in for a sound card: it mixes for real into a file.
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "gs_audio_disk_output.raw";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("gs_audio_disk_" + std::to_string(getpid()) + ".raw");
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
     test::LogCapture capture;

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/audio/Signal.h"
 #include "platform/audio/WavFile.h"
@@ -214,7 +217,8 @@ TEST(WavFile, HeaderDescribesTheSamples) {
     EXPECT_EQ(int16_t(Read16(bytes, 48)), 16384);
     EXPECT_EQ(int16_t(Read16(bytes, 52)), -8192);
 
-    const std::filesystem::path directory = std::filesystem::temp_directory_path() / "gs_wav_test";
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("gs_wav_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     ASSERT_TRUE(WavFile::Write(directory / "pair.wav", clip));
     std::ifstream in(directory / "pair.wav", std::ios::binary);
