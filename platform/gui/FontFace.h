@@ -49,6 +49,7 @@ public:
     bool HasGlyph(char32_t codePoint) const;
     // The face's glyph for a code point, 0 (the missing-glyph box) when it has none.
     std::uint32_t GlyphIndex(char32_t codePoint) const;
+    // Ascender, descender and line gap of the face.
     FaceMetrics Metrics() const;
 
     // Shapes the characters [start, start + count) of text left to right and

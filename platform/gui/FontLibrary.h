@@ -36,6 +36,7 @@ public:
     static constexpr const char* iconFile = "fontawesome-webfont.ttf";
     static constexpr const char* iconFileOther = "FontAwesome.otf";
 
+    // Starts FreeType; no fonts are open until LoadFonts or LoadFace.
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;

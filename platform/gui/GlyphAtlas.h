@@ -39,6 +39,7 @@ public:
         int y1 = 0;
     };
 
+    // An empty atlas of width x height texels that may grow to width x maxHeight.
     explicit GlyphAtlas(int width = 1024, int height = 512, int maxHeight = 4096);
 
     // The atlas entry of a glyph, rasterized and packed on first use; none when
@@ -49,9 +50,12 @@ public:
     // Packs a rasterized glyph; none when there is no room.
     const AtlasGlyph* Add(GlyphKey key, const GlyphBitmap& bitmap);
 
+    // Size of the texture in texels; the height grows as glyphs are added.
     int Width() const { return width; }
     int Height() const { return height; }
+    // Number of glyphs stored, blank ones included.
     std::size_t GlyphCount() const { return glyphs.size(); }
+    // The texels, Width() per row, bottom row first.
     const std::vector<std::uint8_t>& Pixels() const { return pixels; }
     // The texel at column x, row y (row 0 at the bottom); 0 outside the texture.
     std::uint8_t At(int x, int y) const;
@@ -60,6 +64,7 @@ public:
 
     // True when texels changed (or the texture grew) since the last ClearDirty.
     bool IsDirty() const { return dirty; }
+    // The texels to upload; meaningful while IsDirty.
     DirtyRect Dirty() const { return dirtyRect; }
     // Called by the renderer after it has uploaded the texture.
     void ClearDirty();

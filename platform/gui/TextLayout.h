@@ -44,7 +44,9 @@ public:
     static TextLayout Build(const FontLibrary& fonts, GlyphAtlas* atlas, std::string_view text,
                             const TextSettings& settings, float width, float height);
 
+    // The glyphs to draw, line by line, in reading order.
     const std::vector<GlyphQuad>& Quads() const { return quads; }
+    // The shown lines, top first.
     const std::vector<TextLine>& Lines() const { return lines; }
     // Width the text needs on unwrapped lines, margins included.
     float PreferredWidth() const { return preferredWidth; }

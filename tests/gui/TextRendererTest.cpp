@@ -135,6 +135,13 @@ TEST(TextRenderer, WritesTheGlyphSheet) {
     right.wrap = false;
     right.color = 0xFF00E3FFu;
     draw("Right aligned, cut with an ellipsis because it is far too long", right, 460, 120, 420, 60);
+    TextSettings tiny;
+    tiny.fontSize = 12;
+    tiny.color = 0xFFDCDCDCu;
+    draw("12 px: Robot 2 finished 3rd \uF024 4 checkpoints, 2 workshops \uE901\uE904", tiny, 460, 205, 420, 20);
+    tiny.fontSize = 14;
+    tiny.characterSpacing = 5.0f;
+    draw("14 px, spaced: <b>Twin laser</b> fires two beams \uF05B", tiny, 460, 185, 420, 20);
     TextSettings fat = title;
     fat.fontSize = 44;
     fat.horizontalAlignment = HorizontalAlignment::CENTER;
