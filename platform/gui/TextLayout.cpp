@@ -46,14 +46,24 @@ struct PlacedLine {
     float Width() const { return std::max(0.0f, inkRight - start); }
 };
 
+// The steps of one layout: shaping, line breaking, placing and cutting lines.
 class Builder {
 public:
     Builder(const FontLibrary& fonts, const TextSettings& settings, float width)
         : fonts(fonts), settings(settings), width(width), size(float(std::max(settings.fontSize, 0))) {}
 
+    const FontLibrary& fonts;
+    const TextSettings& settings;
+    float width;
+    // Font size in pixels.
+    float size;
+    // Characters no font could show.
     int missing = 0;
+    // The characters after the tags are read, and their shaped glyphs with line breaks.
     std::vector<StyledChar> chars;
     std::vector<Item> items;
+
+    // Reads the text and shapes it run by run, each run one source of the fallback chain.
 
     void Shape(std::string_view text) {
         chars = RichText::Parse(text, settings.richText, settings.fontStyle == FontStyle::BOLD, size);
@@ -212,11 +222,6 @@ public:
         Reink(line);
         return true;
     }
-
-    const FontLibrary& fonts;
-    const TextSettings& settings;
-    float width;
-    float size;
 
 private:
     static void Reink(PlacedLine& line) {
