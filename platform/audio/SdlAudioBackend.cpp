@@ -17,6 +17,7 @@ bool opened = false;
 
 constexpr int initialChannels = 32;
 constexpr int maximumChannels = 256;
+constexpr int stopFadeMilliseconds = 8;
 
 // A clip converted to the device format, as a chunk SDL_mixer can play.
 struct ConvertedClip : AudioClip::DeviceData {
@@ -117,8 +118,10 @@ AudioBackend::VoiceId SdlAudioBackend::Start(const AudioClip& clip, float gain, 
 void SdlAudioBackend::Stop(VoiceId voice) {
     int channel = ChannelOf(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
-    slots[size_t(channel)] = Slot{};
+    // A few milliseconds of fade instead of a cut, which would click. The voice counts
+    // as stopped at once; the slot keeps the samples until the fade has played.
+    if (Mix_FadeOutChannel(channel, stopFadeMilliseconds) == 0) Mix_HaltChannel(channel);
+    slots[size_t(channel)].voice = 0;
 }
 
 bool SdlAudioBackend::IsActive(VoiceId voice) const {

@@ -11,7 +11,8 @@ namespace gs {
 // The sound card output, on SDL_mixer: each voice plays on a mixer channel,
 // channels are added as more voices sound at once (up to 256). Clips are
 // converted once to the device format (16-bit stereo at 44100 Hz; SDL adapts
-// that to the hardware) and the converted copy is kept with the clip. Only one
+// that to the hardware) and the converted copy is kept with the clip. A stopped
+// voice fades out over a few milliseconds so that it does not click. Only one
 // output can be open at a time.
 class SdlAudioBackend : public AudioBackend {
 public:
