@@ -125,6 +125,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
         scene = &runtime->RootSceneForNewObjects();
         scene->roots.push_back(std::move(self));
     }
+    runtime->TreeChanged();
     if (keepWorldPose) {
         SetPositionAndRotation(position, rotation);
         localScale = parent ? SafeDivide(scale, parent->LossyScale()) : scale;
@@ -147,6 +148,7 @@ void SceneObject::SetSiblingIndex(int index) {
     auto self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    runtime->TreeChanged();
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {

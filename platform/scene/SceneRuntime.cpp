@@ -115,6 +115,7 @@ void SceneRuntime::KeepAcrossLoads(SceneObject& object) {
     from->roots.erase(it);
     root.scene = persistentScene.get();
     persistentScene->roots.push_back(std::move(moved));
+    TreeChanged();
     RefreshTree(root);
 }
 
@@ -131,6 +132,7 @@ void SceneRuntime::Activate(Component& component) {
     }
     if (component.enabled && !component.live) {
         component.live = true;
+        TreeChanged();
         component.OnEnable();
         if (!component.started && !component.startQueued && !component.destroyed) {
             component.startQueued = true;
@@ -142,6 +144,7 @@ void SceneRuntime::Activate(Component& component) {
 void SceneRuntime::Deactivate(Component& component) {
     if (!component.live) return;
     component.live = false;
+    TreeChanged();
     routines.StopOwnedBy(&component);
     component.OnDisable();
 }
@@ -164,6 +167,7 @@ void SceneRuntime::RefreshTree(SceneObject& root) {
         for (auto it = object->children.rbegin(); it != object->children.rend(); ++it) stack.push_back(it->get());
     }
     if (changed.empty()) return;
+    TreeChanged();
     std::vector<Handle<SceneObject>> order(changed.begin(), changed.end());
     for (const auto& handle : order) {
         SceneObject* object = handle.Get();
@@ -190,6 +194,7 @@ void SceneRuntime::RunPendingStarts() {
         component->startQueued = false;
         if (component->live && !component->started) {
             component->started = true;
+            TreeChanged();
             component->Start();
         }
     }
@@ -198,16 +203,29 @@ void SceneRuntime::RunPendingStarts() {
 
 void SceneRuntime::RunPhase(void (Component::*method)()) {
     PhaseScope scope(phaseDepth);
-    std::vector<Component*> list;
-    list.swap(phaseList);
-    list.clear();
-    ForEachTree([&](SceneObject& object) {
-        for (const auto& component : object.components)
-            if (component->live && component->started) list.push_back(component.get());
-    });
-    for (Component* component : list)
+    // The list of running components is rebuilt only after something changed;
+    // it is not touched while the phase runs (changes show in the next phase).
+    if (phaseListVersion != treeVersion) {
+        phaseList.clear();
+        CollectRunning(*persistentScene, phaseList);
+        for (const auto& scene : loadedScenes) CollectRunning(*scene, phaseList);
+        phaseListVersion = treeVersion;
+    }
+    for (size_t i = 0; i < phaseList.size(); ++i) {
+        Component* component = phaseList[i];
         if (component->live && !component->destroyed) (component->*method)();
-    list.swap(phaseList);
+    }
+}
+
+void SceneRuntime::CollectRunning(const Scene& scene, std::vector<Component*>& out) {
+    for (const auto& root : scene.roots) CollectRunning(*root, out);
+}
+
+void SceneRuntime::CollectRunning(const SceneObject& object, std::vector<Component*>& out) {
+    if (!object.activeInHierarchy) return;
+    for (const auto& component : object.components)
+        if (component->live && component->started) out.push_back(component.get());
+    for (const auto& child : object.children) CollectRunning(*child, out);
 }
 
 void SceneRuntime::DestroyNow(SceneObject& object) {
@@ -233,6 +251,7 @@ void SceneRuntime::DestroyNow(SceneObject& object) {
         o->life->alive = false;
     }
     // Take the tree out of its owner; its memory goes once no phase runs.
+    TreeChanged();
     auto& owner = object.parent ? object.parent->children : object.scene->roots;
     auto it = std::find_if(owner.begin(), owner.end(), [&](const auto& o) { return o.get() == &object; });
     if (it != owner.end()) {
@@ -281,10 +300,6 @@ void SceneRuntime::FlushGraveyard() {
         objectGraveyard.clear();
         componentGraveyard.clear();
     }
-}
-
-void SceneRuntime::ForEachTree(const std::function<void(SceneObject&)>& visit) const {
-    ForEachObject(visit, false);
 }
 
 void SceneRuntime::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
@@ -545,7 +560,7 @@ void SceneRuntime::Step() {
     RunPendingStarts();
     const double now = clock.Time();
     constexpr double step = Clock::fixedDeltaTime;
-    while (fixedTime + step <= now + 1e-9) {
+    while (fixedTime + step <= now + 1e-6) {  // game time sums float steps
         fixedTime += step;
         RunPhase(&Component::FixedUpdate);
     }

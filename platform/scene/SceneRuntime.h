@@ -144,7 +144,10 @@ private:
     void DestroyNow(Component& component);
     void ProcessDestroys();
     void FlushGraveyard();
-    void ForEachTree(const std::function<void(SceneObject&)>& visit) const;
+    static void CollectRunning(const Scene& scene, std::vector<Component*>& out);
+    static void CollectRunning(const SceneObject& object, std::vector<Component*>& out);
+    // Marks the order or the set of running components as changed.
+    void TreeChanged() { ++treeVersion; }
 
     // Scenes and templates.
     Scene& RootSceneForNewObjects();
@@ -178,6 +181,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objectGraveyard;
     std::vector<std::unique_ptr<Component>> componentGraveyard;
     std::vector<Component*> phaseList;
+    uint64_t treeVersion = 0;
+    uint64_t phaseListVersion = ~uint64_t{0};
 };
 
 template <class T>

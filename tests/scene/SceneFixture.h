@@ -10,10 +10,10 @@ namespace gs::test {
 
 // A runtime on a manual clock of 0.1 s frames, with a shared event journal.
 struct SceneFixture {
+    std::vector<std::string> journal;  // outlives the runtime, whose teardown still records
     ManualClock clock{0.1};
     ScopedClock scopedClock{clock};
     SceneRuntime runtime;
-    std::vector<std::string> journal;
 };
 
 // A component that writes every lifecycle call into a journal as "<label>.<call>".
