@@ -52,6 +52,9 @@ out vec4 fragColor;
 
 // Tilts the surface normal by the normal map, with the tangent frame taken
 // from the screen-space derivatives of position and texture coordinates.
+// Front faces wind clockwise in our left-handed world, so the cross product of
+// the screen derivatives points away from the viewer: the solved axes come out
+// reversed and are turned round.
 vec3 BumpedNormal(vec3 normal)
 {
     vec3 dp1 = dFdx(v_WorldPosition);
@@ -65,7 +68,7 @@ vec3 BumpedNormal(vec3 normal)
     float size = max(dot(tangent, tangent), dot(bitangent, bitangent));
     if(size < 1e-20)
         return normal;
-    float scale = inversesqrt(size);
+    float scale = -inversesqrt(size);
     vec3 mapped = texture(_BumpMap, v_UV).xyz * 2.0 - 1.0;
     return normalize(mat3(tangent * scale, bitangent * scale, normal) * mapped);
 }

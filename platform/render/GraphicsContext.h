@@ -62,6 +62,9 @@ public:
     // Shows the frame just drawn (a no-op offscreen).
     void Present();
 
+    // The SDL window (hidden when offscreen), for input and device services.
+    SDL_Window* Window() const { return window; }
+
     // The GL version and renderer strings, for logs and diagnostics.
     std::string Description() const;
 

@@ -7,6 +7,7 @@
 #include <glm/matrix.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/render/Bounds.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
@@ -212,18 +213,15 @@ bool Renderer::DrawWith(const DrawItem& item, bool twoSided)
     if(location >= 0)
         glUniform3fv(location, 1, glm::value_ptr(camera->position));
 
-    // Lights that reach the item's layer.
+    // Lights that reach the item's layer: directional ones first, then the
+    // point lights nearest to the item that can reach it.
     location = shader->UniformLocation("gs_LightCount");
     if(location >= 0) {
         glm::vec4 positions[Shader::MAX_LIGHTS];
         glm::vec4 colors[Shader::MAX_LIGHTS];
         float ranges[Shader::MAX_LIGHTS];
         int count = 0;
-        for(const auto& light : list->lights) {
-            if(count == Shader::MAX_LIGHTS)
-                break;
-            if(!light.enabled || item.layer < 0 || item.layer > 31 || !((light.cullingMask >> item.layer) & 1u))
-                continue;
+        auto add = [&](const Light& light) {
             if(light.type == Light::Type::DIRECTIONAL)
                 positions[count] = glm::vec4(-light.Direction(), 0.0f);
             else
@@ -231,7 +229,27 @@ bool Renderer::DrawWith(const DrawItem& item, bool twoSided)
             colors[count] = glm::vec4(glm::vec3(light.color) * light.intensity, 1.0f);
             ranges[count] = light.range;
             ++count;
-        }
+        };
+        auto reaches = [&](const Light& light) {
+            return light.enabled && item.layer >= 0 && item.layer < 32 && ((light.cullingMask >> item.layer) & 1u);
+        };
+        for(const auto& light : list->lights)
+            if(count < Shader::MAX_LIGHTS && light.type == Light::Type::DIRECTIONAL && reaches(light))
+                add(light);
+        Bounds bounds = item.mesh->GetBounds().Transformed(item.world);
+        float radius = glm::length(bounds.extents);
+        nearLights.clear();
+        for(const auto& light : list->lights)
+            if(light.type == Light::Type::POINT && reaches(light)) {
+                float distance = glm::length(light.position - bounds.center);
+                if(distance - radius < light.range)
+                    nearLights.push_back({distance, &light});
+            }
+        std::stable_sort(nearLights.begin(), nearLights.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        for(const auto& near : nearLights)
+            if(count < Shader::MAX_LIGHTS)
+                add(*near.second);
         glUniform1i(location, count);
         if(count) {
             if((location = shader->UniformLocation("gs_LightPosition")) >= 0)

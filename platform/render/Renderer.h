@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -14,7 +15,8 @@ class Camera;
 
 // Draws a RenderList for a camera into the camera's target. Only items on the
 // layers of the camera's culling mask are drawn, each lit by at most
-// Shader::MAX_LIGHTS of the lights whose masks include its layer. Draws are
+// Shader::MAX_LIGHTS of the lights whose masks include its layer: every
+// directional light first, then the nearest point lights within reach. Draws are
 // ordered by render queue; within the opaque queues nearest first (so the depth
 // test spares the most work), within the transparent ones farthest first (so
 // blending comes out right). Lines and particles draw in the transparent pass
@@ -46,6 +48,8 @@ private:
     const Camera* camera = nullptr;
     const RenderList* list = nullptr;
     glm::mat4 viewProjection{1.0f};
+    // Scratch list of point lights by distance, kept to spare allocations.
+    std::vector<std::pair<float, const Light*>> nearLights;
 };
 
 }  // namespace gs

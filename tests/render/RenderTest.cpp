@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/render/Camera.h"
@@ -187,6 +188,62 @@ TEST_F(RenderTest, DirectionalAndPointLightsShadeTheFacesTheyReach)
         int value = image.Pixel(WIDTH / 2, HEIGHT / 2).r;
         EXPECT_GE(value, c.low);
         EXPECT_LE(value, c.high);
+    }
+}
+
+TEST_F(RenderTest, EachDrawGetsItsNearestPointLights)
+{
+    Mesh& box = NewMesh(MeshBuilder::Box(glm::vec3(2.0f)));
+    Add(box, NewMaterial(Shader::Standard(), white), At({0, 0, 0}));
+    // Eight lamps behind the box come first in the list; only the ninth, just
+    // in front of it, lights the face the camera sees.
+    for(int i = 0; i < 8; ++i) {
+        Light lamp;
+        lamp.type = Light::Type::POINT;
+        lamp.position = {i - 4.0f, 0.0f, 6.0f};
+        lamp.range = 100.0f;
+        list.lights.push_back(lamp);
+    }
+    Light front;
+    front.type = Light::Type::POINT;
+    front.position = {0.0f, 0.0f, -1.5f};
+    front.range = 100.0f;
+    list.lights.push_back(front);
+    EXPECT_GT(RenderScreen().Pixel(WIDTH / 2, HEIGHT / 2).r, 200);
+}
+
+TEST_F(RenderTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes)
+{
+    // A quad facing the camera whose U runs along +X and V along +Y. The normal
+    // map tilts every normal 60 degrees towards +U, then towards +V.
+    Mesh& quad = NewMesh(MeshBuilder::Quad(4.0f, 4.0f));
+    Material& bumped = NewMaterial(Shader::Standard(), white);
+    Add(quad, bumped, At({0, 0, 0}));
+    const float s = std::sin(glm::radians(60.0f)), c = std::cos(glm::radians(60.0f));
+    auto lightTowards = [](const glm::vec3& toLight) {
+        Light light;
+        light.rotation = glm::quat(glm::vec3(0, 0, 1), -glm::normalize(toLight));
+        return light;
+    };
+    struct Case {
+        glm::vec4 texel;
+        glm::vec3 toLight;
+        int low, high;
+    };
+    const Case cases[] = {
+        // Flat map: a light 60 degrees off the normal gives half.
+        {{0.5f, 0.5f, 1.0f, 1.0f}, {s, 0, -c}, 120, 135},
+        {{0.5f + 0.5f * s, 0.5f, 0.5f + 0.5f * c, 1.0f}, {s, 0, -c}, 245, 255},
+        {{0.5f + 0.5f * s, 0.5f, 0.5f + 0.5f * c, 1.0f}, {-s, 0, -c}, 0, 5},
+        {{0.5f, 0.5f + 0.5f * s, 0.5f + 0.5f * c, 1.0f}, {0, s, -c}, 245, 255},
+        {{0.5f, 0.5f + 0.5f * s, 0.5f + 0.5f * c, 1.0f}, {0, -s, -c}, 0, 5},
+    };
+    for(const auto& cs : cases) {
+        bumped.SetTexture("_BumpMap", Texture::Generate(4, 4, [&](int, int) { return cs.texel; }));
+        list.lights = {lightTowards(cs.toLight)};
+        int value = RenderScreen().Pixel(WIDTH / 2, HEIGHT / 2).r;
+        EXPECT_GE(value, cs.low) << "light towards " << cs.toLight.x << ", " << cs.toLight.y;
+        EXPECT_LE(value, cs.high) << "light towards " << cs.toLight.x << ", " << cs.toLight.y;
     }
 }
 
