@@ -206,6 +206,14 @@ Pawn* Board::GetPawn(const std::vector<Pawn*>& list, std::string_view uid) const
     return nullptr;
 }
 
+Pawn* Board::GetPawn(std::string_view uid) const {
+    for (const auto* list : {&playing, &finished, &frozen})
+        for (Pawn* pawn : *list)
+            if (pawn->uid == uid) return pawn;
+    Log::Warning("Board: Pawn " + std::string(uid) + " does not exist in set");
+    return nullptr;
+}
+
 std::vector<bool> Board::AlivePawns() const {
     std::vector<bool> alive;
     alive.reserve(playing.size());

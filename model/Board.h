@@ -115,7 +115,7 @@ public:
     Pawn* GetPawn(const std::vector<Pawn*>& list, std::string_view uid) const;
     Pawn* GetPlayingPawn(std::string_view uid) const { return GetPawn(playing, uid); }
     Pawn* GetFinishedPawn(std::string_view uid) const { return GetPawn(finished, uid); }
-    Pawn* GetPawn(std::string_view uid) const { return GetPawn(allPawns(), uid); }
+    Pawn* GetPawn(std::string_view uid) const;
     // Whether each playing robot is alive, in list order.
     std::vector<bool> AlivePawns() const;
     // The playing robots that were alive in `alivePawnsBefore` (from AlivePawns) and are not now.

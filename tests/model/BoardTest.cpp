@@ -96,6 +96,7 @@ TEST(BoardMove, DestroyedOrderCountsUpUntilRespawn) {
         "+    +    +    +",
     });
     Board& board = picture.board;
+    EXPECT_EQ(Board("Empty", 2, 2).CalculateNextDestroyedIndex(), 0);
     EXPECT_EQ(board.CalculateNextDestroyedIndex(), 0);
     board.PawnMove_FORWARD(picture.Robot('A'));
     board.PawnMove_FORWARD(picture.Robot('C'));

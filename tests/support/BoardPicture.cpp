@@ -85,6 +85,11 @@ BoardPicture::BoardPicture(const std::vector<std::string_view>& lines, std::stri
     const int columns = board.GetTileSizeX();
     const int rows = board.GetTileSizeZ();
     if (text.size() != static_cast<size_t>(2 * rows + 1)) ADD_FAILURE() << "a picture needs 2 lines per row and one more";
+    size_t line = 0;
+    for (auto drawn : lines) {
+        if (drawn.size() > lines.front().size()) ADD_FAILURE() << "picture line " << line << " is longer than the first line";
+        ++line;
+    }
 
     // Tiles, in scan order so that the kind lists come out as the construction makes them.
     std::map<int, Vector> checkpoints;
