@@ -15,7 +15,7 @@ namespace gs {
 
 class RenderTexture;
 
-// A perspective camera as plain data. World space is left-handed with Y up:
+// A camera as plain data, perspective or orthographic. World space is left-handed with Y up:
 // an unrotated camera looks along +Z with +X to its right, and a positive yaw
 // (rotation about +Y) turns it clockwise seen from above. Screen positions are
 // in pixels with the origin at the bottom left; a screen point's z is the
@@ -30,8 +30,12 @@ public:
 
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    // Vertical field of view in degrees.
+    // Vertical field of view in degrees (perspective).
     float fieldOfView = 60.0f;
+    // Parallel projection showing 2 x orthographicSize world units from the
+    // bottom to the top of the target (screen-space interface, flat views).
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     // Width over height; 0 takes it from the target's pixel size.

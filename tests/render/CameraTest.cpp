@@ -66,24 +66,43 @@ TEST(Camera, PositiveYawTurnsClockwiseSeenFromAbove)
 
 TEST(Camera, ScreenAndWorldRoundTrip)
 {
-    Camera camera = MakeCamera();
-    camera.position = {3.0f, 8.0f, -6.0f};
-    camera.rotation = Yaw(-35.0f) * glm::angleAxis(glm::radians(50.0f), glm::vec3(1.0f, 0.0f, 0.0f));
     const glm::vec3 screens[] = {{100.0f, 50.0f, 10.0f}, {0.0f, 0.0f, 2.0f}, {199.0f, 99.0f, 40.0f}, {30.0f, 80.0f, 0.5f}};
-    for(const auto& screen : screens) {
-        glm::vec3 world = camera.ScreenToWorldPoint(screen);
-        ExpectNear(camera.WorldToScreenPoint(world), screen, 2e-3f * std::max(1.0f, screen.z));
-        // The ray through that pixel passes through the same world point.
-        Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
-        EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
-        glm::vec3 toPoint = world - ray.origin;
-        float along = glm::dot(toPoint, ray.direction);
-        ExpectNear(ray.GetPoint(along), world, 2e-3f * std::max(1.0f, screen.z));
+    for(bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        Camera camera = MakeCamera();
+        camera.orthographic = orthographic;
+        camera.position = {3.0f, 8.0f, -6.0f};
+        camera.rotation = Yaw(-35.0f) * glm::angleAxis(glm::radians(50.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+        for(const auto& screen : screens) {
+            glm::vec3 world = camera.ScreenToWorldPoint(screen);
+            ExpectNear(camera.WorldToScreenPoint(world), screen, 2e-3f * std::max(1.0f, screen.z));
+            // The ray through that pixel passes through the same world point.
+            Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
+            EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
+            float along = glm::dot(world - ray.origin, ray.direction);
+            ExpectNear(ray.GetPoint(along), world, 2e-3f * std::max(1.0f, screen.z));
+            // Orthographic rays all run parallel to the view.
+            if(orthographic) {
+                ExpectNear(ray.direction, camera.Forward(), 1e-4f);
+            }
+        }
+        // The centre ray is the view direction, starting on the near plane.
+        Ray centre = camera.ScreenPointToRay({100.0f, 50.0f});
+        ExpectNear(centre.direction, camera.Forward(), 1e-4f);
+        EXPECT_NEAR(glm::dot(centre.origin - camera.position, camera.Forward()), camera.nearClipPlane, 1e-3f);
     }
-    // The centre ray is the view direction, starting on the near plane.
-    Ray centre = camera.ScreenPointToRay({100.0f, 50.0f});
-    ExpectNear(centre.direction, camera.Forward(), 1e-4f);
-    EXPECT_NEAR(glm::dot(centre.origin - camera.position, camera.Forward()), camera.nearClipPlane, 1e-3f);
+}
+
+TEST(Camera, OrthographicShowsAFixedHeightAtAnyDistance)
+{
+    Camera camera = MakeCamera();
+    camera.orthographic = true;
+    camera.orthographicSize = 4.0f;
+    for(float distance : {1.0f, 30.0f}) {
+        ExpectNear(camera.WorldToScreenPoint({0.0f, 4.0f, distance}), {100.0f, 100.0f, distance}, 1e-3f);
+        // Aspect 2: the right edge is 8 units out.
+        ExpectNear(camera.WorldToScreenPoint({8.0f, -4.0f, distance}), {200.0f, 0.0f, distance}, 1e-3f);
+    }
 }
 
 TEST(Camera, CullingMaskSelectsLayers)
