@@ -14,6 +14,10 @@
 #include "model/Device_Shield.h"
 #include "tests/support/BoardPicture.h"
 
+// GCC cannot see that our operator new allocates with malloc when it inlines
+// the matching delete, and warns about a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<long> allocations{0};
 
