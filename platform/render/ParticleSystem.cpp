@@ -96,8 +96,13 @@ float ParticleSystem::Random01()
     return std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
 }
 
-Mesh& ParticleSystem::BuildMesh(const glm::vec3& cameraRight, const glm::vec3& cameraUp)
+Mesh& ParticleSystem::BuildMesh(const glm::vec3& cameraPosition, const glm::vec3& cameraRight, const glm::vec3& cameraUp)
 {
+    order.clear();
+    for(size_t i = 0; i < particles.size(); ++i)
+        order.push_back({glm::length(particles[i].position - cameraPosition), i});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;
@@ -109,7 +114,8 @@ Mesh& ParticleSystem::BuildMesh(const glm::vec3& cameraRight, const glm::vec3& c
     colors.reserve(particles.size() * 4);
     indices.reserve(particles.size() * 6);
     glm::vec3 facing = glm::cross(cameraUp, cameraRight);
-    for(const auto& particle : particles) {
+    for(const auto& entry : order) {
+        const Particle& particle = particles[entry.second];
         glm::vec3 right = cameraRight * (particle.size * 0.5f);
         glm::vec3 up = cameraUp * (particle.size * 0.5f);
         uint32_t first = static_cast<uint32_t>(vertices.size());

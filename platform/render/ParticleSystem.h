@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -55,8 +56,9 @@ public:
     // Seconds since Play.
     double Time() const { return time; }
 
-    // The billboard mesh for a camera with these axes, rebuilt on each call.
-    Mesh& BuildMesh(const glm::vec3& cameraRight, const glm::vec3& cameraUp);
+    // The billboard mesh for a camera at `cameraPosition` with these axes,
+    // rebuilt on each call; farthest particles first, so blending comes out right.
+    Mesh& BuildMesh(const glm::vec3& cameraPosition, const glm::vec3& cameraRight, const glm::vec3& cameraUp);
 
     // Emitter pose in the world.
     glm::vec3 position{0.0f};
@@ -91,6 +93,8 @@ private:
     // Fraction of a particle owed by the emission rate.
     float pending = 0.0f;
     Mesh mesh{"Particles"};
+    // Draw order of the particles, kept to spare allocations.
+    std::vector<std::pair<float, size_t>> order;
 };
 
 }  // namespace gs

@@ -138,7 +138,7 @@ void Renderer::Render(const Camera& renderCamera, const RenderList& renderList)
     for(ParticleSystem* system : renderList.particles)
         if(system && system->material && !system->Particles().empty() && renderCamera.RendersLayer(system->layer)) {
             DrawItem item;
-            item.mesh = &system->BuildMesh(renderCamera.Right(), renderCamera.Up());
+            item.mesh = &system->BuildMesh(renderCamera.position, renderCamera.Right(), renderCamera.Up());
             item.material = system->material.get();
             item.layer = system->layer;
             queue(item, true);

@@ -91,6 +91,30 @@ TEST(ParticleSystem, ParticlesFlyFallAndFade)
     EXPECT_NEAR(particle.color.g, 0.5f, 1e-3f);
 }
 
+TEST(ParticleSystem, BillboardsFaceTheCameraFarthestFirst)
+{
+    ParticleSystem system;
+    system.startSpeed = 0.0f;
+    system.startSize = 2.0f;
+    for(float z : {1.0f, 9.0f, 4.0f}) {
+        system.position = {0.0f, 0.0f, z};
+        system.Emit(1);
+    }
+    Mesh& mesh = system.BuildMesh({0.0f, 0.0f, -1.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    ASSERT_EQ(mesh.VertexCount(), 12u);
+    EXPECT_EQ(mesh.TriangleCount(), 6u);
+    const float farthestFirst[] = {9.0f, 4.0f, 1.0f};
+    for(int quad = 0; quad < 3; ++quad)
+        EXPECT_FLOAT_EQ(mesh.Vertices()[quad * 4].z, farthestFirst[quad]);
+    // Each square is 2 x 2 around its particle and wound to face the camera.
+    EXPECT_EQ(mesh.Vertices()[0], glm::vec3(-1.0f, 1.0f, 9.0f));
+    EXPECT_EQ(mesh.Vertices()[2], glm::vec3(1.0f, -1.0f, 9.0f));
+    const auto& v = mesh.Vertices();
+    const auto& t = mesh.Triangles();
+    EXPECT_LT(glm::cross(v[t[1]] - v[t[0]], v[t[2]] - v[t[0]]).z, 0.0f);
+    EXPECT_EQ(mesh.Normals()[0], glm::vec3(0.0f, 0.0f, -1.0f));
+}
+
 TEST(LineRenderer, RibbonFacesTheCameraAndCarriesWidthAndColour)
 {
     LineRenderer line;
