@@ -21,11 +21,11 @@ bool LoadVideoOnce()
 {
     static bool loaded = [] {
         if(SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log::Error(std::string("Render: cannot start SDL video: ") + SDL_GetError());
+            Log::Error(std::string("GraphicsContext: cannot start SDL video: ") + SDL_GetError());
             return false;
         }
         if(SDL_GL_LoadLibrary(nullptr) != 0) {
-            Log::Error(std::string("Render: cannot load the GL driver: ") + SDL_GetError());
+            Log::Error(std::string("GraphicsContext: cannot load the GL driver: ") + SDL_GetError());
             return false;
         }
         return true;
@@ -38,11 +38,11 @@ bool LoadVideoOnce()
 std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options)
 {
     if(current) {
-        Log::Error("Render: a graphics context exists already");
+        Log::Error("GraphicsContext: a graphics context exists already");
         return nullptr;
     }
     if(options.width <= 0 || options.height <= 0) {
-        Log::Error("Render: bad screen size " + std::to_string(options.width) + "x" + std::to_string(options.height));
+        Log::Error("GraphicsContext: bad screen size " + std::to_string(options.width) + "x" + std::to_string(options.height));
         return nullptr;
     }
     if(!LoadVideoOnce())
@@ -73,12 +73,12 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options)
     result->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         windowWidth, windowHeight, flags);
     if(!result->window) {
-        Log::Error(std::string("Render: cannot create the window: ") + SDL_GetError());
+        Log::Error(std::string("GraphicsContext: cannot create the window: ") + SDL_GetError());
         return nullptr;
     }
     result->context = SDL_GL_CreateContext(result->window);
     if(!result->context) {
-        Log::Error(std::string("Render: cannot create a GLES 3.0 context: ") + SDL_GetError());
+        Log::Error(std::string("GraphicsContext: cannot create a GLES 3.0 context: ") + SDL_GetError());
         return nullptr;
     }
     if(!result->offscreen)
@@ -87,11 +87,11 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options)
     ++generation;
     current = result.get();
     if(result->offscreen && !result->MakeScreenFramebuffer(options.width, options.height)) {
-        Log::Error("Render: cannot create the offscreen screen framebuffer");
+        Log::Error("GraphicsContext: cannot create the offscreen screen framebuffer");
         return nullptr;
     }
     result->BindScreen();
-    Log::Info("Render: " + result->Description() + (result->offscreen ? " (offscreen)" : ""));
+    Log::Info("GraphicsContext: " + result->Description() + (result->offscreen ? " (offscreen)" : ""));
     return result;
 }
 
@@ -136,7 +136,7 @@ glm::ivec2 GraphicsContext::Size() const
 void GraphicsContext::SetSize(int width, int height)
 {
     if(width <= 0 || height <= 0) {
-        Log::Warning("Render: ignoring screen size " + std::to_string(width) + "x" + std::to_string(height));
+        Log::Warning("GraphicsContext: ignoring screen size " + std::to_string(width) + "x" + std::to_string(height));
         return;
     }
     if(offscreen) {
@@ -144,7 +144,7 @@ void GraphicsContext::SetSize(int width, int height)
             return;
         DeleteScreenFramebuffer();
         if(!MakeScreenFramebuffer(width, height))
-            Log::Error("Render: cannot resize the offscreen screen framebuffer");
+            Log::Error("GraphicsContext: cannot resize the offscreen screen framebuffer");
     }
     else
         SDL_SetWindowSize(window, width, height);
@@ -185,7 +185,7 @@ bool GraphicsContext::CheckErrors(const char* where)
             break;
         char code[16];
         std::snprintf(code, sizeof(code), "0x%04X", error);
-        Log::Error(std::string("Render: GL error ") + code + " at " + where);
+        Log::Error(std::string("GraphicsContext: GL error ") + code + " at " + where);
         clean = false;
     }
     return clean;

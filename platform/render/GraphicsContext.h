@@ -68,7 +68,7 @@ public:
     // The GL version and renderer strings, for logs and diagnostics.
     std::string Description() const;
 
-    // Logs every pending GL error as "Render: GL error 0x... at <where>";
+    // Logs every pending GL error as "GraphicsContext: GL error 0x... at <where>";
     // true when there was none.
     static bool CheckErrors(const char* where);
 

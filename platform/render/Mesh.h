@@ -37,11 +37,13 @@ public:
     // Removes all data.
     void Clear();
 
+    // The data as set (empty when absent).
     const std::vector<glm::vec3>& Vertices() const { return vertices; }
     const std::vector<glm::vec3>& Normals() const { return normals; }
     const std::vector<glm::vec2>& UVs() const { return uvs; }
     const std::vector<glm::vec4>& Colors() const { return colors; }
     const std::vector<uint32_t>& Triangles(int submesh = 0) const;
+    // Number of submeshes and of vertices.
     int SubmeshCount() const { return static_cast<int>(submeshes.size()); }
     size_t VertexCount() const { return vertices.size(); }
     // Triangles of all submeshes together.

@@ -36,8 +36,9 @@ public:
     // false when there is no such camera or the item cannot be drawn.
     bool Draw(const DrawItem& item, bool twoSided = false);
 
-    // Counts since the last ResetStatistics.
+    // Draw calls, triangles and cameras since the last ResetStatistics.
     const Statistics& GetStatistics() const { return statistics; }
+    // Starts counting again from zero (the frame loop calls it once per frame).
     void ResetStatistics() { statistics = Statistics(); }
 
 private:
