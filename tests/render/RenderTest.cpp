@@ -452,5 +452,23 @@ TEST_F(RenderTest, MeshesUploadAgainAfterTheContextIsRemade)
     EXPECT_EQ(log.Count(Log::Level::ERROR), 0);
 }
 
+class GraphicsContextTest : public test::RenderFixture {};
+
+TEST_F(GraphicsContextTest, RefusesASecondContextAndBadSizes)
+{
+    test::LogCapture log;
+    GraphicsContext::Options options;
+    EXPECT_EQ(GraphicsContext::Create(options), nullptr);
+    EXPECT_TRUE(log.Contains("GraphicsContext: a graphics context exists already"));
+    EXPECT_TRUE(Context()->IsOffscreen());
+
+    Context()->SetSize(0, 50);
+    EXPECT_TRUE(log.Contains("GraphicsContext: ignoring screen size 0x50"));
+    EXPECT_EQ(Context()->Size(), glm::ivec2(WIDTH, HEIGHT));
+    Context()->SetSize(1280, 720);
+    EXPECT_EQ(Context()->Size(), glm::ivec2(1280, 720));
+    EXPECT_EQ(ScreenCapture::ReadScreen().width, 1280);
+}
+
 }  // namespace
 }  // namespace gs
