@@ -10,10 +10,12 @@ namespace gs {
 
 std::atomic<int> Board::numberOfBoardsCreated{0};
 
-Board::Board(std::string name, int sizeX, int sizeZ) : name(std::move(name)), layout(std::make_shared<Layout>()) {
+Board::Board(std::string name, int sizeX, int sizeZ)
+    : name(std::move(name)), layout(std::make_shared<Layout>()) {
     boardId = numberOfBoardsCreated.fetch_add(1);
     if (sizeX < 0 || sizeZ < 0) {
-        Log::Error("Board: refusing a board of " + std::to_string(sizeX) + " x " + std::to_string(sizeZ) + " tiles");
+        Log::Error("Board: refusing a board of " + std::to_string(sizeX) + " x " + std::to_string(sizeZ) +
+                   " tiles");
         sizeX = sizeZ = 0;
     }
     layout->sizeX = sizeX;
@@ -28,7 +30,8 @@ Board::Board(Board&&) noexcept = default;
 Board& Board::operator=(Board&&) noexcept = default;
 
 void Board::LogOffBoard(Vector position, const char* what) const {
-    Log::Error(std::string("Board: ") + what + ": position " + position.ToString() + " lies off board " + name);
+    Log::Error(std::string("Board: ") + what + ": position " + position.ToString() + " lies off board " +
+               name);
 }
 
 const Tile* Board::Item(Vector position) const {
@@ -69,15 +72,25 @@ Tile* Board::SetTile(std::unique_ptr<Tile> tile) {
         case TileKind::START: {
             auto* start = placed->As<StartTile>();
             auto& list = edit->startPositions;
-            auto after = std::upper_bound(list.begin(), list.end(), start->index, [](int index, const StartTile* t) { return index < t->index; });
+            auto after = std::upper_bound(list.begin(), list.end(), start->index,
+                                          [](int index, const StartTile* t) { return index < t->index; });
             list.insert(after, start);
             break;
         }
-        case TileKind::SHOP: edit->shopTiles.push_back(placed->As<ShopTile>()); break;
-        case TileKind::BELT: edit->beltTiles.push_back(placed->As<BeltTile>()); break;
-        case TileKind::PIT: edit->pitTiles.push_back(placed->As<PitTile>()); break;
-        case TileKind::GEAR: edit->gearTiles.push_back(placed->As<GearTile>()); break;
-        default: break;
+        case TileKind::SHOP:
+            edit->shopTiles.push_back(placed->As<ShopTile>());
+            break;
+        case TileKind::BELT:
+            edit->beltTiles.push_back(placed->As<BeltTile>());
+            break;
+        case TileKind::PIT:
+            edit->pitTiles.push_back(placed->As<PitTile>());
+            break;
+        case TileKind::GEAR:
+            edit->gearTiles.push_back(placed->As<GearTile>());
+            break;
+        default:
+            break;
     }
     return placed;
 }
@@ -166,9 +179,13 @@ bool Board::Owns(const Pawn& pawn) const {
     return false;
 }
 
-bool Board::IsPlaying(const Pawn& pawn) const { return std::find(playing.begin(), playing.end(), &pawn) != playing.end(); }
+bool Board::IsPlaying(const Pawn& pawn) const {
+    return std::find(playing.begin(), playing.end(), &pawn) != playing.end();
+}
 
-bool Board::IsOnMap(const Pawn& pawn) const { return IsTile(pawn.position) && pawnLocationMap[CellIndex(pawn.position)] == &pawn; }
+bool Board::IsOnMap(const Pawn& pawn) const {
+    return IsTile(pawn.position) && pawnLocationMap[CellIndex(pawn.position)] == &pawn;
+}
 
 void Board::ClearCellOf(const Pawn& pawn) {
     if (IsOnMap(pawn)) pawnLocationMap[CellIndex(pawn.position)] = nullptr;
@@ -181,7 +198,8 @@ bool Board::PlaceOnMap(Pawn& pawn, const char* what) {
     }
     Pawn* holder = pawnLocationMap[CellIndex(pawn.position)];
     if (holder && holder != &pawn) {
-        Log::Error(std::string("Board: ") + what + ": " + pawn.name + " cannot stand on " + pawn.position.ToString() + ", held by " + holder->name);
+        Log::Error(std::string("Board: ") + what + ": " + pawn.name + " cannot stand on " +
+                   pawn.position.ToString() + ", held by " + holder->name);
         return false;
     }
     SetPawn(pawn.position, &pawn);
@@ -253,7 +271,8 @@ void Board::PawnMove_UTURN(Pawn& pawn) {
 
 bool Board::Move(Pawn& pawn, Vector dir) {
     if (!IsOnMap(pawn)) {
-        Log::Error("Board: cannot move " + pawn.name + ": it does not stand on board " + name + " at " + pawn.position.ToString());
+        Log::Error("Board: cannot move " + pawn.name + ": it does not stand on board " + name + " at " +
+                   pawn.position.ToString());
         return false;
     }
     return Push(pawn, dir);
@@ -341,7 +360,8 @@ bool Board::RespawnPawn(Pawn& pawn, Vector position, std::optional<Vector> direc
     }
     Pawn* holder = pawnLocationMap[CellIndex(position)];
     if (holder && holder != &pawn) {
-        Log::Error("Board: cannot respawn " + pawn.name + " on " + position.ToString() + ", held by " + holder->name);
+        Log::Error("Board: cannot respawn " + pawn.name + " on " + position.ToString() + ", held by " +
+                   holder->name);
         return false;
     }
     ClearCellOf(pawn);
@@ -392,7 +412,8 @@ OrderedMap<Pawn*, int> Board::PawnPlacement() const {
     OrderedMap<Pawn*, int> placement;
     for (Pawn* pawn : allPawns()) placement[pawn] = -1;
     for (size_t i = 0; i < order.size(); ++i)
-        if (std::find(finished.begin(), finished.end(), order[i].pawn) != finished.end()) placement[order[i].pawn] = static_cast<int>(i) + 1;
+        if (std::find(finished.begin(), finished.end(), order[i].pawn) != finished.end())
+            placement[order[i].pawn] = static_cast<int>(i) + 1;
     return placement;
 }
 
@@ -454,7 +475,9 @@ void Board::RemoveConsumable(Vector position) {
 
 // Boosts.
 
-void Board::AddBoostToTile(BoostAddOn boost) { boosts.push_back(std::make_shared<const BoostAddOn>(std::move(boost))); }
+void Board::AddBoostToTile(BoostAddOn boost) {
+    boosts.push_back(std::make_shared<const BoostAddOn>(std::move(boost)));
+}
 
 void Board::AddBoostToTile(std::shared_ptr<const BoostAddOn> boost) {
     if (boost) boosts.push_back(std::move(boost));

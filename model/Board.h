@@ -216,7 +216,10 @@ private:
     };
 
     Board() = default;
-    size_t CellIndex(Vector position) const { return static_cast<size_t>(position.x) * static_cast<size_t>(layout->sizeZ) + static_cast<size_t>(position.z); }
+    size_t CellIndex(Vector position) const {
+        return static_cast<size_t>(position.x) * static_cast<size_t>(layout->sizeZ) +
+               static_cast<size_t>(position.z);
+    }
     // The layout for changing; nullptr (and a log line) once a copy shares it.
     Layout* EditLayout(const char* what);
     bool Owns(const Pawn& pawn) const;

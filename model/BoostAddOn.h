@@ -11,7 +11,11 @@ namespace gs {
 // Board copies share their boosts; no rule changes one.
 struct BoostAddOn {
     BoostAddOn(std::string ownerName, std::string ownerUid, Vector position, Vector direction, int speed)
-        : position(position), direction(direction), speed(speed), ownerUid(std::move(ownerUid)), ownerName(std::move(ownerName)) {}
+        : position(position),
+          direction(direction),
+          speed(speed),
+          ownerUid(std::move(ownerUid)),
+          ownerName(std::move(ownerName)) {}
 
     Vector position;
     Vector direction;

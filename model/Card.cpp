@@ -14,7 +14,9 @@ std::atomic<int64_t>& BaseId() {
 }
 }  // namespace
 
-int64_t Card::NextId() { return BaseId().fetch_add(1, std::memory_order_relaxed); }
+int64_t Card::NextId() {
+    return BaseId().fetch_add(1, std::memory_order_relaxed);
+}
 
 Card::Card(std::string name) : name(std::move(name)), id(NextId()) {}
 

@@ -10,7 +10,8 @@ class Device_Anchor : public Device {
 public:
     Device_Anchor()
         : Device("Anchor",
-                 "With this installed it is impossible to be pushed around by other bots. You do still need to take gears "
+                 "With this installed it is impossible to be pushed around by other bots. You do still need "
+                 "to take gears "
                  "and belts into your path planning.") {}
 
     std::unique_ptr<Equipment> Copy() const override { return std::make_unique<Device_Anchor>(*this); }

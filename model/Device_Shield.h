@@ -9,7 +9,8 @@ namespace gs {
 class Device_Shield : public Device {
 public:
     Device_Shield()
-        : Device("Protective Coating", "A protective coating which can absorb 3 points of damage before it is worn out.") {}
+        : Device("Protective Coating",
+                 "A protective coating which can absorb 3 points of damage before it is worn out.") {}
 
     std::unique_ptr<Equipment> Copy() const override { return std::make_unique<Device_Shield>(*this); }
     std::string_view GetCardSymbol() const override { return "ShieldPrefab"; }

@@ -29,15 +29,20 @@ Pawn* Weapon::FindTargets(Board& board, const Shooter& shooter, bool includeStar
     Vector line = shooter.GetWeaponOrientation();
     if (direction == Direction::BACK) line = -line;
     const Vector start = shooter.GetWeaponPosition();
-    return includeStart ? board.FindTarget_includeStart(start, line, range) : board.FindTarget_excludeStart(start, line, range);
+    return includeStart ? board.FindTarget_includeStart(start, line, range)
+                        : board.FindTarget_excludeStart(start, line, range);
 }
 
-bool Weapon::Play(Board&, Pawn&) { return true; }
+bool Weapon::Play(Board&, Pawn&) {
+    return true;
+}
 
 void Device::Activate(Board&, Pawn&) {}
 
 void Device::DeActivate(Board&, Pawn&) {}
 
-bool Device::Play(Board&, Pawn&) { return true; }
+bool Device::Play(Board&, Pawn&) {
+    return true;
+}
 
 }  // namespace gs

@@ -17,6 +17,8 @@ Settings& GameSettings::Get() {
     return settings ? *settings : BuiltIn();
 }
 
-void GameSettings::Use(Settings* settings) { installed.store(settings, std::memory_order_release); }
+void GameSettings::Use(Settings* settings) {
+    installed.store(settings, std::memory_order_release);
+}
 
 }  // namespace gs

@@ -9,7 +9,9 @@
 namespace gs {
 
 namespace {
-int StartLife() { return GameSettings::Get().startLife; }
+int StartLife() {
+    return GameSettings::Get().startLife;
+}
 }  // namespace
 
 Pawn::Pawn(std::string name, std::string uid, Vector position, Vector orientation)
@@ -23,20 +25,30 @@ Pawn::Pawn(std::string name, std::string uid, Vector position, Vector orientatio
     MoveToHome(position, orientation);
 }
 
-Pawn Pawn::Fresh(const Pawn& pawn) { return Pawn(pawn.name, pawn.uid, pawn.startPosition, pawn.startOrientation); }
+Pawn Pawn::Fresh(const Pawn& pawn) {
+    return Pawn(pawn.name, pawn.uid, pawn.startPosition, pawn.startOrientation);
+}
 
-bool Pawn::IsMoveable() const { return !holster.Has<Device_Anchor>(); }
+bool Pawn::IsMoveable() const {
+    return !holster.Has<Device_Anchor>();
+}
 
-const Weapon* Pawn::GetWeapon() const { return holster.GetFirst<Weapon>(); }
+const Weapon* Pawn::GetWeapon() const {
+    return holster.GetFirst<Weapon>();
+}
 
 int Pawn::CptVisitedOrder(int index) const {
     if (index < 0 || index >= NextCptIndex()) return -1;
     return visitedCheckpoints[static_cast<size_t>(index)];
 }
 
-int Pawn::FirstToCptCount() const { return static_cast<int>(std::count(visitedCheckpoints.begin(), visitedCheckpoints.end(), 0)); }
+int Pawn::FirstToCptCount() const {
+    return static_cast<int>(std::count(visitedCheckpoints.begin(), visitedCheckpoints.end(), 0));
+}
 
-bool Pawn::IsShopVisited(int id) const { return std::find(visitedShops.begin(), visitedShops.end(), id) != visitedShops.end(); }
+bool Pawn::IsShopVisited(int id) const {
+    return std::find(visitedShops.begin(), visitedShops.end(), id) != visitedShops.end();
+}
 
 void Pawn::Freeze(int order) {
     frozen = true;
@@ -105,12 +117,16 @@ void Pawn::UpdatePositionTo(Vector newPosition) {
     position = newPosition;
 }
 
-void Pawn::AddTime(float time) { timeUsed += static_cast<int>(time); }
+void Pawn::AddTime(float time) {
+    timeUsed += static_cast<int>(time);
+}
 
 void Pawn::PrintStatus() const {
-    Log::Info("Pawn: " + name + "\nlife = " + std::to_string(life) + "\nisPoweredDown = " + (isPoweredDown ? "True" : "False") +
-              "\nisAlive = " + (IsAlive() ? "True" : "False") + "\ninShoppingQueue = " + std::to_string(inShoopingQueue) +
-              "\nvisitedShops = " + std::to_string(visitedShops.size()) + "\nvisitedCheckpoints = " + std::to_string(visitedCheckpoints.size()));
+    Log::Info("Pawn: " + name + "\nlife = " + std::to_string(life) + "\nisPoweredDown = " +
+              (isPoweredDown ? "True" : "False") + "\nisAlive = " + (IsAlive() ? "True" : "False") +
+              "\ninShoppingQueue = " + std::to_string(inShoopingQueue) +
+              "\nvisitedShops = " + std::to_string(visitedShops.size()) +
+              "\nvisitedCheckpoints = " + std::to_string(visitedCheckpoints.size()));
 }
 
 }  // namespace gs

@@ -31,7 +31,8 @@ void PlayerHolster::AddByName(std::string_view itemClassName) {
 }
 
 bool PlayerHolster::Remove(const Equipment* item) {
-    auto found = std::find_if(equipment.begin(), equipment.end(), [&](const auto& held) { return held.get() == item; });
+    auto found = std::find_if(equipment.begin(), equipment.end(),
+                              [&](const auto& held) { return held.get() == item; });
     if (found == equipment.end()) return false;
     equipment.erase(found);
     return true;

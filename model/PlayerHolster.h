@@ -80,11 +80,14 @@ public:
     std::vector<const K*> GetAllByName(std::string_view name) const {
         std::vector<const K*> items;
         for (const auto& item : equipment)
-            if (auto* typed = dynamic_cast<const K*>(item.get()); typed && typed->name == name) items.push_back(typed);
+            if (auto* typed = dynamic_cast<const K*>(item.get()); typed && typed->name == name)
+                items.push_back(typed);
         return items;
     }
     // The items of any kind that carry exactly `name`, in holster order.
-    std::vector<const Equipment*> GetAllByName(std::string_view name) const { return GetAllByName<Equipment>(name); }
+    std::vector<const Equipment*> GetAllByName(std::string_view name) const {
+        return GetAllByName<Equipment>(name);
+    }
 
     // The points of every shield together; the shields keep them.
     int TakeShieldPoints() const;

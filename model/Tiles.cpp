@@ -11,14 +11,17 @@ const Tile::Neighbour& NoLink() {
 }
 }  // namespace
 
-Tile::Tile(TileKind kind, Vector position, const TileGraphics* graphics) : kind(kind), position(position), graphics(graphics) {}
+Tile::Tile(TileKind kind, Vector position, TileGraphics* graphics)
+    : kind(kind), position(position), graphics(graphics) {}
 
 int Tile::SlotOf(Vector direction) {
     if (direction.x < -1 || direction.x > 1 || direction.z < -1 || direction.z > 1) return -1;
     return nIndex[direction.x + 1][direction.z + 1];
 }
 
-float Tile::GetPlanningCost(Vector) const { return baseCost; }
+float Tile::GetPlanningCost(Vector) const {
+    return baseCost;
+}
 
 void Tile::SetLink(Neighbour::Kind linkKind, Vector direction) {
     const int slot = SlotOf(direction);
@@ -29,9 +32,15 @@ void Tile::SetLink(Neighbour::Kind linkKind, Vector direction) {
     neighbours[slot] = Neighbour{linkKind, position + direction};
 }
 
-void Tile::AddMoveable(Vector direction) { SetLink(Moveable, direction); }
-void Tile::AddObstructed(Vector direction) { SetLink(Obstructed, direction); }
-void Tile::AddVoid(Vector direction) { SetLink(Void, direction); }
+void Tile::AddMoveable(Vector direction) {
+    SetLink(Moveable, direction);
+}
+void Tile::AddObstructed(Vector direction) {
+    SetLink(Obstructed, direction);
+}
+void Tile::AddVoid(Vector direction) {
+    SetLink(Void, direction);
+}
 
 const Tile::Neighbour& Tile::GetNeighbour(Vector direction) const {
     const int slot = SlotOf(direction);
@@ -42,7 +51,9 @@ const Tile::Neighbour& Tile::GetNeighbour(int index) const {
     return index < 0 || index > 3 ? NoLink() : neighbours[index];
 }
 
-std::string Tile::Name() const { return position.TrailToString(); }
+std::string Tile::Name() const {
+    return position.TrailToString();
+}
 
 float BeltTile::GetPlanningCost(Vector moveDirection) const {
     if (moveDirection == outDirection) return static_cast<float>(3 - speed);
@@ -50,8 +61,12 @@ float BeltTile::GetPlanningCost(Vector moveDirection) const {
     return 4.0f;
 }
 
-float GearTile::GetPlanningCost(Vector) const { return 4.0f; }
+float GearTile::GetPlanningCost(Vector) const {
+    return 4.0f;
+}
 
-float PitTile::GetPlanningCost(Vector) const { return 100.0f; }
+float PitTile::GetPlanningCost(Vector) const {
+    return 100.0f;
+}
 
 }  // namespace gs

@@ -48,7 +48,7 @@ public:
     // back 1, left 2, right 3; the diagonals and zero have none (-1).
     static constexpr int nIndex[3][3] = {{-1, 2, -1}, {1, -1, 0}, {-1, 3, -1}};
 
-    Tile(TileKind kind, Vector position, const TileGraphics* graphics);
+    Tile(TileKind kind, Vector position, TileGraphics* graphics);
     virtual ~Tile() = default;
     Tile(const Tile&) = delete;
     Tile& operator=(const Tile&) = delete;
@@ -85,7 +85,7 @@ public:
     const TileKind kind;
     const Vector position;
     // The tile's view object; may be absent (boards built without a scene).
-    const TileGraphics* const graphics;
+    TileGraphics* const graphics;
 
 private:
     void SetLink(Neighbour::Kind linkKind, Vector direction);
@@ -97,14 +97,15 @@ private:
 class PlainTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::PLAIN;
-    PlainTile(Vector position, const TileGraphics* graphics) : Tile(kindId, position, graphics) {}
+    PlainTile(Vector position, TileGraphics* graphics) : Tile(kindId, position, graphics) {}
 };
 
 // A start tile with its start number from the layout.
 class StartTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::START;
-    StartTile(Vector position, const TileGraphics* graphics, int index) : Tile(kindId, position, graphics), index(index) {}
+    StartTile(Vector position, TileGraphics* graphics, int index)
+        : Tile(kindId, position, graphics), index(index) {}
     const int index;
 };
 
@@ -112,7 +113,8 @@ public:
 class ShopTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::SHOP;
-    ShopTile(Vector position, const TileGraphics* graphics, int index) : Tile(kindId, position, graphics), index(index) {}
+    ShopTile(Vector position, TileGraphics* graphics, int index)
+        : Tile(kindId, position, graphics), index(index) {}
     const int index;
 };
 
@@ -120,7 +122,7 @@ public:
 class AntennaTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::ANTENNA;
-    AntennaTile(Vector position, const TileGraphics* graphics) : Tile(kindId, position, graphics) {}
+    AntennaTile(Vector position, TileGraphics* graphics) : Tile(kindId, position, graphics) {}
 };
 
 // A checkpoint candidate. Its `index` is its place in the race order, set by the
@@ -137,7 +139,7 @@ public:
     };
 
     static constexpr TileKind kindId = TileKind::CHECKPOINT;
-    CheckpointTile(Vector position, const TileGraphics* graphics, int candidate, int group)
+    CheckpointTile(Vector position, TileGraphics* graphics, int candidate, int group)
         : Tile(kindId, position, graphics), data{candidate, group, -1, position} {}
 
     // Place in the race order; 0 until the construction chooses this tile.
@@ -150,9 +152,14 @@ public:
 class BeltTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::BELT;
-    BeltTile(Vector position, const TileGraphics* graphics, int speed, Vector inDirection, Vector outDirection,
+    BeltTile(Vector position, TileGraphics* graphics, int speed, Vector inDirection, Vector outDirection,
              std::optional<Vector> left, std::optional<Vector> right)
-        : Tile(kindId, position, graphics), speed(speed), inDirection(inDirection), outDirection(outDirection), left(left), right(right) {}
+        : Tile(kindId, position, graphics),
+          speed(speed),
+          inDirection(inDirection),
+          outDirection(outDirection),
+          left(left),
+          right(right) {}
 
     // Along the belt 3 - speed, against it speed + 4, across it 4.
     float GetPlanningCost(Vector moveDirection) const override;
@@ -169,7 +176,7 @@ public:
 class GearTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::GEAR;
-    GearTile(Vector position, const TileGraphics* graphics, RotationMatrix gearRotation)
+    GearTile(Vector position, TileGraphics* graphics, RotationMatrix gearRotation)
         : Tile(kindId, position, graphics), gearRotation(gearRotation) {}
     float GetPlanningCost(Vector moveDirection) const override;
     const RotationMatrix gearRotation;
@@ -179,7 +186,7 @@ public:
 class PitTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::PIT;
-    PitTile(Vector position, const TileGraphics* graphics) : Tile(kindId, position, graphics) {}
+    PitTile(Vector position, TileGraphics* graphics) : Tile(kindId, position, graphics) {}
     float GetPlanningCost(Vector moveDirection) const override;
 };
 

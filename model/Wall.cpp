@@ -4,8 +4,12 @@
 
 namespace gs {
 
-Wall::Wall(std::string name, Vector position, Vector orientation, WallGraphics* graphics, int laserCount, bool evenPusher, bool oddPusher)
-    : Shooter(name, name, position, orientation), hasEvenPusher(evenPusher), hasOddPusher(oddPusher), graphics(graphics) {
+Wall::Wall(std::string name, Vector position, Vector orientation, WallGraphics* graphics, int laserCount,
+           bool evenPusher, bool oddPusher)
+    : Shooter(name, name, position, orientation),
+      hasEvenPusher(evenPusher),
+      hasOddPusher(oddPusher),
+      graphics(graphics) {
     if (laserCount > 0) weapon = std::make_unique<Weapon_MultiLaser>(laserCount);
 }
 

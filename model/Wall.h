@@ -19,7 +19,8 @@ class WallGraphics;
 // the computer players' copies add to them from worker threads.
 class Wall : public Shooter {
 public:
-    Wall(std::string name, Vector position, Vector orientation, WallGraphics* graphics, int laserCount, bool evenPusher, bool oddPusher);
+    Wall(std::string name, Vector position, Vector orientation, WallGraphics* graphics, int laserCount,
+         bool evenPusher, bool oddPusher);
 
     // The wall's laser, or nullptr for a wall without lasers.
     const Weapon* GetWeapon() const override { return weapon.get(); }

@@ -4,7 +4,8 @@
 
 namespace gs {
 
-Weapon_MultiLaser::Weapon_MultiLaser(int lasers) : Weapon("Multi Laser", "MultiLaser", lasers, Direction::FORWARD) {}
+Weapon_MultiLaser::Weapon_MultiLaser(int lasers)
+    : Weapon("Multi Laser", "MultiLaser", lasers, Direction::FORWARD) {}
 
 void Weapon_MultiLaser::ShootDamage(Board& board, Shooter& shooter, Pawn* victim) const {
     // A wall never amplifies its laser.

@@ -57,9 +57,12 @@ std::vector<std::string> RandomPicture(std::mt19937& random, int columns, int ro
             const auto& playing = board.playingPawns();
             if (std::find(playing.begin(), playing.end(), pawn) == playing.end())
                 return ::testing::AssertionFailure() << pawn->name << " is in the map but not playing";
-            if (!pawn->IsAlive()) return ::testing::AssertionFailure() << pawn->name << " is in the map but destroyed";
+            if (!pawn->IsAlive())
+                return ::testing::AssertionFailure() << pawn->name << " is in the map but destroyed";
             if (pawn->position != Vector(x, z))
-                return ::testing::AssertionFailure() << pawn->name << " is mapped at " << Vector(x, z).ToString() << " but stands at " << pawn->position.ToString();
+                return ::testing::AssertionFailure()
+                       << pawn->name << " is mapped at " << Vector(x, z).ToString() << " but stands at "
+                       << pawn->position.ToString();
         }
     }
     int alive = 0;
@@ -74,7 +77,9 @@ std::vector<std::string> RandomPicture(std::mt19937& random, int columns, int ro
         if (std::find(playing.begin(), playing.end(), pawn) != playing.end())
             return ::testing::AssertionFailure() << pawn->name << " is both playing and finished";
     }
-    if (mapped != alive) return ::testing::AssertionFailure() << mapped << " robots in the map, " << alive << " alive and playing";
+    if (mapped != alive)
+        return ::testing::AssertionFailure()
+               << mapped << " robots in the map, " << alive << " alive and playing";
     return ::testing::AssertionSuccess();
 }
 
@@ -89,15 +94,27 @@ void RandomStep(std::mt19937& random, Board& board, Wall* laser) {
     switch (random() % 16) {
         case 0:
         case 1:
-        case 2: board.PawnMove_FORWARD(pawn); break;
-        case 3: board.PawnMove_BACK(pawn); break;
-        case 4: board.PawnMove_LTURN(pawn); break;
-        case 5: board.PawnMove_RTURN(pawn); break;
+        case 2:
+            board.PawnMove_FORWARD(pawn);
+            break;
+        case 3:
+            board.PawnMove_BACK(pawn);
+            break;
+        case 4:
+            board.PawnMove_LTURN(pawn);
+            break;
+        case 5:
+            board.PawnMove_RTURN(pawn);
+            break;
         case 6:
             if (pawn.IsAlive()) board.Move(pawn, directions[random() % 4]);
             break;
-        case 7: board.PawnMove_Custom(pawn, somewhere, directions[random() % 4]); break;
-        case 8: board.KillPawn(pawn); break;
+        case 7:
+            board.PawnMove_Custom(pawn, somewhere, directions[random() % 4]);
+            break;
+        case 8:
+            board.KillPawn(pawn);
+            break;
         case 9:
         case 10:
             if (!pawn.IsAlive()) board.RespawnPawn(pawn, somewhere, std::nullopt);
@@ -132,7 +149,8 @@ void RandomStep(std::mt19937& random, Board& board, Wall* laser) {
 std::string RobotStates(const Board& board) {
     std::string text;
     for (const Pawn* pawn : board.allPawns())
-        text += pawn->name + pawn->position.ToString() + pawn->orientation.ToString() + std::to_string(pawn->life) + std::to_string(pawn->inGame) +
+        text += pawn->name + pawn->position.ToString() + pawn->orientation.ToString() +
+                std::to_string(pawn->life) + std::to_string(pawn->inGame) +
                 std::to_string(pawn->holster.TakeShieldPoints()) + " ";
     return text;
 }
@@ -141,7 +159,8 @@ TEST(BoardInvariant, RandomSequencesKeepTheRobotMapInStep) {
     test::LogCapture quiet;
     for (unsigned seed = 1; seed <= 300; ++seed) {
         std::mt19937 random(seed);
-        const std::vector<std::string> lines = RandomPicture(random, 3 + static_cast<int>(random() % 3), 3 + static_cast<int>(random() % 3));
+        const std::vector<std::string> lines =
+            RandomPicture(random, 3 + static_cast<int>(random() % 3), 3 + static_cast<int>(random() % 3));
         BoardPicture picture(std::vector<std::string_view>(lines.begin(), lines.end()));
         Board& board = picture.board;
         Wall* laser = picture.AddWallLaser({0, 0}, Vector::forward(), 1 + static_cast<int>(random() % 3));
@@ -149,7 +168,8 @@ TEST(BoardInvariant, RandomSequencesKeepTheRobotMapInStep) {
 
         for (int step = 0; step < 80; ++step) {
             if (step % 20 == 10) {
-                // Play on a copy for a while: the copy keeps its own map sound and the source stays as it was.
+                // Play on a copy for a while: the copy keeps its own map sound and the source stays as it
+                // was.
                 const std::string source = BoardPicture::Draw(board) + RobotStates(board);
                 Board copy = board.Copy();
                 ASSERT_TRUE(MapMatchesRobots(copy)) << "seed " << seed << " copy";

@@ -26,7 +26,8 @@ protected:
 
     static std::vector<int> ShieldPoints(const Pawn& pawn) {
         std::vector<int> points;
-        for (const auto* shield : pawn.holster.GetAll<Device_Shield>()) points.push_back(shield->shieldPoints);
+        for (const auto* shield : pawn.holster.GetAll<Device_Shield>())
+            points.push_back(shield->shieldPoints);
         return points;
     }
 };
@@ -52,14 +53,9 @@ TEST_F(PawnTest, ShieldsAbsorbFromTheLastTowardsTheFirst) {
         std::vector<int> shieldsAfter;
         int deaths;
     } cases[] = {
-        {9, {3, 3}, 2, 9, {3, 1}, 0},
-        {9, {3, 3}, 4, 9, {2}, 0},
-        {9, {3, 3}, 6, 9, {}, 0},
-        {9, {3, 3}, 8, 7, {}, 0},
-        {9, {}, 4, 5, {}, 0},
-        {3, {}, 5, 0, {}, 1},
-        {3, {3}, 6, 0, {}, 1},
-        {9, {3}, 0, 9, {3}, 0},
+        {9, {3, 3}, 2, 9, {3, 1}, 0}, {9, {3, 3}, 4, 9, {2}, 0}, {9, {3, 3}, 6, 9, {}, 0},
+        {9, {3, 3}, 8, 7, {}, 0},     {9, {}, 4, 5, {}, 0},      {3, {}, 5, 0, {}, 1},
+        {3, {3}, 6, 0, {}, 1},        {9, {3}, 0, 9, {3}, 0},
     };
     for (const auto& c : cases) {
         Pawn pawn = Robot(c.life, c.shields);

@@ -28,7 +28,8 @@ TEST(PlayerHolster, TypedQueriesKeepInstallationOrder) {
     ASSERT_EQ(weapons.size(), 2u);
     EXPECT_EQ(weapons[0]->damage, 2);
     EXPECT_EQ(weapons[1]->damage, 3);
-    EXPECT_EQ(Names(holster.GetAll<Equipment>()), (std::vector<std::string>{"Protective Coating", "Multi Laser", "Anchor", "Multi Laser"}));
+    EXPECT_EQ(Names(holster.GetAll<Equipment>()),
+              (std::vector<std::string>{"Protective Coating", "Multi Laser", "Anchor", "Multi Laser"}));
     EXPECT_EQ(holster.Count<Device>(), 2);
     EXPECT_TRUE(holster.Has<Device_Anchor>());
     EXPECT_FALSE(holster.Has<Consumable>());
@@ -93,7 +94,8 @@ TEST(Equipment, KindsCarryTheirValues) {
 
     Device_Shield shield;
     EXPECT_EQ(shield.shieldPoints, 3);
-    EXPECT_EQ(shield.information, "A protective coating which can absorb 3 points of damage before it is worn out.");
+    EXPECT_EQ(shield.information,
+              "A protective coating which can absorb 3 points of damage before it is worn out.");
     EXPECT_EQ(shield.GetCardClassSymbol(), "Device");
     Device_Anchor anchor;
     EXPECT_EQ(anchor.name, "Anchor");

@@ -12,7 +12,8 @@ namespace gs {
 namespace {
 
 TEST(Tile, PlanningCosts) {
-    const BeltTile normal({0, 0}, nullptr, 1, Vector::forward(), Vector::forward(), std::nullopt, std::nullopt);
+    const BeltTile normal({0, 0}, nullptr, 1, Vector::forward(), Vector::forward(), std::nullopt,
+                          std::nullopt);
     const BeltTile express({0, 0}, nullptr, 2, Vector::back(), Vector::left(), std::nullopt, Vector::back());
     const GearTile gear({0, 0}, nullptr, RotationMatrix::left());
     const PitTile pit({0, 0}, nullptr);
@@ -27,7 +28,8 @@ TEST(Tile, PlanningCosts) {
         {&gear, Vector::left(), 4},      {&pit, Vector::forward(), 100}, {&pit, Vector::left(), 100},
         {&start, Vector::back(), 3},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.tile->GetPlanningCost(c.move), c.cost) << c.tile->Name() << " " << c.move.ToString();
+    for (const auto& c : cases)
+        EXPECT_EQ(c.tile->GetPlanningCost(c.move), c.cost) << c.tile->Name() << " " << c.move.ToString();
 }
 
 TEST(Tile, LinksGoIntoTheSlotOfTheirDirection) {
@@ -46,7 +48,8 @@ TEST(Tile, LinksGoIntoTheSlotOfTheirDirection) {
     EXPECT_EQ(tile.GetNeighbour(Vector::left()).position, Vector(2, 11));
     EXPECT_EQ(tile.GetNeighbour(Vector::right()).kind, Tile::Obstructed);
     // A direction that is no unit vector has no slot: an empty link, never a stray read.
-    for (Vector odd : {Vector(1, 1), Vector(0, 0), Vector(0, 2), Vector(-5, 0)}) EXPECT_FALSE(tile.GetNeighbour(odd)) << odd.ToString();
+    for (Vector odd : {Vector(1, 1), Vector(0, 0), Vector(0, 2), Vector(-5, 0)})
+        EXPECT_FALSE(tile.GetNeighbour(odd)) << odd.ToString();
     EXPECT_FALSE(tile.GetNeighbour(4));
     EXPECT_FALSE(tile.GetNeighbour(-1));
     EXPECT_TRUE(tile.Is<PlainTile>());

@@ -31,15 +31,22 @@ int Columns(const std::vector<std::string_view>& lines) {
     return width < 1 ? 0 : static_cast<int>((width - 1 + cellWidth - 1) / cellWidth);
 }
 
-int Rows(const std::vector<std::string_view>& lines) { return static_cast<int>(lines.size() / 2); }
+int Rows(const std::vector<std::string_view>& lines) {
+    return static_cast<int>(lines.size() / 2);
+}
 
 std::optional<Vector> Heading(char arrow) {
     switch (arrow) {
-        case '^': return Vector::forward();
-        case 'v': return Vector::back();
-        case '>': return Vector::right();
-        case '<': return Vector::left();
-        default: return std::nullopt;
+        case '^':
+            return Vector::forward();
+        case 'v':
+            return Vector::back();
+        case '>':
+            return Vector::right();
+        case '<':
+            return Vector::left();
+        default:
+            return std::nullopt;
     }
 }
 
@@ -54,13 +61,20 @@ char Arrow(Vector heading) {
 std::string TileCode(const Tile* tile) {
     if (!tile) return "? ";
     switch (tile->kind) {
-        case TileKind::PLAIN: return ". ";
-        case TileKind::PIT: return "o ";
-        case TileKind::ANTENNA: return "a ";
-        case TileKind::START: return "s" + std::to_string(tile->As<StartTile>()->index);
-        case TileKind::SHOP: return "w" + std::to_string(tile->As<ShopTile>()->index + 1);
-        case TileKind::CHECKPOINT: return "c" + std::to_string(tile->As<CheckpointTile>()->data.candidate);
-        case TileKind::GEAR: return tile->As<GearTile>()->gearRotation == RotationMatrix::left() ? "gl" : "gr";
+        case TileKind::PLAIN:
+            return ". ";
+        case TileKind::PIT:
+            return "o ";
+        case TileKind::ANTENNA:
+            return "a ";
+        case TileKind::START:
+            return "s" + std::to_string(tile->As<StartTile>()->index);
+        case TileKind::SHOP:
+            return "w" + std::to_string(tile->As<ShopTile>()->index + 1);
+        case TileKind::CHECKPOINT:
+            return "c" + std::to_string(tile->As<CheckpointTile>()->data.candidate);
+        case TileKind::GEAR:
+            return tile->As<GearTile>()->gearRotation == RotationMatrix::left() ? "gl" : "gr";
         case TileKind::BELT: {
             auto* belt = tile->As<BeltTile>();
             char kind = belt->left ? 'l' : belt->right ? 'r' : 'b';
@@ -84,10 +98,12 @@ BoardPicture::BoardPicture(const std::vector<std::string_view>& lines, std::stri
     const std::vector<std::string> text = Padded(lines);
     const int columns = board.GetTileSizeX();
     const int rows = board.GetTileSizeZ();
-    if (text.size() != static_cast<size_t>(2 * rows + 1)) ADD_FAILURE() << "a picture needs 2 lines per row and one more";
+    if (text.size() != static_cast<size_t>(2 * rows + 1))
+        ADD_FAILURE() << "a picture needs 2 lines per row and one more";
     size_t line = 0;
     for (auto drawn : lines) {
-        if (drawn.size() > lines.front().size()) ADD_FAILURE() << "picture line " << line << " is longer than the first line";
+        if (drawn.size() > lines.front().size())
+            ADD_FAILURE() << "picture line " << line << " is longer than the first line";
         ++line;
     }
 
@@ -106,19 +122,30 @@ BoardPicture::BoardPicture(const std::vector<std::string_view>& lines, std::stri
             const int number = detail >= '1' && detail <= '9' ? detail - '0' : 0;
             switch (code) {
                 case '.':
-                case ' ': tile = std::make_unique<PlainTile>(p, nullptr); break;
-                case 'o': tile = std::make_unique<PitTile>(p, nullptr); break;
+                case ' ':
+                    tile = std::make_unique<PlainTile>(p, nullptr);
+                    break;
+                case 'o':
+                    tile = std::make_unique<PitTile>(p, nullptr);
+                    break;
                 case 'a':
                     tile = std::make_unique<AntennaTile>(p, nullptr);
                     if (!antenna) antenna = p;
                     break;
-                case 's': tile = std::make_unique<StartTile>(p, nullptr, number); break;
-                case 'w': tile = std::make_unique<ShopTile>(p, nullptr, number - 1); break;
+                case 's':
+                    tile = std::make_unique<StartTile>(p, nullptr, number);
+                    break;
+                case 'w':
+                    tile = std::make_unique<ShopTile>(p, nullptr, number - 1);
+                    break;
                 case 'c':
                     tile = std::make_unique<CheckpointTile>(p, nullptr, number, -1);
                     checkpoints[number] = p;
                     break;
-                case 'g': tile = std::make_unique<GearTile>(p, nullptr, detail == 'l' ? RotationMatrix::left() : RotationMatrix::right()); break;
+                case 'g':
+                    tile = std::make_unique<GearTile>(
+                        p, nullptr, detail == 'l' ? RotationMatrix::left() : RotationMatrix::right());
+                    break;
                 case 'b':
                 case 'B':
                 case 'l':
@@ -134,7 +161,8 @@ BoardPicture::BoardPicture(const std::vector<std::string_view>& lines, std::stri
                     const int speed = (code >= 'A' && code <= 'Z') ? 2 : 1;
                     const char curve = static_cast<char>(code | 0x20);
                     const Vector in = curve == 'l' ? out->TurnRight() : curve == 'r' ? out->TurnLeft() : *out;
-                    tile = std::make_unique<BeltTile>(p, nullptr, speed, in, *out, curve == 'l' ? std::optional(in) : std::nullopt,
+                    tile = std::make_unique<BeltTile>(p, nullptr, speed, in, *out,
+                                                      curve == 'l' ? std::optional(in) : std::nullopt,
                                                       curve == 'r' ? std::optional(in) : std::nullopt);
                     break;
                 }
@@ -173,7 +201,8 @@ BoardPicture::BoardPicture(const std::vector<std::string_view>& lines, std::stri
     for (int i = 0; i <= rows; ++i) {
         const std::string& line = text[static_cast<size_t>(2 * i)];
         for (int x = 0; x < columns; ++x) {
-            const std::string_view edge = std::string_view(line).substr(static_cast<size_t>(x * cellWidth + 1), cellWidth - 1);
+            const std::string_view edge =
+                std::string_view(line).substr(static_cast<size_t>(x * cellWidth + 1), cellWidth - 1);
             if (edge.find('-') == std::string_view::npos) continue;
             const int below = rows - 1 - i;
             if (below >= 0) board.EditTile({x, below})->AddObstructed(Vector::forward());
@@ -185,7 +214,8 @@ BoardPicture::BoardPicture(const std::vector<std::string_view>& lines, std::stri
         const auto [letter, arrow] = robot;
         const std::optional<Vector> heading = Heading(arrow);
         if (letter < 'A' || letter > 'Z' || !heading) {
-            ADD_FAILURE() << "robot at " << position.ToString() << " must be a capital letter and a heading arrow";
+            ADD_FAILURE() << "robot at " << position.ToString()
+                          << " must be a capital letter and a heading arrow";
             continue;
         }
         if (robots.count(letter)) ADD_FAILURE() << "robot " << letter << " drawn twice";
@@ -207,10 +237,13 @@ Pawn& BoardPicture::Robot(char letter) const {
 Wall* BoardPicture::AddWall(Vector position, Vector facing, int lasers, bool evenPusher, bool oddPusher) {
     if (Tile* tile = board.EditTile(position)) tile->AddObstructed(-facing);
     if (board.IsTile(position - facing)) board.EditTile(position - facing)->AddObstructed(facing);
-    return board.AddWall(std::make_unique<Wall>("Wall" + position.ToString(), position, facing, nullptr, lasers, evenPusher, oddPusher));
+    return board.AddWall(std::make_unique<Wall>("Wall" + position.ToString(), position, facing, nullptr,
+                                                lasers, evenPusher, oddPusher));
 }
 
-Wall* BoardPicture::AddWallLaser(Vector position, Vector facing, int lasers) { return AddWall(position, facing, lasers, false, false); }
+Wall* BoardPicture::AddWallLaser(Vector position, Vector facing, int lasers) {
+    return AddWall(position, facing, lasers, false, false);
+}
 
 Wall* BoardPicture::AddPusher(Vector position, Vector facing, bool evenPusher, bool oddPusher) {
     return AddWall(position, facing, 0, evenPusher, oddPusher);
@@ -231,7 +264,8 @@ std::string BoardPicture::Draw(const Board& board) {
         std::string line;
         for (int x = 0; x < columns; ++x) {
             line += '+';
-            const bool wall = blocked({x, below}, Vector::forward()) || blocked({x, below + 1}, Vector::back());
+            const bool wall =
+                blocked({x, below}, Vector::forward()) || blocked({x, below + 1}, Vector::back());
             line += wall ? "----" : "    ";
         }
         line += '+';
@@ -245,7 +279,8 @@ std::string BoardPicture::Draw(const Board& board) {
             const Vector p(x, below);
             line += TileCode(board.Item(p));
             const Pawn* pawn = board.GetPawn(p);
-            line += pawn ? std::string{pawn->uid.empty() ? '?' : pawn->uid[0], Arrow(pawn->orientation)} : "  ";
+            line +=
+                pawn ? std::string{pawn->uid.empty() ? '?' : pawn->uid[0], Arrow(pawn->orientation)} : "  ";
         }
         text += RightTrimmed(line) + "\n";
     }

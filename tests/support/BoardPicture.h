@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Board.h"
 
