@@ -36,6 +36,13 @@ void GraphReader::RememberShared(int32_t id, std::type_index type, std::shared_p
     shared.insert_or_assign(id, std::make_pair(type, std::move(object)));
 }
 
+bool GraphReader::TakeText(const Node& node, std::string& out) {
+    if (node.text.size() > kMaxTextBytes - textBytes) return Fail("too much text");
+    textBytes += node.text.size();
+    out = node.text;
+    return true;
+}
+
 bool GraphReader::Fail(std::string why) {
     if (error.empty()) error = std::move(why);
     return false;

@@ -20,6 +20,8 @@ namespace gs::serial {
 class GraphReader {
 public:
     static constexpr int kMaxDepth = 64;
+    // Most text bytes a walk hands out in all.
+    static constexpr size_t kMaxTextBytes = 64u << 20;
 
     explicit GraphReader(const Graph& graph) : graph(graph) {}
 
@@ -39,6 +41,10 @@ public:
     std::shared_ptr<void> Shared(int32_t id, std::type_index type);
     void RememberShared(int32_t id, std::type_index type, std::shared_ptr<void> object);
 
+    // Copies the text of a string node into `out`, counting it against the
+    // text budget (a file cannot make one long text stand for many copies).
+    bool TakeText(const Node& node, std::string& out);
+
     // Marks the walk as failed; returns false for convenience.
     bool Fail(std::string why);
     // Adds where the failure happened ("Class.member") to the reason.
@@ -51,6 +57,7 @@ private:
     std::unordered_set<int32_t> inProgress;
     std::unordered_map<int32_t, std::pair<std::type_index, std::shared_ptr<void>>> shared;
     int depth = 0;
+    size_t textBytes = 0;
     std::string error;
 };
 

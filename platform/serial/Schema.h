@@ -388,8 +388,7 @@ struct Codec<std::string> {
         }
         const Node* node = r.Resolve(value);
         if (!node || node->kind != Node::Kind::String) return r.Fail("expected a text");
-        out = node->text;
-        return true;
+        return r.TakeText(*node, out);
     }
 };
 

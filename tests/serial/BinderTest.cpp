@@ -108,6 +108,16 @@ TEST(SerialBinder, RefusesRecordsThatBreakTheSchema) {
          }},
         {"unknown kind of a family", [](Graph& g) { EditMeta(FindClass(g, "Part_Gear")).name = "Part_Turbine"; }},
         {"enumeration out of range", [](Graph& g) { FindClass(g, "Robot+Mood").values[0] = Value::Int32(3); }},
+        {"one long text standing for many copies",
+         [](Graph& g) {
+             Node& list = FindClass(g, "System.Collections.Generic.List`1[[System.String");
+             Node& items = g.objects[Member(list, "_items").id];
+             int32_t text = items.values[0].id;
+             g.objects[text].text.assign(4096, 'x');
+             items.values.assign(20000, Value::Ref(text));
+             items.values[0] = Value::InlineObject(text);
+             Member(list, "_size") = Value::Int32(20000);
+         }},
         {"int array of another length",
          [](Graph& g) {
              for (auto& [id, node] : g.objects)
