@@ -44,6 +44,8 @@ public:
 protected:
     Shooter(const Shooter&) = default;
     Shooter& operator=(const Shooter&) = default;
+    Shooter(Shooter&&) = default;
+    Shooter& operator=(Shooter&&) = default;
 };
 
 }  // namespace gs

@@ -62,6 +62,7 @@ TEST(BoardMove, CardMovesOfOneRobot) {
         "+    +    +    +",
     });
     Board& board = picture.board;
+    board.recordPawnTrail = true;
     Pawn& a = picture.Robot('A');
     board.PawnMove_FORWARD(a);  // the wall along the far edge
     EXPECT_EQ(a.position, Vector(0, 1));
@@ -80,6 +81,8 @@ TEST(BoardMove, CardMovesOfOneRobot) {
     EXPECT_FALSE(a.IsAlive());
     EXPECT_EQ(a.position, Vector(2, 1));
     EXPECT_EQ(a.traversedTiles, 4);
+    // The trail holds every placement into the robot map; the fall into the pit is none.
+    EXPECT_EQ(*a.positionTrail, (std::vector<Vector>{{0, 0}, {1, 0}, {1, 1}}));
     EXPECT_EQ(board.PrintPawnLocationMap(), "o o o \no o o \n");
 
     // A destroyed robot no longer moves or turns.
