@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -45,6 +46,34 @@ std::shared_ptr<Texture> DefaultTexture(Shader::TextureDefault kind)
     }
     return Texture::White();
 }
+
+// The six planes of a view-projection's frustum, normals pointing inwards.
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m)
+    {
+        glm::vec4 rows[4];
+        for(int i = 0; i < 4; ++i)
+            rows[i] = glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+        for(int i = 0; i < 3; ++i) {
+            planes[2 * i] = rows[3] + rows[i];
+            planes[2 * i + 1] = rows[3] - rows[i];
+        }
+    }
+
+    // False only when the box lies wholly outside one of the planes.
+    bool MayContain(const Bounds& box) const
+    {
+        for(const auto& plane : planes) {
+            glm::vec3 normal(plane);
+            float reach = glm::dot(glm::abs(normal), box.extents);
+            if(glm::dot(normal, box.center) + plane.w + reach < 0.0f)
+                return false;
+        }
+        return true;
+    }
+};
 
 void ApplyState(const Material& material, bool twoSided, bool mirrored)
 {
@@ -111,17 +140,18 @@ void Renderer::Render(const Camera& renderCamera, const RenderList& renderList)
     std::vector<Entry> entries;
     entries.reserve(renderList.items.size() + renderList.lines.size() + renderList.particles.size()
         + renderList.canvases.size());
-    auto distanceTo = [&](const Mesh& mesh, const glm::mat4& world) {
-        glm::vec3 center = glm::vec3(world * glm::vec4(mesh.GetBounds().center, 1.0f));
-        return glm::length(center - renderCamera.position);
-    };
+    Frustum frustum(viewProjection);
     auto queue = [&](const DrawItem& item, bool twoSided) {
         if(!item.mesh || !item.material || !renderCamera.RendersLayer(item.layer))
+            return;
+        // What lies wholly outside the view is not drawn.
+        Bounds bounds = item.mesh->GetBounds().Transformed(item.world);
+        if(!frustum.MayContain(bounds))
             return;
         Entry entry;
         entry.item = item;
         entry.queue = item.material->renderQueue;
-        entry.distance = distanceTo(*item.mesh, item.world);
+        entry.distance = glm::length(bounds.center - renderCamera.position);
         entry.twoSided = twoSided;
         entries.push_back(entry);
     };

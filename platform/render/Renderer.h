@@ -14,7 +14,7 @@ namespace gs {
 class Camera;
 
 // Draws a RenderList for a camera into the camera's target. Only items on the
-// layers of the camera's culling mask are drawn, each lit by at most
+// layers of the camera's culling mask whose bounds reach into its view are drawn, each lit by at most
 // Shader::MAX_LIGHTS of the lights whose masks include its layer: every
 // directional light first, then the nearest point lights within reach. Draws are
 // ordered by render queue; within the opaque queues nearest first (so the depth

@@ -375,6 +375,24 @@ TEST_F(RenderTest, CullingMaskLeavesOtherLayersOut)
     EXPECT_TRUE(PixelIs(image, {WIDTH / 2, HEIGHT / 2}, red));
 }
 
+TEST_F(RenderTest, WhatLiesOutsideTheViewIsNotDrawn)
+{
+    Mesh& box = NewMesh(MeshBuilder::Box(glm::vec3(2.0f)));
+    Material& paint = NewMaterial(Shader::Unlit(), red);
+    // Behind the camera, beyond the far plane, far off to the side.
+    Add(box, paint, At({0, 0, -20}));
+    Add(box, paint, At({0, 0, 60}));
+    Add(box, paint, At({40, 0, 0}));
+    RenderScreen();
+    EXPECT_EQ(renderer.GetStatistics().drawCalls, 0);
+    // A box that only pokes in at the left edge is drawn.
+    float edge = 10.0f * std::tan(glm::radians(30.0f)) * WIDTH / HEIGHT;
+    Add(box, paint, At({-edge - 0.9f, 0, 0}));
+    Image image = RenderScreen();
+    EXPECT_EQ(renderer.GetStatistics().drawCalls, 1);
+    EXPECT_TRUE(PixelIs(image, {0, HEIGHT / 2}, red));
+}
+
 TEST_F(RenderTest, AlphaCutoffAndMainTextureOffsetAndScale)
 {
     // Left texel opaque green, right texel fully transparent.
