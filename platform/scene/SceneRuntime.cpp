@@ -121,7 +121,10 @@ void SceneRuntime::KeepAcrossLoads(SceneObject& object) {
 
 // ---- Lifecycle ---------------------------------------------------------------
 
-void SceneRuntime::OnAttached(Component& component) { Activate(component); }
+void SceneRuntime::OnAttached(Component& component) {
+    PhaseScope scope(phaseDepth);
+    Activate(component);
+}
 
 void SceneRuntime::Activate(Component& component) {
     if (component.destroyed || !component.object->activeInHierarchy) return;
@@ -168,6 +171,8 @@ void SceneRuntime::RefreshTree(SceneObject& root) {
     }
     if (changed.empty()) return;
     TreeChanged();
+    // Callbacks may destroy what this loop still holds; keep the memory until later.
+    PhaseScope scope(phaseDepth);
     std::vector<Handle<SceneObject>> order(changed.begin(), changed.end());
     for (const auto& handle : order) {
         SceneObject* object = handle.Get();

@@ -118,6 +118,55 @@ TEST(Lifecycle, ImmediateDestroyAndObjectsThatNeverWoke) {
     EXPECT_EQ(f.journal, (Journal{"awake.Awake", "awake.OnEnable", "awake.OnDisable", "awake.OnDestroy"}));
 }
 
+// Higher layers hold handles to view classes they only declare; this one is
+// completed only after the test that uses the holder.
+struct LaterView;
+struct ViewHolder {
+    Handle<LaterView> view;
+    bool Shows() const { return static_cast<bool>(view); }
+};
+void Bind(ViewHolder& holder, SceneObject& object);
+
+TEST(Lifecycle, HandlesToDeclaredOnlyTypesReadEmptyAfterDestruction) {
+    test::SceneFixture f;
+    ViewHolder holder;
+    EXPECT_FALSE(holder.Shows());
+    SceneObject& object = f.runtime.CreateObject("view");
+    Bind(holder, object);
+    ViewHolder copy = holder;
+    EXPECT_TRUE(copy.Shows());
+    EXPECT_TRUE(copy.view == holder.view);
+    f.runtime.DestroyImmediate(object);
+    EXPECT_FALSE(copy.Shows());
+    EXPECT_TRUE(holder.view == nullptr);
+}
+
+struct LaterView : Component {};
+void Bind(ViewHolder& holder, SceneObject& object) { holder.view = &object.AddComponent<LaterView>(); }
+
+// Destroys its own object as soon as it wakes.
+class ShortLived : public Component {
+protected:
+    void Awake() override { Runtime().DestroyImmediate(Object()); }
+    void OnEnable() override { ADD_FAILURE() << "enabled after its destruction"; }
+};
+
+TEST(Lifecycle, DestroyingItselfWhileWakingIsSafe) {
+    test::SceneFixture f;
+    SceneObject& object = f.runtime.CreateObject("brief");
+    Handle<SceneObject> handle(object);
+    object.AddComponent<ShortLived>();
+    EXPECT_FALSE(handle);
+    SceneObject& parent = f.runtime.CreateObject("parent");
+    parent.SetActive(false);
+    parent.AddChild("child").AddComponent<ShortLived>();
+    parent.AddChild("sibling").AddComponent<Recorder>(&f.journal, "sibling").recordUpdates = false;
+    parent.SetActive(true);
+    EXPECT_EQ(parent.ChildCount(), 1);
+    f.runtime.Run(1);
+    EXPECT_EQ(f.journal, (Journal{"sibling.Awake", "sibling.OnEnable", "sibling.Start"}));
+}
+
 // Destroys its own object and a sibling at once in Update, then keeps reading its fields.
 class SelfDestroyer : public Component {
 public:
