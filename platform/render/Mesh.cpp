@@ -170,9 +170,11 @@ bool Mesh::Bind()
         vertexArray = 0;
         for(auto& buffer : buffers)
             buffer = 0;
+        gpuGeneration = GraphicsContext::Generation();
         dirty = true;
     }
     if(dirty) {
+        // A faulty mesh is reported once per change, not on every frame.
         dirty = false;
         valid = Validate();
         if(!valid)
@@ -180,7 +182,6 @@ bool Mesh::Bind()
         if(!vertexArray) {
             glGenVertexArrays(1, &vertexArray);
             glGenBuffers(5, buffers);
-            gpuGeneration = GraphicsContext::Generation();
         }
         glBindVertexArray(vertexArray);
         Upload(buffers[0], VertexAttributes::POSITION, vertices, 3);

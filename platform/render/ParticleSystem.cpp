@@ -47,7 +47,7 @@ void ParticleSystem::Simulate(float seconds)
         particle.velocity += gravity * seconds;
         particle.position += particle.velocity * seconds;
         float t = particle.lifetime > 0.0f ? std::min(particle.age / particle.lifetime, 1.0f) : 1.0f;
-        particle.color = startColor * (glm::vec4(1.0f) + (endColor - glm::vec4(1.0f)) * t);
+        particle.color = particle.startColor * (glm::vec4(1.0f) + (endColor - glm::vec4(1.0f)) * t);
     }
     particles.erase(std::remove_if(particles.begin(), particles.end(),
                         [](const Particle& particle) { return particle.age >= particle.lifetime; }),
@@ -86,6 +86,7 @@ void ParticleSystem::EmitOne()
     particle.position = position + turn * offset;
     particle.velocity = turn * local * startSpeed;
     particle.color = startColor;
+    particle.startColor = startColor;
     particle.size = startSize;
     particle.lifetime = startLifetime;
     particles.push_back(particle);

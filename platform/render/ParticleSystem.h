@@ -30,6 +30,8 @@ public:
         glm::vec3 position{0.0f};
         glm::vec3 velocity{0.0f};
         glm::vec4 color{1.0f};
+        // The colour it was born with, which `color` fades from.
+        glm::vec4 startColor{1.0f};
         float size = 1.0f;
         float age = 0.0f;
         float lifetime = 1.0f;

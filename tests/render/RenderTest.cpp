@@ -447,6 +447,27 @@ TEST_F(RenderTest, BrokenShaderIsLoggedAndDrawsNothing)
     EXPECT_TRUE(PixelIs(image, {WIDTH / 2, HEIGHT / 2}, background));
 }
 
+TEST_F(RenderTest, FaultyMeshIsReportedOnceAndSkipped)
+{
+    test::LogCapture log;
+    Mesh& broken = NewMesh(MeshBuilder::Box(glm::vec3(2.0f)));
+    std::vector<uint32_t> indices = broken.Triangles();
+    indices.back() = 999;
+    broken.SetTriangles(indices);
+    Mesh& good = NewMesh(MeshBuilder::Box(glm::vec3(1.0f)));
+    Add(broken, NewMaterial(Shader::Unlit(), red), At({0, 0, 0}));
+    Add(good, NewMaterial(Shader::Unlit(), green), At({3, 0, 0}));
+    for(int frame = 0; frame < 3; ++frame)
+        RenderScreen();
+    EXPECT_EQ(renderer.GetStatistics().drawCalls, 1);
+    EXPECT_EQ(log.Count(Log::Level::ERROR), 1);
+    EXPECT_TRUE(log.Contains("Mesh: Box: index 999 out of range"));
+    // Mended, it draws again.
+    indices.back() = 0;
+    broken.SetTriangles(indices);
+    EXPECT_TRUE(PixelIs(RenderScreen(), {WIDTH / 2, HEIGHT / 2}, red));
+}
+
 TEST_F(RenderTest, MeshesUploadAgainAfterTheContextIsRemade)
 {
     test::LogCapture log;
