@@ -111,6 +111,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     const glm::vec3 position = Position();
     const glm::quat rotation = Rotation();
     const glm::vec3 scale = LossyScale();
+    Scene* ownScene = GetScene();
 
     std::vector<std::unique_ptr<SceneObject>>& from = parent ? parent->children : scene->roots;
     auto it = std::find_if(from.begin(), from.end(), [this](const auto& o) { return o.get() == this; });
@@ -121,8 +122,9 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
         scene = nullptr;
         newParent->children.push_back(std::move(self));
     } else {
+        // A detached object stays in its scene, as a root.
         parent = nullptr;
-        scene = &runtime->RootSceneForNewObjects();
+        scene = ownScene ? ownScene : &runtime->RootSceneForNewObjects();
         scene->roots.push_back(std::move(self));
     }
     runtime->TreeChanged();

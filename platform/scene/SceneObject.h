@@ -62,7 +62,7 @@ public:
     SceneObject* FindChild(std::string_view childName) const;
     // Creates a new child at the end of the children.
     SceneObject& AddChild(std::string childName);
-    // Moves this object under `newParent` (null: a root of the active scene),
+    // Moves this object under `newParent` (null: a root of its own scene),
     // keeping its world pose when `keepWorldPose` is set. Refused for a parent
     // inside this object's own subtree.
     void SetParent(SceneObject* newParent, bool keepWorldPose = true);

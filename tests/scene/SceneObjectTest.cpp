@@ -81,9 +81,13 @@ TEST(Transforms, WorldPoseFollowsParentsIncludingNegativeScale) {
     child.SetParent(&mirror);
     ExpectNear(child.Position(), {1, 4, -2});
     ExpectNear(child.EulerAngles(), {0, 180, 0});
+    // A detached object stays in its own scene, whichever scene is active.
+    f.runtime.RegisterScene("Other", [](Scene&) {});
+    f.runtime.LoadScene("Other", LoadMode::ADDITIVE);
+    f.runtime.SetActiveScene("Other");
     child.SetParent(nullptr, false);
     ExpectNear(child.Position(), child.LocalPosition());
-    EXPECT_EQ(child.GetScene(), f.runtime.ActiveScene());
+    EXPECT_EQ(child.GetScene(), f.runtime.FindScene("Startup"));
 }
 
 TEST(Hierarchy, ChildrenKeepTheirOrderAndRefuseCycles) {
