@@ -1,7 +1,6 @@
 #include "platform/render/GraphicsContext.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include <SDL2/SDL.h>
@@ -49,7 +48,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options)
         return nullptr;
 
     std::unique_ptr<GraphicsContext> result(new GraphicsContext);
-    result->offscreen = OffscreenRequested();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    result->offscreen = driver && std::strcmp(driver, "offscreen") == 0;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -115,12 +115,6 @@ GraphicsContext* GraphicsContext::Current()
 uint64_t GraphicsContext::Generation()
 {
     return generation;
-}
-
-bool GraphicsContext::OffscreenRequested()
-{
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return driver && std::strcmp(driver, "offscreen") == 0;
 }
 
 glm::ivec2 GraphicsContext::Size() const

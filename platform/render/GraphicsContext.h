@@ -12,8 +12,9 @@ namespace gs {
 
 // The one GLES 3.0 context of the running game and the surface it draws the
 // screen into: a real SDL2 window on a desktop, or, when SDL runs with its
-// offscreen video driver (SDL_VIDEODRIVER=offscreen, headless Mesa), a hidden
-// window whose screen image lives in a framebuffer object of the requested size.
+// offscreen video driver (SDL_VIDEODRIVER=offscreen, or no display; headless
+// Mesa), a hidden window whose screen image lives in a framebuffer object of
+// the requested size.
 //
 // GPU objects (meshes, textures, shader programs) upload themselves lazily into
 // the current context and remember its generation; when a context is destroyed
@@ -46,8 +47,8 @@ public:
     // Changes with every context created; 0 before the first.
     static uint64_t Generation();
 
-    // True when SDL_VIDEODRIVER asks for the offscreen driver.
-    static bool OffscreenRequested();
+    // True when SDL runs its offscreen video driver: asked for with
+    // SDL_VIDEODRIVER=offscreen, or SDL's own choice when there is no display.
     bool IsOffscreen() const { return offscreen; }
 
     // Size of the screen image in pixels.
