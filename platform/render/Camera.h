@@ -15,9 +15,10 @@ namespace gs {
 
 class RenderTexture;
 
-// A camera as plain data, perspective or orthographic. World space is left-handed with Y up:
-// an unrotated camera looks along +Z with +X to its right, and a positive yaw
-// (rotation about +Y) turns it clockwise seen from above. Screen positions are
+// A camera as plain data, perspective or orthographic. World space is
+// left-handed with Y up: an unrotated camera looks along +Z with +X to its
+// right, and a positive yaw (rotation about +Y) turns it clockwise seen from
+// above. Screen positions are
 // in pixels with the origin at the bottom left; a screen point's z is the
 // distance in front of the camera along its view direction. Only the
 // projection matrix is shaped for OpenGL's clip space.
