@@ -33,10 +33,13 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
 
+    // The object's name (not unique; finds return the first match).
     const std::string& Name() const { return name; }
     void SetName(std::string newName) { name = std::move(newName); }
 
+    // A free label that finds can look for ("Pawn", "BoardSmoke"); empty by default.
     std::string tag;
+    // The layer number, for rendering and physics masks (0 is the default layer).
     int layer = 0;
 
     // The runtime this object lives in.
@@ -44,8 +47,9 @@ public:
     // The scene whose tree holds this object (null for an object being destroyed).
     Scene* GetScene() const;
 
-    // Activity.
+    // The object's own active flag.
     bool ActiveSelf() const { return activeSelf; }
+    // True when the object, all its parents and its scene are active and running.
     bool ActiveInHierarchy() const { return activeInHierarchy; }
     // Activates or deactivates the object; components of the subtree get their
     // Awake, OnEnable or OnDisable as their state changes.
@@ -53,9 +57,11 @@ public:
     // True once Destroy has been asked for (the object goes at the end of the frame).
     bool IsDestroyPending() const { return destroyPending; }
 
-    // Hierarchy.
+    // The parent, or null for a root object.
     SceneObject* Parent() const { return parent; }
+    // The root of this object's tree.
     SceneObject& Root();
+    // Direct children, in order.
     int ChildCount() const { return static_cast<int>(children.size()); }
     SceneObject& Child(int index) const { return *children[index]; }
     // The first direct child called `childName`, or null.
@@ -66,28 +72,32 @@ public:
     // keeping its world pose when `keepWorldPose` is set. Refused for a parent
     // inside this object's own subtree.
     void SetParent(SceneObject* newParent, bool keepWorldPose = true);
+    // The place of this object among its siblings, and a move to another place.
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     // True when `other` is this object or one of its descendants.
     bool IsAncestorOf(const SceneObject& other) const;
 
-    // Components.
+    // Attaches a new T made from `args`; it wakes at once when the object is active.
     template <class T, class... Args>
     T& AddComponent(Args&&... args);
     // The first component of type T on this object, or null.
     template <class T>
     T* GetComponent() const;
+    // Every T on this object, in order.
     template <class T>
     std::vector<T*> GetComponents() const;
     // The first T on this object or its descendants, depth first (active objects
     // only unless `includeInactive`).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    // Every T on this object and its descendants, depth first.
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     // The first T on this object or its parents, nearest first.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
+    // The attached components, in order of attachment.
     int ComponentCount() const { return static_cast<int>(components.size()); }
     Component& ComponentAt(int index) const { return *components[index]; }
 
@@ -121,6 +131,7 @@ public:
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
+    // Translation * rotation * scale of the local pose, and its product with the parents'.
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const;
