@@ -38,15 +38,15 @@ public:
         std::string error;
         auto bytes = serial::Serialize(static_cast<const T&>(*this), libraryName, error);
         if (!bytes) {
-            Log::Error("File: could not save " + fileName + ": " + error);
+            Log::Warning("File: could not save " + fileName + ": " + error);
             return;
         }
         auto path = DataFolder::FilePath(fileName);
         if (!path) {
-            Log::Error("File: refusing to save under the name \"" + fileName + "\"");
+            Log::Warning("File: refusing to save under the name \"" + fileName + "\"");
             return;
         }
-        if (!serial::RecordFile::Write(*path, *bytes, error)) Log::Error("File: could not save " + fileName + ": " + error);
+        if (!serial::RecordFile::Write(*path, *bytes, error)) Log::Warning("File: could not save " + fileName + ": " + error);
     }
 
     // Reads the record from its file; none when it is missing, unreadable, of
@@ -92,8 +92,8 @@ public:
 
     // Appends the two stored base members that end every record's member list.
     static serial::ClassSchema<T> WithFileMembers(serial::ClassSchema<T> schema) {
-        schema.AddAccess("BinaryFile`1+fileVersion", [](T& record) -> int32_t& { return static_cast<BinaryFile&>(record).fileVersion; });
-        schema.AddAccess("BinaryFile`1+DEBUG_PRINT", [](T& record) -> bool& { return static_cast<BinaryFile&>(record).DEBUG_PRINT; });
+        schema.AddAccess(serial::BaseMember("BinaryFile`1", "fileVersion"), [](T& record) -> int32_t& { return static_cast<BinaryFile&>(record).fileVersion; });
+        schema.AddAccess(serial::BaseMember("BinaryFile`1", "DEBUG_PRINT"), [](T& record) -> bool& { return static_cast<BinaryFile&>(record).DEBUG_PRINT; });
         return schema;
     }
 

@@ -24,7 +24,12 @@ bool RecordFile::Write(const std::filesystem::path& path, std::span<const uint8_
     }
     std::filesystem::path temporary = path;
     temporary += ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh file: never write through whatever a leftover name points to.
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        error = Reason("cannot replace " + temporary.string(), errno);
+        return false;
+    }
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Reason("cannot create " + temporary.string(), errno);
         return false;
@@ -50,6 +55,13 @@ bool RecordFile::Write(const std::filesystem::path& path, std::span<const uint8_
         error = Reason("cannot replace " + path.string(), errno);
         ::unlink(temporary.c_str());
         return false;
+    }
+    // Make the rename itself durable.
+    std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }

@@ -43,7 +43,12 @@ namespace gs::serial {
 //   std::vector<E>                            List<E> (null reads as empty)
 //   OrderedMap<std::string, V>                Dictionary<string, V> in insertion order
 //   std::optional<X> of the last three        the same, where null reads as none
-// A class marked ValueType() is written in place, as a struct.
+// A class marked ValueType() is written in place, as a struct. Objects read
+// from a file are made through a constructor taking serial::Blank when the
+// class has one (so that no id-taking or default-setting constructor runs),
+// then every listed member is bound; a member the file lacks and the table
+// marks Optional is reset to zero or none, and the AfterRead rule can then
+// derive defaults from which members the file held.
 
 inline constexpr std::string_view kSystemLibrary =
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
@@ -53,6 +58,22 @@ inline constexpr std::string_view kPairPrefix = "System.Collections.Generic.KeyV
 
 // Marks a member that files of earlier versions may lack; it then reads as zero or none.
 inline constexpr bool Optional = true;
+
+// The stored name of the auto-property `property`: "<property>k__BackingField".
+inline std::string BackingField(std::string_view property) {
+    std::string name = "<";
+    name += property;
+    name += ">k__BackingField";
+    return name;
+}
+
+// The stored name of a private member of the base class `base`: "base+member".
+inline std::string BaseMember(std::string_view base, std::string_view member) {
+    std::string name(base);
+    name += '+';
+    name += member;
+    return name;
+}
 
 // Tag of the constructor that makes a blank object for binding: no ids taken,
 // no defaults set. Classes without one are default-constructed.

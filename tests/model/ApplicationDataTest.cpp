@@ -110,11 +110,13 @@ TEST_F(ApplicationDataFile, SavesTheGoldenBytesAndReadsThemBack) {
     EXPECT_EQ(FileBytes(), GoldenBytes());
     EXPECT_FALSE(std::filesystem::exists(folder / "ApplicationData.tmp"));
 
+    test::LogCapture log;
     ApplicationData reader;
     auto loaded = reader.Load();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->applicationVersion, std::vector<std::string>{"1.0.0"});
     EXPECT_TRUE(reader.HasValidFile());
+    EXPECT_EQ(log.Count(Log::Level::WARNING), 0);
 }
 
 TEST_F(ApplicationDataFile, ShorterSaveOverALongerOneAndEmptyRecord) {
@@ -148,6 +150,16 @@ TEST_F(ApplicationDataFile, MissingDamagedOrOtherVersionGivesNone) {
     EXPECT_FALSE(reader.HasValidFile());
     // Another version is not a fault: no warning.
     EXPECT_EQ(log.Count(Log::Level::WARNING), warnings);
+
+    // A record of another class in the file.
+    auto foreign = GoldenBytes();
+    const std::string name = "ApplicationData";
+    auto at = std::search(foreign.begin(), foreign.end(), name.begin(), name.end());
+    ASSERT_NE(at, foreign.end());
+    at[name.size() - 1] = 'X';
+    WriteFile(foreign);
+    EXPECT_FALSE(reader.Load());
+    EXPECT_TRUE(log.Contains("expected class ApplicationData, found ApplicationDatX"));
 
     // Damaged: the end record is missing.
     auto damaged = GoldenBytes();

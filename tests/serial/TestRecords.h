@@ -137,7 +137,7 @@ struct Robot {
                                        .Add("color", &Robot::color)
                                        .Add("cardIds", &Robot::cardIds)
                                        .Add("history", &Robot::history)
-                                       .Add("<previous>k__BackingField", &Robot::previous)
+                                       .Add(serial::BackingField("previous"), &Robot::previous)
                                        .Add("home", &Robot::home)
                                        .Add("trail", &Robot::trail)
                                        .Add("parts", &Robot::parts)
