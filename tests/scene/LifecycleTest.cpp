@@ -214,28 +214,21 @@ protected:
         journal->push_back("fixed");
     }
     void Update() override { journal->push_back("update"); }
-    void LateUpdate() override {
-        journal->push_back("late");
-        std::thread([] { Log::Info("Probe: from a worker"); }).join();
-    }
+    void LateUpdate() override { journal->push_back("late"); }
 };
 
 TEST(Lifecycle, OneFrameRunsItsPhasesInOrder) {
     test::SceneFixture f;
-    test::LogCapture log;
     f.clock.step = 0.03;
     f.runtime.inputHook = [&] { f.journal.push_back("input"); };
-    // The render hook notes how many worker lines were delivered so far: they
-    // arrive at the very end of each frame.
-    f.runtime.renderHook = [&] { f.journal.push_back("render " + std::to_string(log.lines.size())); };
+    f.runtime.renderHook = [&] { f.journal.push_back("render"); };
     FrameProbe& probe = f.runtime.CreateObject("probe").AddComponent<FrameProbe>(&f.journal);
     f.runtime.Run(1);
-    EXPECT_EQ(f.journal, (Journal{"input", "routine", "fixed", "update", "late", "render 0"}));
-    EXPECT_TRUE(log.Contains("Probe: from a worker"));
+    EXPECT_EQ(f.journal, (Journal{"input", "routine", "fixed", "update", "late", "render"}));
 
     f.journal.clear();
     f.runtime.Run(1);  // 0.06 s: two fixed steps due
-    EXPECT_EQ(f.journal, (Journal{"input", "fixed", "fixed", "update", "routine", "late", "render 1"}));
+    EXPECT_EQ(f.journal, (Journal{"input", "fixed", "fixed", "update", "routine", "late", "render"}));
 
     // 100 frames of 1/60 s hold 83 whole fixed steps of 0.02 s.
     test::SceneFixture g;
@@ -244,6 +237,26 @@ TEST(Lifecycle, OneFrameRunsItsPhasesInOrder) {
     g.runtime.Run(100);
     EXPECT_EQ(counted.fixedSteps, 83);
     EXPECT_EQ(probe.fixedSteps, 3);
+}
+
+// Logs one line from a worker thread in every Update.
+class WorkerLogger : public Component {
+protected:
+    void Update() override {
+        std::thread([] { Log::Info("Probe: from a worker"); }).join();
+    }
+};
+
+TEST(SceneThreads, WorkerLogLinesReachSubscribersAtTheEndOfTheFrame) {
+    test::SceneFixture f;
+    test::LogCapture log;
+    size_t seenWhileRendering = 99;
+    f.runtime.renderHook = [&] { seenWhileRendering = log.lines.size(); };
+    f.runtime.CreateObject("logger").AddComponent<WorkerLogger>();
+    f.runtime.Run(1);
+    EXPECT_EQ(seenWhileRendering, 0u);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.Contains("Probe: from a worker"));
 }
 
 }  // namespace
