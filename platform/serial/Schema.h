@@ -33,7 +33,7 @@ namespace gs::serial {
 // The member kind follows from the C++ field type through Codec<F>:
 //   int32_t, int64_t, bool, float            raw primitives
 //   std::string / std::optional<std::string> text (null reads as "" / none)
-//   T with a Schema()                         object of class T (by value: never null)
+//   T with a Schema() or an ExternalSchema    object of class T (by value: never null)
 //   std::optional<T>, std::unique_ptr<T>     object that may be null
 //   std::shared_ptr<T>                        object stored once however often shared
 //   T with SerialKinds()                      (behind unique_ptr/shared_ptr) one of a
@@ -115,7 +115,24 @@ template <class F>
 struct Codec;
 
 template <class T>
-concept Described = requires { T::Schema(); };
+class ClassSchema;
+
+// The schema table of a class that cannot carry a static Schema() itself (a
+// plain type owned elsewhere): specialize with `static const ClassSchema<T>& Get()`.
+template <class T>
+struct ExternalSchema;
+
+template <class T>
+concept Described = requires { T::Schema(); } || requires { ExternalSchema<T>::Get(); };
+
+// The schema table of the stored class T.
+template <Described T>
+const ClassSchema<T>& SchemaFor() {
+    if constexpr (requires { T::Schema(); })
+        return T::Schema();
+    else
+        return ExternalSchema<T>::Get();
+}
 
 template <class T>
 concept Family = requires { T::SerialKinds(); };
@@ -242,13 +259,13 @@ public:
     template <class Kind>
     KindTable& Add() {
         static_assert(std::is_base_of_v<Base, Kind>);
-        Entry e{Kind::Schema().Name(), std::type_index(typeid(Kind)), {}, {}};
+        Entry e{SchemaFor<Kind>().Name(), std::type_index(typeid(Kind)), {}, {}};
         e.fill = [](GraphWriter& w, const Base& object, Node& node) {
-            return Kind::Schema().Fill(w, static_cast<const Kind&>(object), node);
+            return SchemaFor<Kind>().Fill(w, static_cast<const Kind&>(object), node);
         };
         e.bind = [](GraphReader& r, const Node& node) -> std::unique_ptr<Base> {
             auto object = MakeBlankUnique<Kind>();
-            if (!Kind::Schema().Bind(r, node, *object)) return nullptr;
+            if (!SchemaFor<Kind>().Bind(r, node, *object)) return nullptr;
             return object;
         };
         entries.push_back(std::move(e));
@@ -346,17 +363,17 @@ std::string ObjectName() {
     if constexpr (Family<T>)
         return T::SerialKinds().BaseName();
     else
-        return T::Schema().Name();
+        return SchemaFor<T>().Name();
 }
 
 template <class T>
 bool WriteObject(GraphWriter& w, const T& object, Value& out) {
     if constexpr (Family<T>) {
         out = w.Queue([&object](GraphWriter& w, Node& node) { return T::SerialKinds().Fill(w, object, node); });
-    } else if (T::Schema().IsValueType()) {
-        out = w.InPlace([&object](GraphWriter& w, Node& node) { return T::Schema().Fill(w, object, node); });
+    } else if (SchemaFor<T>().IsValueType()) {
+        out = w.InPlace([&object](GraphWriter& w, Node& node) { return SchemaFor<T>().Fill(w, object, node); });
     } else {
-        out = w.Queue([&object](GraphWriter& w, Node& node) { return T::Schema().Fill(w, object, node); });
+        out = w.Queue([&object](GraphWriter& w, Node& node) { return SchemaFor<T>().Fill(w, object, node); });
     }
     return w.Error().empty();
 }
@@ -369,7 +386,7 @@ std::unique_ptr<T> ReadUnique(GraphReader& r, const Value& value) {
             object = T::SerialKinds().Bind(r, node);
         } else {
             object = MakeBlankUnique<T>();
-            if (!T::Schema().Bind(r, node, *object)) object.reset();
+            if (!SchemaFor<T>().Bind(r, node, *object)) object.reset();
         }
         return object != nullptr;
     });
@@ -417,12 +434,12 @@ struct Codec<std::string> {
 template <Described T>
 struct Codec<T> {
     static constexpr Items items = Items::Objects;
-    static std::string ElementName() { return T::Schema().Name(); }
+    static std::string ElementName() { return SchemaFor<T>().Name(); }
     static std::string Qualified(const GraphWriter& w) { return w.Qualified(ElementName()); }
     static MemberType Type(const GraphWriter& w) { return detail::ClassType(w, ElementName()); }
     static bool Write(GraphWriter& w, const T& object, Value& out) { return detail::WriteObject(w, object, out); }
     static bool Read(GraphReader& r, const Value& value, T& out) {
-        return detail::BindNode(r, value, "an object", [&](const Node& node) { return T::Schema().Bind(r, node, out); });
+        return detail::BindNode(r, value, "an object", [&](const Node& node) { return SchemaFor<T>().Bind(r, node, out); });
     }
 };
 
@@ -464,7 +481,7 @@ struct Codec<std::shared_ptr<T>> {
         if constexpr (Family<T>)
             out = w.QueueShared(&target, [&target](GraphWriter& w, Node& node) { return T::SerialKinds().Fill(w, target, node); });
         else
-            out = w.QueueShared(&target, [&target](GraphWriter& w, Node& node) { return T::Schema().Fill(w, target, node); });
+            out = w.QueueShared(&target, [&target](GraphWriter& w, Node& node) { return SchemaFor<T>().Fill(w, target, node); });
         return w.Error().empty();
     }
     static bool Read(GraphReader& r, const Value& value, std::shared_ptr<T>& out) {
@@ -624,7 +641,6 @@ struct Codec<std::vector<E>> {
             return detail::BindNode(r, items, "list items", [&](const Node& array) {
                 if (!ItemsMatch(array)) return r.Fail("list items of another kind");
                 if (size < 0 || static_cast<size_t>(size) > array.values.size()) return r.Fail("list size out of range");
-                out.reserve(static_cast<size_t>(size));
                 for (int32_t i = 0; i < size; ++i) {
                     E element = MakeBlank<E>();
                     if (!Codec<E>::Read(r, array.values[static_cast<size_t>(i)], element)) return false;
@@ -787,7 +803,7 @@ struct Codec<std::optional<X>> {
 template <Described T>
 std::optional<Graph> BuildGraph(const T& root, const std::string& library, std::string& error) {
     GraphWriter w(library);
-    auto graph = w.Build([&root](GraphWriter& w, Node& node) { return T::Schema().Fill(w, root, node); });
+    auto graph = w.Build([&root](GraphWriter& w, Node& node) { return SchemaFor<T>().Fill(w, root, node); });
     if (!graph) error = w.Error().empty() ? "the record could not be written" : w.Error();
     return graph;
 }
@@ -797,7 +813,7 @@ template <Described T>
 bool BindGraph(const Graph& graph, T& object, std::string& error) {
     GraphReader r(graph);
     const Node* root = graph.Find(graph.rootId);
-    bool ok = root && root->kind == Node::Kind::Class && r.Enter(graph.rootId) && T::Schema().Bind(r, *root, object);
+    bool ok = root && root->kind == Node::Kind::Class && r.Enter(graph.rootId) && SchemaFor<T>().Bind(r, *root, object);
     if (!ok) error = r.Error().empty() ? "no root object" : r.Error();
     return ok;
 }

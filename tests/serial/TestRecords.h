@@ -31,15 +31,25 @@ struct gs::serial::EnumName<gs::test::Mood> {
 
 namespace gs::test {
 
+// A plain type that carries no schema of its own: its table is given from outside.
 struct Point {
     int32_t x = 0;
     int32_t z = 0;
     bool operator==(const Point&) const = default;
-    static const serial::ClassSchema<Point>& Schema() {
-        static const auto schema = serial::ClassSchema<Point>("Point").Add("x", &Point::x).Add("z", &Point::z);
+};
+
+}  // namespace gs::test
+
+template <>
+struct gs::serial::ExternalSchema<gs::test::Point> {
+    static const ClassSchema<gs::test::Point>& Get() {
+        using gs::test::Point;
+        static const auto schema = ClassSchema<Point>("Point").Add("x", &Point::x).Add("z", &Point::z);
         return schema;
     }
 };
+
+namespace gs::test {
 
 // A value type with an optional member and an after-read rule that fills it
 // only when the file lacks it.
