@@ -106,7 +106,19 @@ void RoutineScheduler::ResumeAll() {
     for (size_t i = 0; i < entries.size(); ++i) {
         RoutineEntry& entry = *entries[i];
         if (entry.finished || entry.running || entry.waitFrame >= currentFrame) continue;
-        if (!IsReady(entry)) continue;
+        bool ready;
+        try {
+            ready = IsReady(entry);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Routine: uncaught exception in a wait condition: ") + e.what());
+            Stop(*entry.state);
+            continue;
+        } catch (...) {
+            Log::Error("Routine: uncaught exception in a wait condition");
+            Stop(*entry.state);
+            continue;
+        }
+        if (!ready) continue;
         // A condition may have stopped this routine.
         if (entry.finished) continue;
         Resume(entry, entry.leaf);

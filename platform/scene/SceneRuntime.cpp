@@ -46,6 +46,12 @@ SceneRuntime::~SceneRuntime() {
     routines.StopAll();
     {
         PhaseScope scope(phaseDepth);
+        for (auto& load : pendingLoads) {
+            if (load->staged) UnloadScene(*load->staged);
+            load->staged.reset();
+            load->failed = true;
+            load->done = true;
+        }
         pendingLoads.clear();
         for (auto& scene : loadedScenes) UnloadScene(*scene);
         UnloadScene(*persistentScene);
@@ -464,8 +470,9 @@ void SceneRuntime::UnloadScene(Scene& scene) {
 void SceneRuntime::ActivateScene(std::unique_ptr<Scene> scene, LoadMode mode) {
     PhaseScope scope(phaseDepth);
     if (mode == LoadMode::SINGLE) {
-        activeScene = nullptr;
+        // Objects made by OnDestroy callbacks meanwhile go to a scene being unloaded, and with it.
         for (auto& old : loadedScenes) UnloadScene(*old);
+        activeScene = nullptr;
         loadedScenes.clear();
     }
     Scene& added = *scene;

@@ -204,6 +204,11 @@ Routine SurvivesChild(Journal* journal) {
     journal->push_back("parent went on with " + std::to_string(value));
 }
 
+Routine BadCondition(Journal* journal) {
+    co_await WaitUntil([]() -> bool { throw std::runtime_error("sensor fault"); });
+    journal->push_back("never");
+}
+
 TEST(Routines, ExceptionsAreLoggedAndEndOnlyTheirRoutine) {
     test::SceneFixture f;
     test::LogCapture log;
@@ -211,13 +216,16 @@ TEST(Routines, ExceptionsAreLoggedAndEndOnlyTheirRoutine) {
     RoutineHandle thrower = host.StartRoutine(Thrower(&f.journal));
     RoutineHandle ticker = host.StartRoutine(Ticker(&f.journal, "t", 3));
     RoutineHandle parent = host.StartRoutine(SurvivesChild(&f.journal));
+    RoutineHandle condition = host.StartRoutine(BadCondition(&f.journal));
     f.runtime.Run(3);
     EXPECT_FALSE(thrower.IsRunning());
     EXPECT_FALSE(parent.IsRunning());
+    EXPECT_FALSE(condition.IsRunning());
     EXPECT_EQ(f.journal, (Journal{"before", "t0", "t1", "parent went on with 0", "t2"}));
     EXPECT_TRUE(log.Contains("Routine: uncaught exception: gear jammed"));
     EXPECT_TRUE(log.Contains("Routine: uncaught exception: child broke"));
-    EXPECT_EQ(log.Count(Log::Level::ERROR), 2);
+    EXPECT_TRUE(log.Contains("Routine: uncaught exception in a wait condition: sensor fault"));
+    EXPECT_EQ(log.Count(Log::Level::ERROR), 3);
 }
 
 TEST(Routines, AnInactiveComponentStartsNothing) {

@@ -187,6 +187,24 @@ TEST(Scenes, UnknownAndFailingScenesLoadAsNothing) {
     EXPECT_EQ(f.runtime.ActiveScene()->Name(), "Startup");
 }
 
+TEST(Scenes, AHeldLoadOutlivingItsRuntimeEndsAsFailed) {
+    std::shared_ptr<SceneLoad> load;
+    Journal journal;
+    {
+        ManualClock clock;
+        ScopedClock scoped(clock);
+        SceneRuntime runtime;
+        runtime.RegisterScene("Menu", RecordedScene(&journal, "menu"));
+        load = runtime.LoadSceneAsync("Menu");
+        load->SetAllowActivation(false);
+        runtime.Step();
+        EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+    }
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_TRUE(load->Failed());
+    EXPECT_TRUE(journal.empty());  // the staged scene never woke
+}
+
 TEST(Scenes, TagsAndNamesAreFoundAcrossLoadedScenes) {
     test::SceneFixture f;
     f.runtime.RegisterScene("Extra", [](Scene& scene) { scene.CreateObject("smoke").tag = "BoardSmoke"; });
