@@ -30,8 +30,25 @@ TEST(SerialSchema, EveryMemberKindSurvivesARoundTrip) {
     const Robot& first = read->robots.begin()->second;
     EXPECT_EQ(first.target, first.sameTarget);
     EXPECT_EQ(first.target, std::next(read->robots.begin())->second.target);
+    EXPECT_EQ(first.spare, std::next(read->robots.begin())->second.spare);
+    EXPECT_TRUE(dynamic_cast<Gear*>(first.spare.get()));
     // Writing what was read gives the same bytes.
     EXPECT_EQ(Bytes(*read), bytes);
+}
+
+TEST(SerialSchema, SharedObjectsAreWrittenOnce) {
+    std::string error;
+    auto graph = serial::BuildGraph(SampleRecord(), kTestLibrary, error);
+    ASSERT_TRUE(graph) << error;
+    auto count = [&](const std::string& name) {
+        int n = 0;
+        for (const auto& [id, node] : graph->objects) n += node.meta && node.meta->name == name;
+        return n;
+    };
+    // One gear in each robot's parts and the spare that both robots share.
+    EXPECT_EQ(count("Part_Gear"), 3);
+    // Two homes, four trail points, one previous position, one shared target, the origin.
+    EXPECT_EQ(count("Point"), 9);
 }
 
 }  // namespace

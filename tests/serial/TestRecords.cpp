@@ -9,6 +9,9 @@ Record SampleRecord() {
     r.running = true;
     r.speed = 1.25f;
     auto shared = std::make_shared<Point>(Point{4, -2});
+    auto spare = std::make_shared<Gear>();
+    spare->name = "Spare";
+    spare->teeth = 40;
     for (int i = 0; i < 2; ++i) {
         Robot robot;
         robot.name = i == 0 ? "Zoë" : "Bolt";
@@ -30,6 +33,7 @@ Record SampleRecord() {
         robot.parts.push_back(std::move(spring));
         robot.target = shared;
         robot.sameTarget = shared;
+        robot.spare = spare;
         robot.selfie = 3 + i;
         // Keys in an order that sorting would change.
         r.robots.insert_or_assign(i == 0 ? "uid-z" : "uid-a", std::move(robot));
@@ -51,6 +55,7 @@ namespace {
         if (!a.parts[i]->Same(*b.parts[i])) return ::testing::AssertionFailure() << "part " << i << " differs";
     if (!a.target != !b.target || (a.target && *a.target != *b.target)) return ::testing::AssertionFailure() << "targets differ";
     if ((a.target == a.sameTarget) != (b.target == b.sameTarget)) return ::testing::AssertionFailure() << "sharing differs";
+    if (!a.spare != !b.spare || (a.spare && !a.spare->Same(*b.spare))) return ::testing::AssertionFailure() << "spares differ";
     return ::testing::AssertionSuccess();
 }
 

@@ -137,6 +137,7 @@ struct Robot {
     std::vector<std::unique_ptr<Part>> parts;
     std::shared_ptr<Point> target;
     std::shared_ptr<Point> sameTarget;
+    std::shared_ptr<Part> spare;
     int32_t selfie = 0;
 
     static const serial::ClassSchema<Robot>& Schema() {
@@ -153,6 +154,7 @@ struct Robot {
                                        .Add("parts", &Robot::parts)
                                        .Add("target", &Robot::target)
                                        .Add("sameTarget", &Robot::sameTarget)
+                                       .Add("spare", &Robot::spare)
                                        .Add("selfie", &Robot::selfie, serial::Optional);
         return schema;
     }
