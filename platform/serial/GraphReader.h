@@ -25,7 +25,6 @@ public:
 
     explicit GraphReader(const Graph& graph) : graph(graph) {}
 
-    const Graph& Source() const { return graph; }
 
     // The node a reference or in-place value names, or nullptr (null, raw value, missing id).
     const Node* Resolve(const Value& value) const;
@@ -49,6 +48,7 @@ public:
     bool Fail(std::string why);
     // Adds where the failure happened ("Class.member") to the reason.
     void Trail(const std::string& where) { error += " in " + where; }
+    // Why the walk failed; empty while it goes well.
     const std::string& Error() const { return error; }
 
 private:

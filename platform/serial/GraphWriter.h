@@ -50,6 +50,7 @@ public:
 
     // Marks the build as failed; returns false for convenience.
     bool Fail(std::string why);
+    // Why the build failed; empty while it goes well.
     const std::string& Error() const { return error; }
 
 private:

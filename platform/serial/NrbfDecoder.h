@@ -37,6 +37,7 @@ public:
     // The graph held by `bytes`, or none.
     std::optional<Graph> Decode(std::span<const uint8_t> bytes);
 
+    // Why the last Decode failed.
     const std::string& Error() const { return error; }
 
 private:

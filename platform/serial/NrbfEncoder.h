@@ -20,6 +20,7 @@ public:
     // The bytes of `graph`, or none; `error` then says why.
     std::optional<std::vector<uint8_t>> Encode(const Graph& graph);
 
+    // Why the last Encode failed.
     const std::string& Error() const { return error; }
 
 private:

@@ -105,6 +105,7 @@ struct EnumName;
 class MemberPresence {
 public:
     explicit MemberPresence(const ClassMeta& meta) : meta(meta) {}
+    // True when the record held the member `name`.
     bool Has(std::string_view name) const { return meta.Find(name) >= 0; }
 
 private:
@@ -197,8 +198,11 @@ public:
         return *this;
     }
 
+    // The stored class name, e.g. "ClassicGameData+PlayerData".
     const std::string& Name() const { return name; }
+    // True when objects of the class are written in place.
     bool IsValueType() const { return valueType; }
+    // The rows of the table, in file order.
     const std::vector<SchemaMember<T>>& Members() const { return members; }
 
     // Fills `node` with the class description and the member values of `object`.
@@ -272,6 +276,7 @@ public:
         return *this;
     }
 
+    // The stored name of the family's base, used where a member or list declares it.
     const std::string& BaseName() const { return baseName; }
 
     // Fills `node` from `object` through the entry of its dynamic class.

@@ -33,6 +33,7 @@ struct Value {
     int32_t id = 0;
     uint64_t bits = 0;
 
+    // Constructors of each kind of value.
     static Value Null() { return {}; }
     static Value Ref(int32_t id) { return {Kind::Reference, PrimitiveType::None, id, 0}; }
     static Value InlineObject(int32_t id) { return {Kind::Inline, PrimitiveType::None, id, 0}; }
@@ -42,6 +43,7 @@ struct Value {
     static Value Single(float v);
     static Value Raw(PrimitiveType type, uint64_t bits) { return {Kind::Primitive, type, 0, bits}; }
 
+    // The raw value read as each primitive type.
     int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
     int64_t AsInt64() const { return static_cast<int64_t>(bits); }
     bool AsBool() const { return bits != 0; }
@@ -90,6 +92,7 @@ struct Graph {
     std::unordered_map<int32_t, Node> objects;
     std::vector<int32_t> topLevel;
 
+    // The object with `id`, or nullptr.
     const Node* Find(int32_t id) const;
 };
 
