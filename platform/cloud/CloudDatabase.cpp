@@ -1,0 +1,18 @@
+#include "platform/cloud/CloudDatabase.h"
+
+namespace gs {
+
+namespace {
+
+bool IsUsableName(const std::string& name) {
+    if (name.empty() || name.size() > 1500 || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c == '/' || c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+}  // namespace
+
+bool DocumentPath::IsValid() const { return IsUsableName(collection) && IsUsableName(document); }
+
+}  // namespace gs
