@@ -448,11 +448,16 @@ void Board::DamagePawn(Shooter& shooter, Pawn* victim, int damage) {
 
 // Consumables.
 
-const Consumable* Board::GetConsumable(Vector position) const {
+const std::shared_ptr<const Consumable>* Board::FindConsumable(Vector position) const {
     if (!IsTile(position)) return nullptr;
     for (const auto& lying : consumables)
-        if (lying.position == position) return lying.consumable.get();
+        if (lying.position == position) return &lying.consumable;
     return nullptr;
+}
+
+const Consumable* Board::GetConsumable(Vector position) const {
+    const auto* lying = FindConsumable(position);
+    return lying ? lying->get() : nullptr;
 }
 
 bool Board::SetConsumable(Vector position, std::shared_ptr<const Consumable> consumable) {
@@ -524,6 +529,20 @@ void Board::CopyFrom(const Board& source) {
 
     consumables = source.consumables;
     boosts = source.boosts;
+    ClearScratch();
+}
+
+void Board::ClearScratch() {
+    beltResult.clear();
+    beltWaiting.clear();
+    beltBlocked.clear();
+    beltCarried.clear();
+    beltCarriedSpeed = 0;
+    pushers.pawnPush.clear();
+    pushers.emptyPush.clear();
+    searchRing.clear();
+    searchNextRing.clear();
+    freeTiles.clear();
 }
 
 }  // namespace gs

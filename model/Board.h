@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -35,6 +36,14 @@ class Consumable;
 //
 // The board owns its robots. A robot stays owned (and pointers to it stay
 // valid) for the board's lifetime, also after it has left every list.
+//
+// The board elements (boosts, belts, pushers, gears, consumables) and the
+// targeting, checkpoint, workshop, repair, respawn and priority rules are
+// operations of the board too, so that the planners run them on their copies.
+// They run once per register in the planners' inner loop, so the frequent ones
+// keep their working lists in the board and reuse them: a result returned by
+// reference belongs to the board and holds until the next call of the same
+// operation (copy it to keep it).
 //
 // Invariant kept by every operation: a robot is in the robot map exactly while
 // it is in `playingPawns` and alive, at the cell of its position, and a cell
@@ -167,13 +176,96 @@ public:
     // Nothing without a victim.
     void DamagePawn(Shooter& shooter, Pawn* victim, int damage);
 
+    // Whether `target` is `position` itself or lies on the straight line from it along
+    // `direction` before the first wall or the board edge; robots do not block the line.
+    // False (and a log line) when `position` lies off the board.
+    bool IsPositionInLineOfSight(Vector position, Vector direction, Vector target) const;
+
+    // Board elements, in the order they act after the cards of a register.
+    // The boosts whose owner stood on them, each after driving its owner `speed`
+    // pushing moves along its direction (fewer once the owner is destroyed).
+    std::vector<const BoostAddOn*> MovePawnOnBoost();
+    // The robots standing on belts of at least `speed`, in belt-tile order.
+    std::vector<Pawn*> PawnOnBelts(int speed) const;
+    // Carries the robots on belts of at least `speed` one tile along their belts, into
+    // free tiles only; robots whose exits lead into the same tile all stay. Returns
+    // the robots whose destination was not contested, whatever then became of them.
+    const std::vector<Pawn*>& MoveBelts(int speed);
+    // The resolution of a belt move: decides the robots of `valid` one at a time while
+    // one can be decided; a robot moves, falls, or joins `invalid` (blocked). Robots
+    // waiting behind a robot that cannot move stay in `valid`, in place.
+    void ResolveValidBeltMoves(std::vector<Pawn*>& valid, std::vector<Pawn*>& invalid);
+    // Turns the robots that the last belt move of `speed` carried onto a curve along
+    // the belt, a quarter towards the curve; no other robot is turned.
+    void TurnPawnOnBelt(int speed);
+    // What the pushers of one register did.
+    struct ActivePushers {
+        // Active pushers that pushed a robot.
+        std::vector<Wall*> pawnPush;
+        // Active pushers that pushed nothing: their tile was empty, or the robot there
+        // had been pushed away by an earlier pusher of the same register.
+        std::vector<Wall*> emptyPush;
+    };
+    // The pushers of register `registerIndex` (0-based: odd pushers act at 0, 2 and 4,
+    // even ones at 1 and 3) push the robots on their tiles one tile along their facing.
+    const ActivePushers& ActivatePushers(int registerIndex);
+    // Turns every robot on a gear by the gear's rotation.
+    void TurnPawnOnGears();
+
     // Consumables lying on tiles (one per tile at most).
+    // Lays a consumable behind the robot (on its own tile when a wall or the edge is
+    // behind it) if that tile is plain and holds none; the tile's position, or none.
+    std::optional<Vector> PlaceConsumable(const Pawn& pawn, std::shared_ptr<const Consumable> consumable);
+    // The same with a copy of the item.
+    std::optional<Vector> PlaceConsumable(const Pawn& pawn, const Consumable& consumable);
+    // Lets the consumable under a living robot act on it and returns it; none when
+    // there is none (or the robot is destroyed or off the board).
+    std::shared_ptr<const Consumable> ActivateConsumable(Pawn& pawn);
     // The consumable on that tile; nullptr off the board or when there is none.
     const Consumable* GetConsumable(Vector position) const;
     // Lays a consumable on a tile; false (and a log line) off the board or when one lies there.
     bool SetConsumable(Vector position, std::shared_ptr<const Consumable> consumable);
     // Empties the tile's consumable cell.
     void RemoveConsumable(Vector position);
+
+    // Checkpoints, workshops and repair.
+    // The robots that reached their next checkpoint now (standing on it), in checkpoint
+    // order; each gets its arrival order and that checkpoint as home, and one that has
+    // reached every checkpoint is finished.
+    std::vector<Pawn*> CheckPointResolution();
+    // The checkpoint of race index `index`; nullptr (and a log line) when there is none.
+    const CheckpointTile* GetCheckPointTileWithIndex(int index) const;
+    // The workshop index of the robot's tile, or -1 when it is no workshop.
+    int GetShopIndex(const Pawn& pawn) const;
+    // The robots standing on a workshop they had not visited, each now marked as visited.
+    std::vector<Pawn*> ShopResolution();
+    // The planner's repair: every robot on a checkpoint or a workshop regains 1 life point.
+    void RepairPawns();
+
+    // Respawning.
+    // The tiles a robot could enter from `tile`, in slot order (forward, back, left,
+    // right): behind open links and not pits.
+    struct TileNeighbours {
+        std::array<const Tile*, 4> tiles{};
+        int count = 0;
+        const Tile* const* begin() const { return tiles.data(); }
+        const Tile* const* end() const { return tiles.data() + count; }
+        size_t size() const { return static_cast<size_t>(count); }
+        const Tile* operator[](size_t index) const { return tiles[index]; }
+    };
+    TileNeighbours GetNeighbours(const Tile& tile) const;
+    // The free tiles nearest to `startPosition` by walking (through open links, around
+    // pits; robots do not block), in search order; empty when none is reachable.
+    std::vector<Vector> GetClosestNeighbours(Vector startPosition);
+    // The planner's respawn: each destroyed playing robot comes back on a random one of
+    // the free tiles nearest its home, with its home heading; one with no free tile in
+    // reach stays destroyed. Returns the robots respawned.
+    std::vector<Pawn*> ReSpawnKilledPawns();
+
+    // The robots in antenna priority order: nearest to the antenna first, at equal
+    // distance sweeping round from just past straight behind the antenna; ties keep
+    // their order. Without an antenna, the input order.
+    std::vector<Pawn*> SortPawnsByPriority(const std::vector<Pawn*>& unsortedPawns) const;
 
     // Start boosts, shared with copies.
     const std::vector<std::shared_ptr<const BoostAddOn>>& boostAddOns() const { return boosts; }
@@ -214,6 +306,17 @@ private:
         Vector position;
         std::shared_ptr<const Consumable> consumable;
     };
+    // A robot the last belt move carried, and the tile it carried it to.
+    struct BeltCarried {
+        Pawn* pawn;
+        Vector to;
+    };
+    // Sort keys of one robot for the antenna priority.
+    struct PawnPriority {
+        Pawn* pawn;
+        int distance;
+        float angle;
+    };
 
     Board() = default;
     size_t CellIndex(Vector position) const {
@@ -232,6 +335,12 @@ private:
     bool PlaceOnMap(Pawn& pawn, const char* what);
     bool Push(Pawn& pawn, Vector dir);
     void LogOffBoard(Vector position, const char* what) const;
+    // The shared consumable on a tile of the board, or nullptr.
+    const std::shared_ptr<const Consumable>* FindConsumable(Vector position) const;
+    // The free tiles nearest `startPosition` into `freeTiles`, using the search scratch lists.
+    const std::vector<Vector>& FindClosestFreeTiles(Vector startPosition);
+    // Empties the scratch lists of the rules (their storage stays for reuse).
+    void ClearScratch();
 
     static std::atomic<int> numberOfBoardsCreated;
 
@@ -245,6 +354,18 @@ private:
     std::vector<Pawn*> frozen;
     std::vector<ConsumableOnTile> consumables;
     std::vector<std::shared_ptr<const BoostAddOn>> boosts;
+
+    // Working lists of the rules, reused from call to call; never copied.
+    std::vector<Pawn*> beltResult;
+    std::vector<Pawn*> beltWaiting;
+    std::vector<Pawn*> beltBlocked;
+    std::vector<BeltCarried> beltCarried;
+    int beltCarriedSpeed = 0;
+    ActivePushers pushers;
+    std::vector<unsigned char> searchSeen;  // [x * sizeZ + z]
+    std::vector<const Tile*> searchRing;
+    std::vector<const Tile*> searchNextRing;
+    std::vector<Vector> freeTiles;
 };
 
 }  // namespace gs
