@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace gs {
+
+// Marks an object and everything below it as never moving. The scene renderer
+// merges the meshes of static objects that share a material into one draw
+// (StaticBatcher) and merges them again only when the set of static draws
+// changes; moving a static object after that is not seen until then.
+class StaticObject : public CopyableComponent<StaticObject> {};
+
+}  // namespace gs
