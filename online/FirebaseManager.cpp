@@ -1,0 +1,361 @@
+#include "online/FirebaseManager.h"
+
+#include <utility>
+
+#include "platform/core/Log.h"
+
+namespace gs {
+
+namespace {
+
+const CloudMap* RequireMap(const CloudValue& value, std::string& error) {
+    const CloudMap* map = value.AsMap();
+    if (!map) error = std::string("a ") + CloudValue::TypeName(value.GetType()) + " where a map belongs";
+    return map;
+}
+
+const CloudValue* RequireField(const CloudMap& fields, const char* key, std::string& error) {
+    auto it = fields.find(key);
+    if (it == fields.end()) {
+        error = std::string("no field ") + key;
+        return nullptr;
+    }
+    return &it->second;
+}
+
+bool WrongType(const char* key, const CloudValue& value, const char* wanted, std::string& error) {
+    error = std::string(key) + " is a " + CloudValue::TypeName(value.GetType()) + ", not " + wanted;
+    return false;
+}
+
+// A text field holding a bounded name; null is allowed when `nullable`.
+bool ReadName(const CloudMap& fields, const char* key, bool identifier, bool nullable,
+              std::optional<std::string>& out, std::string& error) {
+    const CloudValue* value = RequireField(fields, key, error);
+    if (!value) return false;
+    if (value->IsNull() && nullable) {
+        out.reset();
+        return true;
+    }
+    const std::string* text = value->AsText();
+    if (!text) return WrongType(key, *value, nullable ? "a text or null" : "a text", error);
+    if (!FirebaseManager::IsUsableName(*text, identifier)) {
+        error = std::string(key) + " is not a usable name (" + std::to_string(text->size()) + " bytes)";
+        return false;
+    }
+    out = *text;
+    return true;
+}
+
+// A list field of card or kind names.
+bool ReadNameList(const CloudMap& fields, const char* key, std::vector<std::string>& out, std::string& error) {
+    const CloudValue* value = RequireField(fields, key, error);
+    if (!value) return false;
+    const CloudList* list = value->AsList();
+    if (!list) return WrongType(key, *value, "a list", error);
+    if (list->size() > FirebaseManager::maxListEntries) {
+        error = std::string(key) + " holds " + std::to_string(list->size()) + " entries";
+        return false;
+    }
+    out.clear();
+    for (const CloudValue& item : *list) {
+        const std::string* text = item.AsText();
+        if (!text) return WrongType(key, item, "a list of texts", error);
+        if (!FirebaseManager::IsUsableName(*text, true)) {
+            error = std::string(key) + " holds an unusable name";
+            return false;
+        }
+        out.push_back(*text);
+    }
+    return true;
+}
+
+bool ReadCoordinate(const CloudMap& fields, const char* key, int& out, std::string& error) {
+    const CloudValue* value = RequireField(fields, key, error);
+    if (!value) return false;
+    const int64_t* number = value->AsInteger();
+    if (!number) return WrongType(key, *value, "an integer", error);
+    if (*number < -FirebaseManager::maxCoordinate || *number > FirebaseManager::maxCoordinate) {
+        error = std::string(key) + " is out of range: " + std::to_string(*number);
+        return false;
+    }
+    out = static_cast<int>(*number);
+    return true;
+}
+
+CloudValue NameList(const std::vector<std::string>& names) {
+    CloudList list;
+    list.reserve(names.size());
+    for (const std::string& name : names) list.emplace_back(name);
+    return list;
+}
+
+CloudValue OptionalText(const std::optional<std::string>& text) { return text ? CloudValue(*text) : CloudValue(); }
+
+}  // namespace
+
+// ---- Records -----------------------------------------------------------------
+
+CloudMap FirebaseManager::PlaneVector::ToFields() const { return {{"x", x}, {"z", z}}; }
+
+std::optional<FirebaseManager::PlaneVector> FirebaseManager::PlaneVector::Read(const CloudValue& value,
+                                                                             std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    PlaneVector v;
+    if (!fields || !ReadCoordinate(*fields, "x", v.x, error) || !ReadCoordinate(*fields, "z", v.z, error))
+        return std::nullopt;
+    return v;
+}
+
+FirebaseManager::BaseData& FirebaseManager::BaseData::InitServerTimestamp() {
+    serverTime = CloudValue::ServerTimestamp();
+    return *this;
+}
+
+CloudTimestamp FirebaseManager::BaseData::serverTimestamp() const {
+    const CloudTimestamp* time = serverTime.AsTimestamp();
+    return time ? *time : CloudTimestamp{};
+}
+
+void FirebaseManager::BaseData::WriteBase(CloudMap& fields) const {
+    fields.insert_or_assign("clientTime", clientTime);
+    fields.insert_or_assign("serverTime", serverTime);
+}
+
+bool FirebaseManager::BaseData::ReadBase(const CloudMap& fields, std::string& error) {
+    const CloudValue* client = RequireField(fields, "clientTime", error);
+    if (!client) return false;
+    const CloudTimestamp* clientStamp = client->AsTimestamp();
+    if (!clientStamp || !clientStamp->IsValid()) return WrongType("clientTime", *client, "a time stamp", error);
+    clientTime = *clientStamp;
+    // A missing server time reads as null: such a record is never fresh.
+    serverTime = CloudValue();
+    if (auto it = fields.find("serverTime"); it != fields.end()) {
+        const CloudTimestamp* stamp = it->second.AsTimestamp();
+        if (!it->second.IsNull() && !(stamp && stamp->IsValid()))
+            return WrongType("serverTime", it->second, "a time stamp or null", error);
+        serverTime = it->second;
+    }
+    return true;
+}
+
+CloudMap FirebaseManager::PlayerTime::ToFields() const {
+    CloudMap fields;
+    WriteBase(fields);
+    return fields;
+}
+
+std::optional<FirebaseManager::PlayerTime> FirebaseManager::PlayerTime::Read(const CloudValue& value,
+                                                                           std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    PlayerTime record;
+    if (!fields || !record.ReadBase(*fields, error)) return std::nullopt;
+    return record;
+}
+
+CloudMap FirebaseManager::PlayerInfo::ToFields() const {
+    CloudMap fields;
+    WriteBase(fields);
+    fields.emplace("name", OptionalText(name));
+    fields.emplace("status", OptionalText(status));
+    return fields;
+}
+
+std::optional<FirebaseManager::PlayerInfo> FirebaseManager::PlayerInfo::Read(const CloudValue& value,
+                                                                           std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    PlayerInfo record;
+    if (!fields || !record.ReadBase(*fields, error) ||
+        !ReadName(*fields, "name", false, true, record.name, error) ||
+        !ReadName(*fields, "status", false, true, record.status, error))
+        return std::nullopt;
+    return record;
+}
+
+CloudMap FirebaseManager::ActionData::ToFields() const {
+    CloudMap fields;
+    WriteBase(fields);
+    fields.emplace("consumables", NameList(consumables));
+    return fields;
+}
+
+std::optional<FirebaseManager::ActionData> FirebaseManager::ActionData::Read(const CloudValue& value,
+                                                                           std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    ActionData record;
+    if (!fields || !record.ReadBase(*fields, error) || !ReadNameList(*fields, "consumables", record.consumables, error))
+        return std::nullopt;
+    return record;
+}
+
+CloudMap FirebaseManager::InstructionData::ToFields() const {
+    CloudMap fields;
+    WriteBase(fields);
+    fields.emplace("instructions", NameList(instructions));
+    return fields;
+}
+
+std::optional<FirebaseManager::InstructionData> FirebaseManager::InstructionData::Read(const CloudValue& value,
+                                                                                     std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    InstructionData record;
+    if (!fields || !record.ReadBase(*fields, error) ||
+        !ReadNameList(*fields, "instructions", record.instructions, error))
+        return std::nullopt;
+    return record;
+}
+
+CloudMap FirebaseManager::ShootingData::ToFields() const {
+    CloudMap fields;
+    WriteBase(fields);
+    fields.emplace("weapon", weapon);
+    return fields;
+}
+
+std::optional<FirebaseManager::ShootingData> FirebaseManager::ShootingData::Read(const CloudValue& value,
+                                                                               std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    ShootingData record;
+    std::optional<std::string> weapon;
+    if (!fields || !record.ReadBase(*fields, error) || !ReadName(*fields, "weapon", false, false, weapon, error))
+        return std::nullopt;
+    record.weapon = std::move(*weapon);
+    return record;
+}
+
+CloudMap FirebaseManager::ShoppingData::ToFields() const {
+    CloudMap fields;
+    WriteBase(fields);
+    fields.emplace("item", OptionalText(item));
+    return fields;
+}
+
+std::optional<FirebaseManager::ShoppingData> FirebaseManager::ShoppingData::Read(const CloudValue& value,
+                                                                               std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    ShoppingData record;
+    if (!fields || !record.ReadBase(*fields, error) || !ReadName(*fields, "item", true, true, record.item, error))
+        return std::nullopt;
+    return record;
+}
+
+CloudMap FirebaseManager::FireStoreRespawnData::ToFields() const {
+    CloudMap fields;
+    WriteBase(fields);
+    fields.emplace("position", position.ToFields());
+    fields.emplace("direction", direction.ToFields());
+    return fields;
+}
+
+std::optional<FirebaseManager::FireStoreRespawnData> FirebaseManager::FireStoreRespawnData::Read(
+    const CloudValue& value, std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    FireStoreRespawnData record;
+    if (!fields || !record.ReadBase(*fields, error)) return std::nullopt;
+    const CloudValue* position = RequireField(*fields, "position", error);
+    const CloudValue* direction = position ? RequireField(*fields, "direction", error) : nullptr;
+    if (!direction) return std::nullopt;
+    auto tile = PlaneVector::Read(*position, error);
+    auto facing = tile ? PlaneVector::Read(*direction, error) : std::nullopt;
+    if (!facing) return std::nullopt;
+    if ((facing->x < 0 ? -facing->x : facing->x) + (facing->z < 0 ? -facing->z : facing->z) != 1) {
+        error = "direction is not a unit grid vector";
+        return std::nullopt;
+    }
+    record.position = *tile;
+    record.direction = *facing;
+    return record;
+}
+
+// ---- The component -------------------------------------------------------------
+
+bool FirebaseManager::IsUsableId(std::string_view text) {
+    if (text.empty() || text.size() > maxIdLength) return false;
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool FirebaseManager::IsUsableName(std::string_view text, bool identifier) {
+    if (text.empty() || text.size() > maxNameLength) return false;
+    for (unsigned char c : text) {
+        if (identifier) {
+            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+            if (!ok) return false;
+        } else if (c < 0x20 || c == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FirebaseManager::InitFirebase(std::string id, std::shared_ptr<CloudDatabase> store) {
+    UnSubscribeAll();
+    playerId = std::move(id);
+    database = std::move(store);
+    firebaseReady = database != nullptr;
+    hasCloudConnection = database && database->IsConnected();
+    pendingFirebaseSetup = false;
+    if (!database) Log::Warning("Firebase: no cloud database to sign in to");
+}
+
+CloudDatabase::ListenerId FirebaseManager::Subscribe(const std::string& name, const std::string& collection,
+                                                     const std::string& document, SnapshotCallback callback) {
+    if (!database) {
+        Log::Warning("Firebase: no cloud database; listener " + name + " not started");
+        return 0;
+    }
+    CloudDatabase::ListenerId id =
+        database->Listen({collection, document}, [callback = std::move(callback)](const DocumentSnapshot& snapshot) {
+            if (snapshot.exists && callback) callback(snapshot);
+        });
+    // The new listener runs before the old one of that name stops.
+    if (auto old = fireStoreListeners.find(name); old != fireStoreListeners.end()) {
+        database->StopListening(old->second);
+        fireStoreListeners.erase(old);
+    }
+    if (id != 0) fireStoreListeners.emplace(name, id);
+    return id;
+}
+
+void FirebaseManager::UnSubscribe(const std::string& name, CloudDatabase::ListenerId only) {
+    auto it = fireStoreListeners.find(name);
+    if (it == fireStoreListeners.end() || (only != 0 && it->second != only)) return;
+    Log::Info("Listener " + name + " is unsubsribed");
+    if (database) database->StopListening(it->second);
+    fireStoreListeners.erase(it);
+}
+
+void FirebaseManager::UnSubscribeAll() {
+    if (database)
+        for (const auto& [name, id] : fireStoreListeners) database->StopListening(id);
+    fireStoreListeners.clear();
+}
+
+void FirebaseManager::Write(const std::string& collection, const std::string& document, CloudMap data) {
+    if (!database) {
+        Log::Warning("Firebase: no cloud database; nothing written to " + collection + "/" + document);
+        return;
+    }
+    database->Set({collection, document}, std::move(data), [collection, document](bool) {
+        Log::Info("Data written to " + collection + "/" + document + "/ in FireStore");
+    });
+}
+
+void FirebaseManager::Delete(const std::string& collection, const std::string& document) {
+    if (database) database->Delete({collection, document});
+}
+
+void FirebaseManager::Update() {
+    if (!database) return;
+    const bool reachable = database->IsConnected();
+    if (reachable != hasCloudConnection) {
+        hasCloudConnection = reachable;
+        Log::Info(reachable ? "Firebase: Has realtime database connection" : "Firebase: self has disconnected from cloud");
+    }
+    database->Pump();
+}
+
+void FirebaseManager::OnDestroy() { UnSubscribeAll(); }
+
+}  // namespace gs
