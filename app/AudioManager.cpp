@@ -181,6 +181,8 @@ void AudioManager::Stop(std::string_view key) {
 
 Routine AudioManager::Repeat(Handle<AudioSourceComponent> source, Clip clip, float pauseTime,
                              float volumeScale) {
+    // A pause that is no number would wait for ever; it repeats every frame instead.
+    if (!(pauseTime >= 0.0f)) pauseTime = 0.0f;
     while (true) {
         AudioSourceComponent* target = source.Get();
         if (!target || !clip) {

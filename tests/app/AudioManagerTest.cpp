@@ -181,6 +181,12 @@ TEST(AudioManager, RepeatedEffectRunsOnceUnderItsKeyUntilStopped) {
     AudioManager::PlayRepeatadly(&robot, longClip, "robot_move", 1.0f);
     EXPECT_EQ(f.Voices(), 4);
     EXPECT_EQ(LinesContaining(log, "allready playing"), 1);
+    AudioManager::Stop("robot_move");
+
+    // A pause that is no number repeats every frame rather than never again.
+    AudioManager::PlayRepeatadly(&robot, longClip, "antennaRay", std::numeric_limits<float>::quiet_NaN());
+    f.runtime.Run(3);
+    EXPECT_EQ(f.Voices(), 8);
 }
 
 TEST(AudioManager, RepeatedEffectWhoseSourceGoesWithItsSceneEnds) {
