@@ -29,7 +29,19 @@ std::vector<std::string> RandomPicture(std::mt19937& random, int columns, int ro
             walls += chance(15) ? "----" : "    ";
             tiles += chance(15) ? '|' : ' ';
             const bool pit = chance(12);
-            tiles += pit ? "o " : ". ";
+            if (pit) {
+                tiles += "o ";
+            } else if (chance(15)) {
+                tiles += "bBlLrR"[random() % 6];
+                tiles += arrows[random() % 4];
+            } else if (chance(6)) {
+                tiles += chance(50) ? "gl" : "gr";
+            } else if (chance(5)) {
+                tiles += 'c';
+                tiles += static_cast<char>('1' + random() % 3);
+            } else {
+                tiles += ". ";
+            }
             if (!pit && nextRobot <= 'E' && chance(30)) {
                 tiles += nextRobot++;
                 tiles += arrows[random() % 4];
@@ -91,7 +103,7 @@ void RandomStep(std::mt19937& random, Board& board, Wall* laser) {
     const Vector somewhere(static_cast<int>(random() % static_cast<unsigned>(board.GetTileSizeX() + 2)) - 1,
                            static_cast<int>(random() % static_cast<unsigned>(board.GetTileSizeZ() + 2)) - 1);
     const Vector directions[] = {Vector::forward(), Vector::back(), Vector::left(), Vector::right()};
-    switch (random() % 16) {
+    switch (random() % 22) {
         case 0:
         case 1:
         case 2:
@@ -143,6 +155,28 @@ void RandomStep(std::mt19937& random, Board& board, Wall* laser) {
                 pawn.holster.Add(std::make_unique<Device_Shield>());
             }
             break;
+        // The board elements and the end-of-register rules.
+        case 16:
+        case 17:
+            for (int speed = 2; speed >= 1; --speed) {
+                board.MoveBelts(speed);
+                board.TurnPawnOnBelt(speed);
+            }
+            break;
+        case 18:
+            board.ActivatePushers(static_cast<int>(random() % 5));
+            board.TurnPawnOnGears();
+            break;
+        case 19:
+            board.MovePawnOnBoost();
+            break;
+        case 20:
+            board.CheckPointResolution();
+            board.ShopResolution();
+            break;
+        case 21:
+            board.ReSpawnKilledPawns();
+            break;
     }
 }
 
@@ -164,6 +198,16 @@ TEST(BoardInvariant, RandomSequencesKeepTheRobotMapInStep) {
         BoardPicture picture(std::vector<std::string_view>(lines.begin(), lines.end()));
         Board& board = picture.board;
         Wall* laser = picture.AddWallLaser({0, 0}, Vector::forward(), 1 + static_cast<int>(random() % 3));
+        const Vector directions[] = {Vector::forward(), Vector::back(), Vector::left(), Vector::right()};
+        for (int pusher = 0; pusher < 2; ++pusher) {
+            const Vector at(static_cast<int>(random() % static_cast<unsigned>(board.GetTileSizeX())),
+                            static_cast<int>(random() % static_cast<unsigned>(board.GetTileSizeZ())));
+            const bool even = random() % 2;
+            picture.AddPusher(at, directions[random() % 4], even, !even);
+        }
+        for (const Pawn* pawn : board.playingPawns())
+            board.AddBoostToTile(BoostAddOn(pawn->name, pawn->uid, pawn->position, directions[random() % 4],
+                                            1 + static_cast<int>(random() % 3)));
         ASSERT_TRUE(MapMatchesRobots(board)) << "seed " << seed;
 
         for (int step = 0; step < 80; ++step) {
