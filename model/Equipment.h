@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Card.h"
 #include "platform/core/ClassRegistry.h"
@@ -24,6 +25,13 @@ class Equipment : public Card {
 public:
     // Registers every equipment kind of the model under its class name.
     static void RegisterKinds(ClassRegistry<Equipment>& registry);
+    // A new item of the named equipment class; logs an error and gives nullptr
+    // when no equipment class has that name.
+    static std::unique_ptr<Equipment> FromClassName(std::string_view className);
+    // The registered class name of the item's kind; empty for an unregistered kind.
+    static std::string ClassNameOf(const Equipment& item);
+    // New items of the same classes carrying the old items' ids, in list order.
+    static std::vector<std::unique_ptr<Equipment>> Refresh(const std::vector<const Equipment*>& items);
 
     // A field-by-field copy with the same id.
     virtual std::unique_ptr<Equipment> Copy() const = 0;
@@ -64,6 +72,9 @@ public:
     // The first robot within range on the shot's line; a robot on the
     // shooter's own tile counts only with includeStart.
     Pawn* FindTargets(Board& board, const Shooter& shooter, bool includeStart) const;
+    // The damage a hit of this weapon deals: `damage`, doubled when the shooter
+    // is a robot carrying a power amplifier (several do not add up).
+    int DamageFor(const Shooter& shooter) const;
 
     // Weapons are not played as cards: nothing happens.
     bool Play(Board& board, Pawn& pawn) override;
@@ -103,6 +114,11 @@ protected:
 // (Activate) must leave the item itself unchanged.
 class Consumable : public Equipment {
 public:
+    // A new item of the class "Consumable_" + name (the form in which used
+    // consumables travel between players); logs an error and gives nullptr
+    // when there is no such kind.
+    static std::unique_ptr<Consumable> FromName(std::string_view name);
+
     // The effect on a robot that ends a register on the item's tile.
     virtual void Activate(Board& board, Pawn& pawn) const = 0;
     std::string_view GetCardClassSymbol() const override { return "TrashCan"; }
