@@ -74,26 +74,47 @@ TEST(OnlineExchange, TwoPlayersExchangeTheirProgramsAndEachWaitReturnsBoth) {
     EXPECT_EQ(f.log.Count(Log::Level::ERROR), 0);
 }
 
+// The round engine's use of a wait: the table lives in its own routine, which
+// goes on in the frame in which the wait ends.
+Routine ProgrammingStep(MultiplayerManager* online, int round, int players, int limit, Names* answered,
+                        double* endedAt) {
+    MultiplayerManager::InstructionTable roundData;
+    co_await online->WaitForInstructionsData(round, players, limit, roundData);
+    for (const auto& [uid, record] : roundData) answered->push_back(uid);
+    *endedAt = Clock::Current().RealTime();
+}
+
 TEST(OnlineExchange, ASilentPlayerEndsTheWaitAtItsLimitWithoutAnError) {
     OnlineFixture f;
-    MultiplayerManager::InstructionTable table;
+    Names answered;
+    double endedAt = -1;
     const double start = f.clock.RealTime();
-    RoutineHandle wait = f.Start(f.alice.manager->WaitForInstructionsData(1, 2, 5, table));
+    RoutineHandle step = f.Start(ProgrammingStep(f.alice.manager, 1, 2, 5, &answered, &endedAt));
     f.alice.manager->WriteInstructionsData("alice", 1, {"Forward"});
     f.runtime.Run(45);
-    EXPECT_TRUE(wait.IsRunning());
-    f.RunToEnd(wait, 100);
-    EXPECT_FALSE(wait.IsRunning());
-    EXPECT_GE(f.clock.RealTime() - start, 5.0);
-    EXPECT_LT(f.clock.RealTime() - start, 5.25);
-    ASSERT_EQ(table.size(), 1u);
-    EXPECT_TRUE(table.contains("alice"));
+    EXPECT_TRUE(step.IsRunning());
+    f.RunToEnd(step, 100);
+    EXPECT_FALSE(step.IsRunning());
+    EXPECT_GE(endedAt - start, 5.0);
+    EXPECT_LT(endedAt - start, 5.25);
+    EXPECT_EQ(answered, Names{"alice"});
+    EXPECT_FALSE(f.alice.firebase->IsSubscribed("phaseChecker"));
 
     // A record that arrives after the wait is ignored: the listener has gone.
     f.bob.manager->WriteInstructionsData("bob", 1, {"Back"});
     f.runtime.Run(3);
-    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(f.LinesWith("Adding data for instructions/bob"), 0);
     EXPECT_EQ(f.log.Count(Log::Level::ERROR), 0);
+}
+
+TEST(OnlineExchange, AMatchNameThatIsNoUsablePathWritesNothing) {
+    OnlineFixture f;
+    f.alice.manager->matchId = "open_../_register";
+    f.alice.manager->WriteInstructionsData("alice", 1, {"Forward"});
+    f.alice.manager->WritePlayerInfo("bob", "dropped");
+    f.runtime.Step();
+    EXPECT_EQ(f.store->DocumentCount(), 2u) << "only the two registrations";
+    EXPECT_EQ(f.LinesWith("refused: not a usable document path"), 2);
 }
 
 TEST(OnlineExchange, AnExitConditionThatAlreadyHoldsEndsTheWaitAtOnce) {
