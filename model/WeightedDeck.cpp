@@ -46,22 +46,26 @@ std::vector<Instruction*> WeightedDeck::GetItems(int n, BoostMode boost) {
             if (k >= 2 && TakeBoostCard(forward2(), hand)) --fromMoves;
         }
     }
-    for (int i = 0; i < fromMoves; ++i) DrawOne(movesDeck, turnsDeck, hand);
-    for (int i = 0; i < k; ++i) DrawOne(turnsDeck, movesDeck, hand);
+    Draw(movesDeck, turnsDeck, fromMoves, hand);
+    Draw(turnsDeck, movesDeck, k, hand);
     for (int i = 0; i < further; ++i) {
         if (Utility::Random(0, 2) == 0)
-            DrawOne(movesDeck, turnsDeck, hand);
+            Draw(movesDeck, turnsDeck, 1, hand);
         else
-            DrawOne(turnsDeck, movesDeck, hand);
+            Draw(turnsDeck, movesDeck, 1, hand);
     }
     if (static_cast<int>(hand.size()) < n)
         Log::Warning("WeightedDeck: dealt " + std::to_string(hand.size()) + " of " + std::to_string(n) + " cards");
     return hand;
 }
 
-void WeightedDeck::DrawOne(BasicDeck& first, BasicDeck& second, std::vector<Instruction*>& hand) {
-    BasicDeck& pile = first.Count() + first.Used() > 0 ? first : second;
-    for (Instruction* card : pile.GetItems(1)) hand.push_back(card);
+void WeightedDeck::Draw(BasicDeck& first, BasicDeck& second, int count, std::vector<Instruction*>& hand) {
+    for (BasicDeck* pile : {&first, &second}) {
+        const int take = std::min(count, pile->Count() + pile->Used());
+        if (take <= 0) continue;
+        for (Instruction* card : pile->GetItems(take)) hand.push_back(card);
+        count -= take;
+    }
 }
 
 bool WeightedDeck::TakeBoostCard(const std::vector<Instruction*>& kind, std::vector<Instruction*>& hand) {

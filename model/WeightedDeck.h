@@ -28,8 +28,8 @@ public:
     BasicDeck turnsDeck;
 
 private:
-    // One card from `first`, or from `second` when `first` has none.
-    void DrawOne(BasicDeck& first, BasicDeck& second, std::vector<Instruction*>& hand);
+    // `count` cards from `first`, and from `second` what `first` cannot give.
+    void Draw(BasicDeck& first, BasicDeck& second, int count, std::vector<Instruction*>& hand);
     // Takes the first card of the list that lies in the move pile into the hand.
     bool TakeBoostCard(const std::vector<Instruction*>& kind, std::vector<Instruction*>& hand);
 };
