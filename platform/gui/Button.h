@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/gui/Selectable.h"
+#include "platform/gui/UiEvent.h"
+
+namespace gs {
+
+// A control that runs its click listeners, in the order they were added, when
+// it is clicked while interactable.
+class Button : public CopyableComponent<Button, Selectable>, public IPointerClickHandler {
+public:
+    UiEvent<> onClick;
+
+    void OnPointerClick(PointerEventData& event) override;
+    // Clicks the button from code (nothing when it cannot be used).
+    void Press();
+};
+
+}  // namespace gs

@@ -1,0 +1,191 @@
+#include "platform/gui/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gui/Canvas.h"
+#include "platform/gui/GlyphAtlas.h"
+#include "platform/gui/UiResources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Gl.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRuntime.h"
+
+namespace gs {
+
+namespace {
+
+bool SameClip(const std::optional<RectTransform::Rect>& a, const std::optional<RectTransform::Rect>& b) {
+    return a.has_value() == b.has_value() && (!a || *a == *b);
+}
+
+std::vector<Canvas*> CanvasesOf(const SceneRuntime& runtime, Canvas::RenderMode mode) {
+    std::vector<Canvas*> found;
+    for (Canvas* canvas : Canvas::RootCanvases(runtime))
+        if (canvas->renderMode == mode) found.push_back(canvas);
+    return found;
+}
+
+}  // namespace
+
+void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
+    out.used = 0;
+    std::vector<UiVertex> quads;
+    canvas.ForEachGraphic([&](Graphic& graphic, const std::optional<RectTransform::Rect>& clip) {
+        const RectTransform* rect = graphic.Rect();
+        if (!rect) return;
+        quads.clear();
+        graphic.Build(quads);
+        if (quads.empty()) return;
+        const glm::mat4 toRoot = rect->ToRootMatrix();
+        for (UiVertex& vertex : quads) vertex.position = glm::vec2(toRoot * glm::vec4(vertex.position, 0.0f, 1.0f));
+
+        const Graphic::DrawKind kind = graphic.Kind();
+        std::shared_ptr<Texture> texture = graphic.MainTexture();
+        const glm::vec4 outlineColor = graphic.OutlineColor();
+        Batch* last = out.used ? out.batches[size_t(out.used - 1)].get() : nullptr;
+        const bool joins = last && last->kind == kind && last->texture == texture && SameClip(last->clip, clip) &&
+                           (kind != Graphic::DrawKind::TEXT || last->outlineColor == outlineColor);
+        if (!joins) {
+            if (out.used == int(out.batches.size())) out.batches.push_back(std::make_unique<Batch>());
+            last = out.batches[size_t(out.used++)].get();
+            last->kind = kind;
+            last->texture = std::move(texture);
+            last->outlineColor = outlineColor;
+            last->clip = clip;
+            last->vertices.clear();
+        }
+        last->vertices.insert(last->vertices.end(), quads.begin(), quads.end());
+    });
+    out.batches.resize(size_t(out.used));
+}
+
+void UiRenderer::Upload(CanvasBatches& out) {
+    const GlyphAtlas& atlas = UiResources::Atlas();
+    for (int b = 0; b < out.used; ++b) {
+        Batch& batch = *out.batches[size_t(b)];
+        const size_t count = batch.vertices.size();
+        std::vector<glm::vec3> positions(count), normals;
+        std::vector<glm::vec2> uvs(count);
+        std::vector<glm::vec4> colors(count);
+        std::vector<uint32_t> triangles;
+        triangles.reserve(count / 4 * 6);
+        const bool text = batch.kind == Graphic::DrawKind::TEXT;
+        if (text) normals.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            const UiVertex& vertex = batch.vertices[i];
+            positions[i] = glm::vec3(vertex.position, 0.0f);
+            uvs[i] = vertex.uv;
+            colors[i] = vertex.color;
+            if (text) normals[i] = glm::vec3(vertex.outline, 0.0f, 0.0f);
+        }
+        for (uint32_t quad = 0; quad + 3 < count; quad += 4)
+            triangles.insert(triangles.end(), {quad, quad + 1, quad + 2, quad, quad + 2, quad + 3});
+        batch.mesh.Clear();
+        batch.mesh.SetVertices(std::move(positions));
+        batch.mesh.SetUVs(std::move(uvs));
+        batch.mesh.SetColors(std::move(colors));
+        if (text) batch.mesh.SetNormals(std::move(normals));
+        batch.mesh.SetTriangles(std::move(triangles));
+
+        batch.properties.Clear();
+        batch.properties.SetTexture("_MainTex", batch.texture ? batch.texture : Texture::White());
+        if (text) {
+            batch.properties.SetVector("_AtlasSize", glm::vec4(float(atlas.Width()), float(atlas.Height()), 0.0f, 0.0f));
+            batch.properties.SetColor("_OutlineColor", batch.outlineColor);
+        }
+    }
+}
+
+void UiRenderer::DrawBatches(const Canvas& canvas, CanvasBatches& batches, Renderer& renderer, bool scissor) {
+    const glm::mat4 world = scissor ? canvas.RootToScreen() : canvas.RootToWorld();
+    for (int b = 0; b < batches.used; ++b) {
+        Batch& batch = *batches.batches[size_t(b)];
+        if (scissor && batch.clip) {
+            const glm::vec2 low = glm::vec2(world * glm::vec4(batch.clip->min, 0.0f, 1.0f));
+            const glm::vec2 high = glm::vec2(world * glm::vec4(batch.clip->Max(), 0.0f, 1.0f));
+            const int x0 = int(std::floor(low.x)), y0 = int(std::floor(low.y));
+            const int x1 = int(std::ceil(high.x)), y1 = int(std::ceil(high.y));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        }
+        DrawItem item;
+        item.mesh = &batch.mesh;
+        item.material = batch.kind == Graphic::DrawKind::TEXT ? UiResources::TextMaterial().get()
+                                                              : UiResources::ImageMaterial().get();
+        item.properties = &batch.properties;
+        item.world = world;
+        item.layer = canvas.Object().layer;
+        renderer.Draw(item, true);
+        if (scissor && batch.clip) glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void UiRenderer::Prune(Cache& cache, const std::vector<Canvas*>& kept) {
+    std::erase_if(cache, [&](const auto& entry) {
+        return std::find(kept.begin(), kept.end(), entry.first) == kept.end();
+    });
+}
+
+void UiRenderer::DrawScreenCanvases(const SceneRuntime& runtime, Renderer& renderer) {
+    const std::vector<Canvas*> canvases = CanvasesOf(runtime, Canvas::RenderMode::SCREEN_SPACE);
+    Prune(screenCache, canvases);
+    if (canvases.empty()) return;
+    for (Canvas* canvas : canvases) {
+        canvas->UpdateLayout();
+        Build(*canvas, screenCache[canvas]);
+    }
+    UiResources::SyncAtlas();
+    for (Canvas* canvas : canvases) Upload(screenCache[canvas]);
+
+    const glm::vec2 screen = Canvas::ScreenSize();
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+    Camera camera;
+    camera.orthographic = true;
+    camera.orthographicSize = screen.y * 0.5f;
+    camera.aspect = screen.x / screen.y;
+    camera.position = glm::vec3(screen * 0.5f, -10.0f);
+    camera.nearClipPlane = 0.1f;
+    camera.farClipPlane = 100.0f;
+    camera.clearFlags = Camera::ClearFlags::DEPTH;
+    RenderList list;
+    RenderList::Canvas hook;
+    hook.draw = [&](const Camera&, Renderer& drawing) {
+        for (Canvas* canvas : canvases) DrawBatches(*canvas, screenCache[canvas], drawing, true);
+    };
+    list.canvases.push_back(std::move(hook));
+    renderer.Render(camera, list);
+}
+
+void UiRenderer::AddWorldCanvases(const SceneRuntime& runtime, RenderList& list) {
+    const std::vector<Canvas*> canvases = CanvasesOf(runtime, Canvas::RenderMode::WORLD_SPACE);
+    Prune(worldCache, canvases);
+    for (Canvas* canvas : canvases) {
+        canvas->UpdateLayout();
+        Build(*canvas, worldCache[canvas]);
+    }
+    UiResources::SyncAtlas();
+    for (Canvas* canvas : canvases) {
+        CanvasBatches* batches = &worldCache[canvas];
+        Upload(*batches);
+        Handle<Canvas> handle(canvas);
+        RenderList::Canvas hook;
+        hook.position = canvas->Object().Position();
+        hook.layer = canvas->Object().layer;
+        hook.draw = [handle, batches](const Camera&, Renderer& drawing) {
+            if (const Canvas* live = handle.Get()) DrawBatches(*live, *batches, drawing, false);
+        };
+        list.canvases.push_back(std::move(hook));
+    }
+}
+
+int UiRenderer::BatchCount(const Canvas& canvas) const {
+    for (const Cache* cache : {&screenCache, &worldCache})
+        if (const auto found = cache->find(&canvas); found != cache->end()) return found->second.used;
+    return 0;
+}
+
+}  // namespace gs

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gui/Graphic.h"
+#include "platform/gui/RectTransform.h"
+#include "platform/render/Material.h"
+#include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/Mesh.h"
+
+namespace gs {
+
+class Canvas;
+class Renderer;
+class SceneRuntime;
+struct RenderList;
+
+// Draws the canvases of a runtime. Every frame each canvas is laid out and its
+// graphics, in draw order, are gathered into as few batches as the order
+// allows: neighbouring graphics with the same texture, way of drawing and clip
+// rectangle share one dynamic mesh, drawn in one call. Screen-space canvases
+// are drawn over the finished 3D image (depth cleared), lower sorting orders
+// first, clipped by scissor rectangles; world-space canvases are handed to the
+// 3D pass through the render list's canvas hooks. The meshes are kept from
+// frame to frame; a canvas that is no longer drawn gives its meshes back.
+class UiRenderer {
+public:
+    // Lays out and draws every screen-space canvas on the current target.
+    void DrawScreenCanvases(const SceneRuntime& runtime, Renderer& renderer);
+    // Lays out every world-space canvas and adds it to the list; the batches stay
+    // valid until the next call.
+    void AddWorldCanvases(const SceneRuntime& runtime, RenderList& list);
+    // Batches (draw calls) of a canvas at its last drawing; 0 when not drawn.
+    int BatchCount(const Canvas& canvas) const;
+
+private:
+    struct Batch {
+        Graphic::DrawKind kind = Graphic::DrawKind::IMAGE;
+        std::shared_ptr<Texture> texture;
+        glm::vec4 outlineColor{0.0f};
+        std::optional<RectTransform::Rect> clip;
+        std::vector<UiVertex> vertices;
+        Mesh mesh{"UI batch"};
+        MaterialPropertyBlock properties;
+    };
+    struct CanvasBatches {
+        std::vector<std::unique_ptr<Batch>> batches;
+        int used = 0;
+    };
+    using Cache = std::unordered_map<const Canvas*, CanvasBatches>;
+
+    static void Build(Canvas& canvas, CanvasBatches& out);
+    static void Upload(CanvasBatches& out);
+    static void DrawBatches(const Canvas& canvas, CanvasBatches& batches, Renderer& renderer, bool scissor);
+    static void Prune(Cache& cache, const std::vector<Canvas*>& kept);
+
+    Cache screenCache;
+    Cache worldCache;
+};
+
+}  // namespace gs
