@@ -310,10 +310,7 @@ CloudDatabase::ListenerId FirebaseManager::Subscribe(const std::string& name, co
             if (snapshot.exists && callback) callback(snapshot);
         });
     // The new listener runs before the old one of that name stops.
-    if (auto old = fireStoreListeners.find(name); old != fireStoreListeners.end()) {
-        database->StopListening(old->second);
-        fireStoreListeners.erase(old);
-    }
+    UnSubscribe(name);
     if (id != 0) fireStoreListeners.emplace(name, id);
     return id;
 }

@@ -43,7 +43,9 @@ public:
     };
 
     // The base of every record that carries time: the writer's clock when the
-    // record was made and the store's commit time.
+    // record was made and the store's commit time. Each kind below has
+    // ToFields (its stored fields, for a write) and Read (the record held by a
+    // value read back, or none, with the reason, when the value has another shape).
     struct BaseData {
         CloudTimestamp clientTime = CloudTimestamp::Now();
         // Null in a new record; the server time stamp marker once marked; the
@@ -134,7 +136,8 @@ public:
     bool connectedOrTrying() const { return connected() || pendingFirebaseSetup; }
 
     // Listens to a document under `name` and calls `callback` with every snapshot
-    // in which the document exists; an older listener of the same name stops.
+    // in which the document exists; then an older listener of the same name
+    // stops, as UnSubscribe does.
     // Returns the listener's id (0 when none could start).
     CloudDatabase::ListenerId Subscribe(const std::string& name, const std::string& collection,
                                         const std::string& document, SnapshotCallback callback);

@@ -75,9 +75,10 @@ void InProcessCloudClient::Delete(const DocumentPath& path, Completion done) {
 }
 
 CloudDatabase::ListenerId InProcessCloudClient::Listen(const DocumentPath& path, SnapshotCallback onSnapshot) {
-    if (!store) return Refuse("listener", path, "no store"), 0;
-    if (!path.IsValid()) return Refuse("listener", path, "not a usable document path"), 0;
-    if (!onSnapshot) return Refuse("listener", path, "no callback"), 0;
+    if (!store || !path.IsValid() || !onSnapshot) {
+        Refuse("listener", path, !store ? "no store" : !onSnapshot ? "no callback" : "not a usable document path");
+        return 0;
+    }
     ListenerId id;
     {
         std::lock_guard lock(mutex);

@@ -57,7 +57,7 @@ private:
     // Queues a snapshot of `fields` for every listener of `path` (all listeners when `only` is 0).
     void QueueSnapshotsLocked(const DocumentPath& path, const CloudMap* fields, bool pending, ListenerId only = 0);
     void QueueCall(std::function<void()> call);
-    // Refuses a request with a log line; `done` then learns of the failure.
+    // Logs why a request is refused and returns false.
     bool Refuse(const char* request, const DocumentPath& path, const std::string& reason);
 
     std::shared_ptr<InProcessCloudStore> store;
