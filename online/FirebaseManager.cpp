@@ -48,7 +48,8 @@ bool ReadName(const CloudMap& fields, const char* key, bool identifier, bool nul
 }
 
 // A list field of card or kind names.
-bool ReadNameList(const CloudMap& fields, const char* key, std::vector<std::string>& out, std::string& error) {
+bool ReadNameList(const CloudMap& fields, const char* key, std::vector<std::string>& out,
+                  std::string& error) {
     const CloudValue* value = RequireField(fields, key, error);
     if (!value) return false;
     const CloudList* list = value->AsList();
@@ -90,16 +91,20 @@ CloudValue NameList(const std::vector<std::string>& names) {
     return list;
 }
 
-CloudValue OptionalText(const std::optional<std::string>& text) { return text ? CloudValue(*text) : CloudValue(); }
+CloudValue OptionalText(const std::optional<std::string>& text) {
+    return text ? CloudValue(*text) : CloudValue();
+}
 
 }  // namespace
 
 // ---- Records -----------------------------------------------------------------
 
-CloudMap FirebaseManager::PlaneVector::ToFields() const { return {{"x", x}, {"z", z}}; }
+CloudMap FirebaseManager::PlaneVector::ToFields() const {
+    return {{"x", x}, {"z", z}};
+}
 
 std::optional<FirebaseManager::PlaneVector> FirebaseManager::PlaneVector::Read(const CloudValue& value,
-                                                                             std::string& error) {
+                                                                               std::string& error) {
     const CloudMap* fields = RequireMap(value, error);
     PlaneVector v;
     if (!fields || !ReadCoordinate(*fields, "x", v.x, error) || !ReadCoordinate(*fields, "z", v.z, error))
@@ -126,7 +131,8 @@ bool FirebaseManager::BaseData::ReadBase(const CloudMap& fields, std::string& er
     const CloudValue* client = RequireField(fields, "clientTime", error);
     if (!client) return false;
     const CloudTimestamp* clientStamp = client->AsTimestamp();
-    if (!clientStamp || !clientStamp->IsValid()) return WrongType("clientTime", *client, "a time stamp", error);
+    if (!clientStamp || !clientStamp->IsValid())
+        return WrongType("clientTime", *client, "a time stamp", error);
     clientTime = *clientStamp;
     // A missing server time reads as null: such a record is never fresh.
     serverTime = CloudValue();
@@ -146,7 +152,7 @@ CloudMap FirebaseManager::PlayerTime::ToFields() const {
 }
 
 std::optional<FirebaseManager::PlayerTime> FirebaseManager::PlayerTime::Read(const CloudValue& value,
-                                                                           std::string& error) {
+                                                                             std::string& error) {
     const CloudMap* fields = RequireMap(value, error);
     PlayerTime record;
     if (!fields || !record.ReadBase(*fields, error)) return std::nullopt;
@@ -162,7 +168,7 @@ CloudMap FirebaseManager::PlayerInfo::ToFields() const {
 }
 
 std::optional<FirebaseManager::PlayerInfo> FirebaseManager::PlayerInfo::Read(const CloudValue& value,
-                                                                           std::string& error) {
+                                                                             std::string& error) {
     const CloudMap* fields = RequireMap(value, error);
     PlayerInfo record;
     if (!fields || !record.ReadBase(*fields, error) ||
@@ -180,10 +186,11 @@ CloudMap FirebaseManager::ActionData::ToFields() const {
 }
 
 std::optional<FirebaseManager::ActionData> FirebaseManager::ActionData::Read(const CloudValue& value,
-                                                                           std::string& error) {
+                                                                             std::string& error) {
     const CloudMap* fields = RequireMap(value, error);
     ActionData record;
-    if (!fields || !record.ReadBase(*fields, error) || !ReadNameList(*fields, "consumables", record.consumables, error))
+    if (!fields || !record.ReadBase(*fields, error) ||
+        !ReadNameList(*fields, "consumables", record.consumables, error))
         return std::nullopt;
     return record;
 }
@@ -195,8 +202,8 @@ CloudMap FirebaseManager::InstructionData::ToFields() const {
     return fields;
 }
 
-std::optional<FirebaseManager::InstructionData> FirebaseManager::InstructionData::Read(const CloudValue& value,
-                                                                                     std::string& error) {
+std::optional<FirebaseManager::InstructionData> FirebaseManager::InstructionData::Read(
+    const CloudValue& value, std::string& error) {
     const CloudMap* fields = RequireMap(value, error);
     InstructionData record;
     if (!fields || !record.ReadBase(*fields, error) ||
@@ -213,11 +220,12 @@ CloudMap FirebaseManager::ShootingData::ToFields() const {
 }
 
 std::optional<FirebaseManager::ShootingData> FirebaseManager::ShootingData::Read(const CloudValue& value,
-                                                                               std::string& error) {
+                                                                                 std::string& error) {
     const CloudMap* fields = RequireMap(value, error);
     ShootingData record;
     std::optional<std::string> weapon;
-    if (!fields || !record.ReadBase(*fields, error) || !ReadName(*fields, "weapon", false, false, weapon, error))
+    if (!fields || !record.ReadBase(*fields, error) ||
+        !ReadName(*fields, "weapon", false, false, weapon, error))
         return std::nullopt;
     record.weapon = std::move(*weapon);
     return record;
@@ -231,10 +239,11 @@ CloudMap FirebaseManager::ShoppingData::ToFields() const {
 }
 
 std::optional<FirebaseManager::ShoppingData> FirebaseManager::ShoppingData::Read(const CloudValue& value,
-                                                                               std::string& error) {
+                                                                                 std::string& error) {
     const CloudMap* fields = RequireMap(value, error);
     ShoppingData record;
-    if (!fields || !record.ReadBase(*fields, error) || !ReadName(*fields, "item", true, true, record.item, error))
+    if (!fields || !record.ReadBase(*fields, error) ||
+        !ReadName(*fields, "item", true, true, record.item, error))
         return std::nullopt;
     return record;
 }
@@ -280,7 +289,8 @@ bool FirebaseManager::IsUsableName(std::string_view text, bool identifier) {
     if (text.empty() || text.size() > maxNameLength) return false;
     for (unsigned char c : text) {
         if (identifier) {
-            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+            const bool ok =
+                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
             if (!ok) return false;
         } else if (c < 0x20 || c == 0x7f) {
             return false;
@@ -305,8 +315,8 @@ CloudDatabase::ListenerId FirebaseManager::Subscribe(const std::string& name, co
         Log::Warning("Firebase: no cloud database; listener " + name + " not started");
         return 0;
     }
-    CloudDatabase::ListenerId id =
-        database->Listen({collection, document}, [callback = std::move(callback)](const DocumentSnapshot& snapshot) {
+    CloudDatabase::ListenerId id = database->Listen(
+        {collection, document}, [callback = std::move(callback)](const DocumentSnapshot& snapshot) {
             if (snapshot.exists && callback) callback(snapshot);
         });
     // The new listener runs before the old one of that name stops.
@@ -348,11 +358,14 @@ void FirebaseManager::Update() {
     const bool reachable = database->IsConnected();
     if (reachable != hasCloudConnection) {
         hasCloudConnection = reachable;
-        Log::Info(reachable ? "Firebase: Has realtime database connection" : "Firebase: self has disconnected from cloud");
+        Log::Info(reachable ? "Firebase: Has realtime database connection"
+                            : "Firebase: self has disconnected from cloud");
     }
     database->Pump();
 }
 
-void FirebaseManager::OnDestroy() { UnSubscribeAll(); }
+void FirebaseManager::OnDestroy() {
+    UnSubscribeAll();
+}
 
 }  // namespace gs

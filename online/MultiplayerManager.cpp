@@ -60,7 +60,8 @@ void TakeRecords(const MultiplayerManager& manager, const DocumentSnapshot& snap
     if (!at) return;
     const CloudMap* entries = at->AsMap();
     if (!entries) {
-        refusals.Refuse(path + ": a " + CloudValue::TypeName(at->GetType()) + " where a map of players belongs");
+        refusals.Refuse(path + ": a " + CloudValue::TypeName(at->GetType()) +
+                        " where a map of players belongs");
         return;
     }
     if (entries->size() > maxPlayerEntries) {
@@ -108,9 +109,13 @@ bool MultiplayerManager::VerifyFireStoreData(const FirebaseManager::BaseData& re
     return hasMatchStartTime && record.hasServerTimestamp() && record.serverTimestamp() > matchStartTime;
 }
 
-std::string MultiplayerManager::RoundDocumentName(int round) { return Numbered("round", round); }
+std::string MultiplayerManager::RoundDocumentName(int round) {
+    return Numbered("round", round);
+}
 
-std::string MultiplayerManager::PhaseKey(int phase) { return Numbered("phase", phase); }
+std::string MultiplayerManager::PhaseKey(int phase) {
+    return Numbered("phase", phase);
+}
 
 // ---- Registration and player status ---------------------------------------------
 
@@ -157,36 +162,40 @@ void MultiplayerManager::SubscribeToPlayerInfo() {
     }
     Handle<MultiplayerManager> self(this);
     auto refusals = std::make_shared<RefusalLog>();
-    firebase->Subscribe("playerInfoChecker", matchId, "_playerInfo", [self, refusals](const DocumentSnapshot& snapshot) {
-        MultiplayerManager* manager = self.Get();
-        if (!manager) return;
-        if (snapshot.fields.size() > maxPlayerEntries) {
-            refusals->Refuse("_playerInfo: " + std::to_string(snapshot.fields.size()) + " entries");
-            return;
-        }
-        for (const auto& [uid, value] : snapshot.fields) {
-            if (!FirebaseManager::IsUsableId(uid)) {
-                refusals->Refuse("_playerInfo: an entry under an unusable player id");
-                continue;
+    firebase->Subscribe(
+        "playerInfoChecker", matchId, "_playerInfo", [self, refusals](const DocumentSnapshot& snapshot) {
+            MultiplayerManager* manager = self.Get();
+            if (!manager) return;
+            if (snapshot.fields.size() > maxPlayerEntries) {
+                refusals->Refuse("_playerInfo: " + std::to_string(snapshot.fields.size()) + " entries");
+                return;
             }
-            std::string error;
-            std::optional<FirebaseManager::PlayerInfo> info = FirebaseManager::PlayerInfo::Read(value, error);
-            if (!info) {
-                refusals->Refuse("_playerInfo/" + uid + ": " + error);
-                continue;
+            for (const auto& [uid, value] : snapshot.fields) {
+                if (!FirebaseManager::IsUsableId(uid)) {
+                    refusals->Refuse("_playerInfo: an entry under an unusable player id");
+                    continue;
+                }
+                std::string error;
+                std::optional<FirebaseManager::PlayerInfo> info =
+                    FirebaseManager::PlayerInfo::Read(value, error);
+                if (!info) {
+                    refusals->Refuse("_playerInfo/" + uid + ": " + error);
+                    continue;
+                }
+                if (!info->status || !manager->VerifyFireStoreData(*info)) continue;
+                const std::string& status = *info->status;
+                const std::string time = info->serverTimestamp().ToString();
+                if (std::string* known = manager->playerStatus.get(uid)) {
+                    if (*known != status)
+                        Log::Warning("PlayerInfo (update): " + uid + " has status " + status + " at time " +
+                                     time);
+                    *known = status;
+                } else {
+                    manager->playerStatus.insert_or_assign(uid, status);
+                    Log::Warning("PlayerInfo (new): " + uid + " has status " + status + " at time " + time);
+                }
             }
-            if (!info->status || !manager->VerifyFireStoreData(*info)) continue;
-            const std::string& status = *info->status;
-            const std::string time = info->serverTimestamp().ToString();
-            if (std::string* known = manager->playerStatus.get(uid)) {
-                if (*known != status) Log::Warning("PlayerInfo (update): " + uid + " has status " + status + " at time " + time);
-                *known = status;
-            } else {
-                manager->playerStatus.insert_or_assign(uid, status);
-                Log::Warning("PlayerInfo (new): " + uid + " has status " + status + " at time " + time);
-            }
-        }
-    });
+        });
 }
 
 Routine MultiplayerManager::WaitForExitCondition(ConditionCallback callback, double maxWaitTime) {
@@ -281,12 +290,11 @@ Routine MultiplayerManager::WaitForPhaseData(std::string action, int round, Orde
     if (!hasMatchStartTime) Log::Warning("Firebase: not registered; no record of " + path + " counts");
     if (firebase && !matchId.empty()) {
         auto refusals = std::make_shared<RefusalLog>();
-        listener = firebase->Subscribe(
-            "phaseChecker", matchId, RoundDocumentName(round),
-            [self, path, &table, refusals](const DocumentSnapshot& snapshot) {
-                if (const MultiplayerManager* manager = self.Get())
-                    TakeRecords(*manager, snapshot, path, table, *refusals);
-            });
+        listener = firebase->Subscribe("phaseChecker", matchId, RoundDocumentName(round),
+                                       [self, path, &table, refusals](const DocumentSnapshot& snapshot) {
+                                           if (const MultiplayerManager* manager = self.Get())
+                                               TakeRecords(*manager, snapshot, path, table, *refusals);
+                                       });
     } else {
         Log::Warning("Firebase: no match; waiting for " + path + " without a listener");
     }
@@ -301,30 +309,34 @@ MultiplayerManager::ConditionCallback CountReached(const Table& table, int nPlay
     return [&table, nPlayers] { return static_cast<int>(table.size()) >= nPlayers; };
 }
 
-Routine MultiplayerManager::WaitForActionData(int round, int nPlayers, int maxWaitTime, ActionTable& roundData) {
+Routine MultiplayerManager::WaitForActionData(int round, int nPlayers, int maxWaitTime,
+                                              ActionTable& roundData) {
     return WaitForPhaseData("action", round, roundData, CountReached(roundData, nPlayers), maxWaitTime, -1);
 }
 
 Routine MultiplayerManager::WaitForInstructionsData(int round, int nPlayers, int maxWaitTime,
                                                     InstructionTable& roundData) {
-    return WaitForPhaseData("instructions", round, roundData, CountReached(roundData, nPlayers), maxWaitTime, -1);
+    return WaitForPhaseData("instructions", round, roundData, CountReached(roundData, nPlayers), maxWaitTime,
+                            -1);
 }
 
 Routine MultiplayerManager::WaitForShootingData(int round, int phase, int nPlayers, int maxWaitTime,
                                                 ShootingTable& roundData) {
-    return WaitForPhaseData("shooting", round, roundData, CountReached(roundData, nPlayers), maxWaitTime, phase);
+    return WaitForPhaseData("shooting", round, roundData, CountReached(roundData, nPlayers), maxWaitTime,
+                            phase);
 }
 
 Routine MultiplayerManager::WaitForShoppingData(int round, int phase, int nPlayers, int maxWaitTime,
                                                 ShoppingTable& roundData) {
-    return WaitForPhaseData("shopping", round, roundData, CountReached(roundData, nPlayers), maxWaitTime, phase);
+    return WaitForPhaseData("shopping", round, roundData, CountReached(roundData, nPlayers), maxWaitTime,
+                            phase);
 }
 
 Routine MultiplayerManager::WaitForRespawnData(const std::string& playerUid, int round, int maxWaitTime,
                                                RespawnTable& roundData) {
     return WaitForPhaseData(
-        "respawn", round, roundData, [&roundData, playerUid] { return roundData.contains(playerUid); }, maxWaitTime,
-        -1);
+        "respawn", round, roundData, [&roundData, playerUid] { return roundData.contains(playerUid); },
+        maxWaitTime, -1);
 }
 
 }  // namespace gs

@@ -76,10 +76,13 @@ public:
 
     // Writes. Each marks its record with the server time and merges it into the round document.
 
-    void WriteActionData(const std::string& playerUid, int round, const std::vector<std::string>& consumables);
-    void WriteInstructionsData(const std::string& playerUid, int round, const std::vector<std::string>& instructions);
+    void WriteActionData(const std::string& playerUid, int round,
+                         const std::vector<std::string>& consumables);
+    void WriteInstructionsData(const std::string& playerUid, int round,
+                               const std::vector<std::string>& instructions);
     void WriteShootingData(const std::string& playerName, int round, int phase, const std::string& weapon);
-    void WriteShoppingData(const std::string& playerUid, int round, int phase, const std::optional<std::string>& item);
+    void WriteShoppingData(const std::string& playerUid, int round, int phase,
+                           const std::optional<std::string>& item);
     void WriteRespawnData(const std::string& playerUid, int round, Vector position, Vector orientation);
     // Merges {playerUid: status} into the match's "_playerInfo" document.
     void WritePlayerInfo(const std::string& playerUid, const std::string& status);
@@ -91,10 +94,13 @@ public:
 
     Routine WaitForActionData(int round, int nPlayers, int maxWaitTime, ActionTable& roundData);
     Routine WaitForInstructionsData(int round, int nPlayers, int maxWaitTime, InstructionTable& roundData);
-    Routine WaitForShootingData(int round, int phase, int nPlayers, int maxWaitTime, ShootingTable& roundData);
-    Routine WaitForShoppingData(int round, int phase, int nPlayers, int maxWaitTime, ShoppingTable& roundData);
+    Routine WaitForShootingData(int round, int phase, int nPlayers, int maxWaitTime,
+                                ShootingTable& roundData);
+    Routine WaitForShoppingData(int round, int phase, int nPlayers, int maxWaitTime,
+                                ShoppingTable& roundData);
     // Ends once the table holds `playerUid`'s respawn record of the round.
-    Routine WaitForRespawnData(const std::string& playerUid, int round, int maxWaitTime, RespawnTable& roundData);
+    Routine WaitForRespawnData(const std::string& playerUid, int round, int maxWaitTime,
+                               RespawnTable& roundData);
 
 protected:
     void Awake() override;
@@ -102,7 +108,8 @@ protected:
 private:
     // Merges {action: {playerId: record}}, or {action: {phase key: {playerId: record}}}
     // when `phase` is not -1, into the round document.
-    void WriteRoundData(const std::string& action, const std::string& playerUid, int round, CloudMap record, int phase);
+    void WriteRoundData(const std::string& action, const std::string& playerUid, int round, CloudMap record,
+                        int phase);
     // The common body of the waits, over the record kind T.
     template <class T>
     Routine WaitForPhaseData(std::string action, int round, OrderedMap<std::string, T>& table,

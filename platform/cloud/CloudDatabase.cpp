@@ -13,6 +13,8 @@ bool IsUsableName(const std::string& name) {
 
 }  // namespace
 
-bool DocumentPath::IsValid() const { return IsUsableName(collection) && IsUsableName(document); }
+bool DocumentPath::IsValid() const {
+    return IsUsableName(collection) && IsUsableName(document);
+}
 
 }  // namespace gs

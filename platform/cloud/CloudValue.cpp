@@ -46,20 +46,32 @@ int CloudValue::Depth() const {
 
 const char* CloudValue::TypeName(Type type) {
     switch (type) {
-        case Type::NULL_VALUE: return "null";
-        case Type::BOOL: return "bool";
-        case Type::INTEGER: return "integer";
-        case Type::DOUBLE: return "double";
-        case Type::TEXT: return "text";
-        case Type::TIMESTAMP: return "time stamp";
-        case Type::LIST: return "list";
-        case Type::MAP: return "map";
-        case Type::SERVER_TIMESTAMP: return "server time stamp marker";
-        case Type::DELETE_FIELD: return "delete marker";
+        case Type::NULL_VALUE:
+            return "null";
+        case Type::BOOL:
+            return "bool";
+        case Type::INTEGER:
+            return "integer";
+        case Type::DOUBLE:
+            return "double";
+        case Type::TEXT:
+            return "text";
+        case Type::TIMESTAMP:
+            return "time stamp";
+        case Type::LIST:
+            return "list";
+        case Type::MAP:
+            return "map";
+        case Type::SERVER_TIMESTAMP:
+            return "server time stamp marker";
+        case Type::DELETE_FIELD:
+            return "delete marker";
     }
     return "unknown";
 }
 
-bool CloudValue::operator==(const CloudValue& other) const { return value == other.value; }
+bool CloudValue::operator==(const CloudValue& other) const {
+    return value == other.value;
+}
 
 }  // namespace gs

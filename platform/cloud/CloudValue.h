@@ -28,7 +28,18 @@ using CloudList = std::vector<CloudValue>;
 // the value holds another type, so a reader checks every value it takes.
 class CloudValue {
 public:
-    enum class Type { NULL_VALUE, BOOL, INTEGER, DOUBLE, TEXT, TIMESTAMP, LIST, MAP, SERVER_TIMESTAMP, DELETE_FIELD };
+    enum class Type {
+        NULL_VALUE,
+        BOOL,
+        INTEGER,
+        DOUBLE,
+        TEXT,
+        TIMESTAMP,
+        LIST,
+        MAP,
+        SERVER_TIMESTAMP,
+        DELETE_FIELD
+    };
 
     CloudValue() = default;
     CloudValue(std::nullptr_t) {}

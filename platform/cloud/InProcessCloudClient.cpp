@@ -6,7 +6,8 @@
 
 namespace gs {
 
-InProcessCloudClient::InProcessCloudClient(std::shared_ptr<InProcessCloudStore> store) : store(std::move(store)) {
+InProcessCloudClient::InProcessCloudClient(std::shared_ptr<InProcessCloudStore> store)
+    : store(std::move(store)) {
     if (this->store) this->store->Attach(this);
 }
 
@@ -74,9 +75,13 @@ void InProcessCloudClient::Delete(const DocumentPath& path, Completion done) {
     if (done) QueueCall([done = std::move(done), ok] { done(ok); });
 }
 
-CloudDatabase::ListenerId InProcessCloudClient::Listen(const DocumentPath& path, SnapshotCallback onSnapshot) {
+CloudDatabase::ListenerId InProcessCloudClient::Listen(const DocumentPath& path,
+                                                       SnapshotCallback onSnapshot) {
     if (!store || !path.IsValid() || !onSnapshot) {
-        Refuse("listener", path, !store ? "no store" : !onSnapshot ? "no callback" : "not a usable document path");
+        Refuse("listener", path,
+               !store        ? "no store"
+               : !onSnapshot ? "no callback"
+                             : "not a usable document path");
         return 0;
     }
     ListenerId id;
@@ -150,8 +155,8 @@ void InProcessCloudClient::OnDocumentChanged(const DocumentPath& path, const Clo
     QueueSnapshotsLocked(path, fields, false);
 }
 
-void InProcessCloudClient::QueueSnapshotsLocked(const DocumentPath& path, const CloudMap* fields, bool pending,
-                                                ListenerId only) {
+void InProcessCloudClient::QueueSnapshotsLocked(const DocumentPath& path, const CloudMap* fields,
+                                                bool pending, ListenerId only) {
     for (const auto& [id, listener] : listeners) {
         if ((only && id != only) || listener.path != path) continue;
         Pending item;

@@ -55,7 +55,8 @@ private:
     // Called by the store, under its lock, when a document changed (null: deleted).
     void OnDocumentChanged(const DocumentPath& path, const CloudMap* fields);
     // Queues a snapshot of `fields` for every listener of `path` (all listeners when `only` is 0).
-    void QueueSnapshotsLocked(const DocumentPath& path, const CloudMap* fields, bool pending, ListenerId only = 0);
+    void QueueSnapshotsLocked(const DocumentPath& path, const CloudMap* fields, bool pending,
+                              ListenerId only = 0);
     void QueueCall(std::function<void()> call);
     // Logs why a request is refused and returns false.
     bool Refuse(const char* request, const DocumentPath& path, const std::string& reason);

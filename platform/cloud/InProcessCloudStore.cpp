@@ -47,7 +47,8 @@ CloudValue Resolve(const CloudValue& value, const CloudValue& serverTime) {
 
 }  // namespace
 
-InProcessCloudStore::InProcessCloudStore(TimeSource now) : now(now ? std::move(now) : TimeSource(CloudTimestamp::Now)) {}
+InProcessCloudStore::InProcessCloudStore(TimeSource now)
+    : now(now ? std::move(now) : TimeSource(CloudTimestamp::Now)) {}
 
 bool InProcessCloudStore::CheckWrite(const CloudMap& fields, std::string& reason) {
     for (const auto& [key, value] : fields) {
@@ -60,7 +61,8 @@ bool InProcessCloudStore::CheckWrite(const CloudMap& fields, std::string& reason
     return true;
 }
 
-void InProcessCloudStore::MergeFields(CloudMap& target, const CloudMap& fields, const CloudValue& serverTime) {
+void InProcessCloudStore::MergeFields(CloudMap& target, const CloudMap& fields,
+                                      const CloudValue& serverTime) {
     for (const auto& [key, value] : fields) {
         if (value.IsDeleteField()) {
             if (auto it = target.find(key); it != target.end()) target.erase(it);

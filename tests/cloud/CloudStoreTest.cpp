@@ -37,7 +37,8 @@ TEST(CloudStore, MergedWritesKeepOtherFieldsAndMergeNestedMaps) {
     d.b.Set(kRound, {{"instructions", CloudMap{{"bob", CloudMap{{"n", 2}}}}}});
     d.a.Set(kRound, {{"instructions", CloudMap{{"alice", CloudMap{{"m", 3}}}}}});
     // A delete marker removes only its own key; a plain value replaces a map.
-    d.b.Set(kRound, {{"note", CloudValue::DeleteField()}, {"extra", CloudMap{{"x", CloudValue::DeleteField()}}}});
+    d.b.Set(kRound,
+            {{"note", CloudValue::DeleteField()}, {"extra", CloudMap{{"x", CloudValue::DeleteField()}}}});
 
     const CloudMap stored = *d.store->Read(kRound);
     const CloudMap expected{
@@ -49,7 +50,8 @@ TEST(CloudStore, MergedWritesKeepOtherFieldsAndMergeNestedMaps) {
     d.a.Set(kRound, {{"instructions", CloudMap{{"bob", CloudValue::DeleteField()}}}});
     d.a.Set(kRound, {{"extra", "flat"}});
     const CloudMap after = *d.store->Read(kRound);
-    EXPECT_EQ(*CloudValue::Find(after, "instructions"), (CloudValue(CloudMap{{"alice", CloudMap{{"m", 3}, {"n", 1}}}})));
+    EXPECT_EQ(*CloudValue::Find(after, "instructions"),
+              (CloudValue(CloudMap{{"alice", CloudMap{{"m", 3}, {"n", 1}}}})));
     EXPECT_EQ(*CloudValue::Find(after, "extra"), CloudValue("flat"));
 }
 
@@ -61,7 +63,7 @@ TEST(CloudStore, ServerTimestampsStrictlyIncreaseEvenWhenTheClockStandsStillOrGo
         stamps.push_back(*d.store->Read(kRound)->at("serverTime").AsTimestamp());
     };
     stampOnce(d.a);
-    stampOnce(d.b);  // same clock reading
+    stampOnce(d.b);               // same clock reading
     d.time = {1'700'000'000, 5};  // the clock went back
     stampOnce(d.a);
     d.time = {1'900'000'000, 999'999'999};
@@ -163,8 +165,13 @@ TEST(CloudStore, RefusesUnusablePathsAndWritesWithALogLine) {
     test::LogCapture log;
     TwoDevices d;
     const std::vector<DocumentPath> badPaths = {
-        {"", "doc"}, {"_lobbies", ""}, {"_lobbies", "../_register"}, {"_lobbies", "a/b"},
-        {"..", "doc"}, {"_lobbies", std::string("a\nb")}, {"_lobbies", std::string(1501, 'k')},
+        {"", "doc"},
+        {"_lobbies", ""},
+        {"_lobbies", "../_register"},
+        {"_lobbies", "a/b"},
+        {"..", "doc"},
+        {"_lobbies", std::string("a\nb")},
+        {"_lobbies", std::string(1501, 'k')},
     };
     for (const DocumentPath& path : badPaths) {
         bool done = false, okSeen = true;
@@ -217,8 +224,8 @@ TEST(CloudStore, ADisconnectedClientMissesChangesAndCatchesUpOnReconnecting) {
 }
 
 TEST(CloudValues, TypedAccessAndFieldPathsNeverMistakeOneTypeForAnother) {
-    const CloudValue doc = CloudMap{{"shooting", CloudMap{{"phase001", CloudMap{{"bob", CloudMap{{"weapon", 7}}}}}}},
-                                    {"flat", "text"}};
+    const CloudValue doc = CloudMap{
+        {"shooting", CloudMap{{"phase001", CloudMap{{"bob", CloudMap{{"weapon", 7}}}}}}}, {"flat", "text"}};
     const CloudValue* weapon = doc.Find("shooting.phase001.bob.weapon");
     ASSERT_NE(weapon, nullptr);
     EXPECT_EQ(weapon->AsText(), nullptr);

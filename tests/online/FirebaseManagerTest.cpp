@@ -14,13 +14,16 @@ TEST(FirebaseListeners, ANameHoldsOneListenerAndMissingDocumentsDeliverNothing) 
     OnlineFixture f;
     FirebaseManager& firebase = *f.alice.firebase;
     std::vector<std::string> heard;
-    firebase.Subscribe("lobbyChecker", "_lobbies", "KEY1", [&](const DocumentSnapshot&) { heard.push_back("first"); });
-    firebase.Subscribe("lobbyChecker", "_lobbies", "KEY1", [&](const DocumentSnapshot&) { heard.push_back("second"); });
+    firebase.Subscribe("lobbyChecker", "_lobbies", "KEY1",
+                       [&](const DocumentSnapshot&) { heard.push_back("first"); });
+    firebase.Subscribe("lobbyChecker", "_lobbies", "KEY1",
+                       [&](const DocumentSnapshot&) { heard.push_back("second"); });
     EXPECT_EQ(f.LinesWith("Listener lobbyChecker is unsubsribed"), 1);
     f.runtime.Run(2);
     EXPECT_TRUE(heard.empty()) << "the lobby does not exist yet";
 
-    f.bob.firebase->Write("_lobbies", "KEY1", {{"players", CloudMap{{"bob", "joined"}, {"carol", "joined"}}}});
+    f.bob.firebase->Write("_lobbies", "KEY1",
+                          {{"players", CloudMap{{"bob", "joined"}, {"carol", "joined"}}}});
     f.runtime.Run(2);
     EXPECT_EQ(heard, std::vector<std::string>{"second"});
     EXPECT_EQ(f.LinesWith("Data written to _lobbies/KEY1/ in FireStore"), 1);

@@ -18,7 +18,7 @@ TEST(OnlineNames, RoundAndPhaseNamesHaveAtLeastThreeDigits) {
         const char* round;
         const char* phase;
     } cases[] = {
-        {0, "round000", "phase000"}, {4, "round004", "phase004"}, {7, "round007", "phase007"},
+        {0, "round000", "phase000"},  {4, "round004", "phase004"},      {7, "round007", "phase007"},
         {12, "round012", "phase012"}, {1234, "round1234", "phase1234"},
     };
     for (const auto& c : cases) {
@@ -46,7 +46,8 @@ TEST(OnlineExchange, TwoPlayersExchangeTheirProgramsAndEachWaitReturnsBoth) {
         EXPECT_EQ(table->begin()->first, "alice") << "entries keep their order of arrival";
         EXPECT_EQ(table->get("alice")->instructions, aliceProgram);
         EXPECT_EQ(table->get("bob")->instructions, bobProgram);
-        EXPECT_TRUE(table->get("alice")->hasServerTimestamp()) << "an own write counts once the store stamped it";
+        EXPECT_TRUE(table->get("alice")->hasServerTimestamp())
+            << "an own write counts once the store stamped it";
         EXPECT_TRUE(table->get("bob")->hasServerTimestamp());
     }
     // A device first sees its own write pending (no server time yet) and takes it only once confirmed.
@@ -57,7 +58,8 @@ TEST(OnlineExchange, TwoPlayersExchangeTheirProgramsAndEachWaitReturnsBoth) {
     const CloudMap doc = f.RoundDocument(3);
     const CloudValue* stored = CloudValue::Find(doc, "instructions.bob");
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(*stored->Find("instructions"), CloudValue(CloudList{"Back", "Forward3", "RTurn", "Forward", "Forward"}));
+    EXPECT_EQ(*stored->Find("instructions"),
+              CloudValue(CloudList{"Back", "Forward3", "RTurn", "Forward", "Forward"}));
     EXPECT_NE(stored->Find("serverTime")->AsTimestamp(), nullptr);
     EXPECT_NE(stored->Find("clientTime")->AsTimestamp(), nullptr);
 
@@ -193,7 +195,8 @@ TEST(OnlineExchange, MalformedPeerRecordsAreRefusedWithALogLineAndTheRestIsTaken
     OnlineFixture f;
     InProcessCloudClient peer(f.store);
     CloudList many(1000, CloudValue("Forward"));
-    CloudMap withoutClientTime{{"serverTime", CloudValue::ServerTimestamp()}, {"instructions", CloudList{"Back"}}};
+    CloudMap withoutClientTime{{"serverTime", CloudValue::ServerTimestamp()},
+                               {"instructions", CloudList{"Back"}}};
     const struct {
         const char* uid;
         CloudValue record;
@@ -205,7 +208,9 @@ TEST(OnlineExchange, MalformedPeerRecordsAreRefusedWithALogLineAndTheRestIsTaken
         {"longName", Stamped({{"instructions", CloudList{std::string(500, 'F')}}})},
         {"missing", Stamped({})},
         {"noClientTime", withoutClientTime},
-        {"textTime", CloudMap{{"clientTime", CloudTimestamp{}}, {"serverTime", "yesterday"}, {"instructions", CloudList{}}}},
+        {"textTime",
+         CloudMap{
+             {"clientTime", CloudTimestamp{}}, {"serverTime", "yesterday"}, {"instructions", CloudList{}}}},
         {"notAMap", 17},
     };
     CloudMap entries{{"good", Stamped({{"instructions", CloudList{"Forward", "UTurn"}}})}};
@@ -222,7 +227,8 @@ TEST(OnlineExchange, MalformedPeerRecordsAreRefusedWithALogLineAndTheRestIsTaken
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table.get("good")->instructions, (Names{"Forward", "UTurn"}));
     EXPECT_TRUE(table.contains("bob"));
-    for (const auto& b : bad) EXPECT_EQ(f.LinesWith(std::string("Firebase: refused instructions/") + b.uid), 1) << b.uid;
+    for (const auto& b : bad)
+        EXPECT_EQ(f.LinesWith(std::string("Firebase: refused instructions/") + b.uid), 1) << b.uid;
 
     // Refused shapes of the other records and of whole player maps.
     CloudMap crowd;
@@ -247,9 +253,10 @@ TEST(OnlineExchange, MalformedPeerRecordsAreRefusedWithALogLineAndTheRestIsTaken
     EXPECT_TRUE(shots0.empty());
     EXPECT_TRUE(shots1.empty());
     EXPECT_TRUE(items.empty());
-    for (const char* line : {"respawn/farAway: x is out of range", "respawn/diagonal: direction is not a unit",
-                             "respawn/textX: x is a text", "shooting.phase000: a text where a map",
-                             "shooting.phase001: 40 entries", "shopping.phase000/cheat: item is a integer"})
+    for (const char* line :
+         {"respawn/farAway: x is out of range", "respawn/diagonal: direction is not a unit",
+          "respawn/textX: x is a text", "shooting.phase000: a text where a map",
+          "shooting.phase001: 40 entries", "shopping.phase000/cheat: item is a integer"})
         EXPECT_EQ(f.LinesWith(std::string("Firebase: refused ") + line), 1) << line;
     EXPECT_EQ(f.log.Count(Log::Level::ERROR), 0);
 }
@@ -303,7 +310,8 @@ TEST(OnlineStatus, ADroppedStatusReachesEveryDeviceAndALostConnectionShows) {
     for (MultiplayerManager* device : {f.alice.manager, f.bob.manager}) {
         ASSERT_NE(device->playerStatus.get("bob"), nullptr);
         EXPECT_EQ(*device->playerStatus.get("bob"), "dropped");
-        EXPECT_EQ(device->playerStatus.get("alice"), nullptr) << "a player without an entry counts as playing";
+        EXPECT_EQ(device->playerStatus.get("alice"), nullptr)
+            << "a player without an entry counts as playing";
     }
     EXPECT_EQ(f.LinesWith("PlayerInfo (new): bob has status dropped"), 2);
     const CloudMap statuses = f.store->Read({OnlineFixture::match, "_playerInfo"}).value_or(CloudMap{});
