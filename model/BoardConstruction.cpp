@@ -33,7 +33,8 @@ bool IsUnitDirection(Vector direction) {
 std::unique_ptr<Board> BoardConstruction::ConfigureBoard(const BoardConfig& boardConfig,
                                                          const BoardData* boardData) {
     if (!boardConfig.Validate()) {
-        Log::Error("BoardConstruction: layout " + boardConfig.className + " is not a valid layout; no board built");
+        Log::Error("BoardConstruction: layout " + boardConfig.className +
+                   " is not a valid layout; no board built");
         return nullptr;
     }
     if (binding && !binding->BindBoard(boardConfig)) {
@@ -55,8 +56,8 @@ std::unique_ptr<Board> BoardConstruction::ConfigureBoard(const BoardConfig& boar
             if (binding) {
                 graphics = binding->PrepareTileObject(cell);
                 if (!graphics) {
-                    Log::Error("BoardConstruction: board " + boardConfig.className + " has no tile object for cell " +
-                               cell.ToString());
+                    Log::Error("BoardConstruction: board " + boardConfig.className +
+                               " has no tile object for cell " + cell.ToString());
                     return nullptr;
                 }
             }
@@ -65,8 +66,10 @@ std::unique_ptr<Board> BoardConstruction::ConfigureBoard(const BoardConfig& boar
             const Tile* tile = board->SetTile(std::move(made));
             if (!tile) return nullptr;
             if (const auto* antenna = tile->As<AntennaTile>()) antennaCandidates.push_back(antenna);
-            if (const auto* checkpoint = tile->As<CheckpointTile>()) checkpointCandidates.push_back(checkpoint);
-            if (const auto* belt = tile->As<BeltTile>(); belt && binding) binding->BindBeltMaterial(graphics, belt->speed);
+            if (const auto* checkpoint = tile->As<CheckpointTile>())
+                checkpointCandidates.push_back(checkpoint);
+            if (const auto* belt = tile->As<BeltTile>(); belt && binding)
+                binding->BindBeltMaterial(graphics, belt->speed);
         }
     }
 
@@ -90,14 +93,17 @@ std::unique_ptr<Board> BoardConstruction::ConfigureBoard(const BoardConfig& boar
     return board;
 }
 
-std::unique_ptr<Tile> BoardConstruction::MakeTile(const BoardConfig& boardConfig, Vector cell, TileGraphics* graphics) {
+std::unique_ptr<Tile> BoardConstruction::MakeTile(const BoardConfig& boardConfig, Vector cell,
+                                                  TileGraphics* graphics) {
     // The kinds are tested in a fixed order and the first match wins.
     if (boardConfig.IsStart(cell)) {
-        if (auto number = boardConfig.GetStartIndex(cell)) return std::make_unique<StartTile>(cell, graphics, *number);
+        if (auto number = boardConfig.GetStartIndex(cell))
+            return std::make_unique<StartTile>(cell, graphics, *number);
     } else if (boardConfig.IsPlain(cell)) {
         return std::make_unique<PlainTile>(cell, graphics);
     } else if (boardConfig.IsShop(cell)) {
-        if (auto number = boardConfig.GetShopIndex(cell)) return std::make_unique<ShopTile>(cell, graphics, *number - 1);
+        if (auto number = boardConfig.GetShopIndex(cell))
+            return std::make_unique<ShopTile>(cell, graphics, *number - 1);
     } else if (boardConfig.IsAntenna(cell)) {
         return std::make_unique<AntennaTile>(cell, graphics);
     } else if (boardConfig.IsBelt(cell)) {
@@ -109,20 +115,23 @@ std::unique_ptr<Tile> BoardConstruction::MakeTile(const BoardConfig& boardConfig
                 *curvature == RotationMatrix::left() ? std::optional<Vector>(*direction) : std::nullopt;
             const std::optional<Vector> right =
                 *curvature == RotationMatrix::right() ? std::optional<Vector>(*direction) : std::nullopt;
-            return std::make_unique<BeltTile>(cell, graphics, *speed, *direction, *curvature * *direction, left,
-                                              right);
+            return std::make_unique<BeltTile>(cell, graphics, *speed, *direction, *curvature * *direction,
+                                              left, right);
         }
     } else if (boardConfig.IsPit(cell) || boardConfig.IsVoid(cell)) {
         return std::make_unique<PitTile>(cell, graphics);
     } else if (boardConfig.IsCheckpoint(cell)) {
         const std::vector<int> numbers = boardConfig.GetCheckpointIndex(cell);
         if (!numbers.empty()) {
-            return std::make_unique<CheckpointTile>(cell, graphics, numbers[0], numbers.size() > 1 ? numbers[1] : -1);
+            return std::make_unique<CheckpointTile>(cell, graphics, numbers[0],
+                                                    numbers.size() > 1 ? numbers[1] : -1);
         }
     } else if (boardConfig.IsGear(cell)) {
-        if (auto rotation = boardConfig.GetGearRotation(cell)) return std::make_unique<GearTile>(cell, graphics, *rotation);
+        if (auto rotation = boardConfig.GetGearRotation(cell))
+            return std::make_unique<GearTile>(cell, graphics, *rotation);
     }
-    Log::Error("BoardConstruction: Tile is null at " + cell.ToString() + " of board " + boardConfig.className);
+    Log::Error("BoardConstruction: Tile is null at " + cell.ToString() + " of board " +
+               boardConfig.className);
     return nullptr;
 }
 
@@ -139,27 +148,31 @@ bool BoardConstruction::BuildWalls(const BoardConfig& boardConfig, Board& board,
         for (int z = 0; z < endZ; ++z) {
             const Vector cell(x, z);
             const int line = vertical ? x : z;
-            const Vector inside = cell;           // the tile on the forward or right side of the line
+            const Vector inside = cell;            // the tile on the forward or right side of the line
             const Vector outside = cell - across;  // the tile on the back or left side
             const bool hasWall = vertical ? boardConfig.IsWall_V(cell) : boardConfig.IsWall_H(cell);
             if (hasWall) {
-                const Vector facing = vertical ? boardConfig.GetWallDirection_V(cell) : boardConfig.GetWallDirection_H(cell);
-                const int lasers = vertical ? boardConfig.WallLaserCount_V(cell) : boardConfig.WallLaserCount_H(cell);
+                const Vector facing =
+                    vertical ? boardConfig.GetWallDirection_V(cell) : boardConfig.GetWallDirection_H(cell);
+                const int lasers =
+                    vertical ? boardConfig.WallLaserCount_V(cell) : boardConfig.WallLaserCount_H(cell);
                 const bool evenPusher =
                     vertical ? boardConfig.HasEvenWallPusher_V(cell) : boardConfig.HasEvenWallPusher_H(cell);
-                const bool oddPusher = vertical ? boardConfig.HasOddWallPusher_V(cell) : boardConfig.HasOddWallPusher_H(cell);
+                const bool oddPusher =
+                    vertical ? boardConfig.HasOddWallPusher_V(cell) : boardConfig.HasOddWallPusher_H(cell);
                 WallGraphics* graphics = nullptr;
                 if (binding) {
                     graphics = binding->WallObject(cell, vertical);
                     if (!graphics) {
-                        Log::Warning("BoardConstruction: board " + boardConfig.className + " has no wall object for " +
-                                     (vertical ? "vertical" : "horizontal") + " wall cell " + cell.ToString());
+                        Log::Warning("BoardConstruction: board " + boardConfig.className +
+                                     " has no wall object for " + (vertical ? "vertical" : "horizontal") +
+                                     " wall cell " + cell.ToString());
                     }
                 }
                 // A vertical and a horizontal wall of the same cell share their name.
                 auto wall = std::make_unique<Wall>("Wall" + cell.ToString(),
-                                                   BoardConfig::GetPositionInShootingDirection(cell, facing), facing,
-                                                   graphics, lasers, evenPusher, oddPusher);
+                                                   BoardConfig::GetPositionInShootingDirection(cell, facing),
+                                                   facing, graphics, lasers, evenPusher, oddPusher);
                 if (!board.AddWall(std::move(wall))) return false;
                 if (line < lineCount) board.EditTile(inside)->AddObstructed(-across);
                 if (line > 0) board.EditTile(outside)->AddObstructed(across);
@@ -188,7 +201,8 @@ std::vector<Vector> BoardConstruction::GetStartPositions(const BoardConfig& boar
             if (auto number = boardConfig.GetStartIndex(cell)) starts.push_back({*number, cell});
         }
     }
-    std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.number < b.number; });
+    std::stable_sort(starts.begin(), starts.end(),
+                     [](const Start& a, const Start& b) { return a.number < b.number; });
     std::vector<Vector> positions;
     positions.reserve(starts.size());
     for (const Start& start : starts) positions.push_back(start.position);
@@ -205,7 +219,8 @@ std::vector<Vector> BoardConstruction::GetPossibleAntennaPositions(const BoardCo
     return positions;
 }
 
-std::vector<CheckpointTile::Data> BoardConstruction::GetPossibleCheckpointPositions(const BoardConfig& boardConfig) {
+std::vector<CheckpointTile::Data> BoardConstruction::GetPossibleCheckpointPositions(
+    const BoardConfig& boardConfig) {
     std::vector<CheckpointTile::Data> records;
     for (int x = 0; x < boardConfig.GetTileSizeX(); ++x) {
         for (int z = 0; z < boardConfig.GetTileSizeZ(); ++z) {
@@ -221,12 +236,14 @@ std::vector<CheckpointTile::Data> BoardConstruction::GetPossibleCheckpointPositi
 
 std::optional<Vector> BoardConstruction::GetAntennaPosition(const std::vector<Vector>& possiblePositions) {
     if (possiblePositions.empty()) return std::nullopt;
-    return possiblePositions[static_cast<size_t>(Utility::Random(0, static_cast<int>(possiblePositions.size())))];
+    return possiblePositions[static_cast<size_t>(
+        Utility::Random(0, static_cast<int>(possiblePositions.size())))];
 }
 
 std::optional<std::vector<Vector>> BoardConstruction::GetCheckpointPositions(
     std::vector<CheckpointTile::Data>& checkpoints) {
-    Log::Info("Checkpoints: Number of possible checkpoint tiles in total = " + std::to_string(checkpoints.size()));
+    Log::Info("Checkpoints: Number of possible checkpoint tiles in total = " +
+              std::to_string(checkpoints.size()));
     // Each distinct number of an ungrouped candidate is one checkpoint, and the
     // groups 0 to the largest add one each.
     std::set<int> ungroupedNumbers;
@@ -274,7 +291,8 @@ std::optional<std::vector<Vector>> BoardConstruction::GetCheckpointPositions(
 bool BoardConstruction::ConfigureAntenna(Board& board, const std::vector<const AntennaTile*>& candidates,
                                          const BoardData* boardData) {
     if (candidates.empty()) return true;
-    Log::Info("BoardConstruction: Number of possible antenna tiles in total = " + std::to_string(candidates.size()));
+    Log::Info("BoardConstruction: Number of possible antenna tiles in total = " +
+              std::to_string(candidates.size()));
     std::optional<Vector> position;
     if (boardData) {
         position = boardData->antennaPosition;
@@ -297,7 +315,8 @@ bool BoardConstruction::ConfigureAntenna(Board& board, const std::vector<const A
     return true;
 }
 
-bool BoardConstruction::ConfigureCheckpoints(Board& board, const std::vector<const CheckpointTile*>& candidates,
+bool BoardConstruction::ConfigureCheckpoints(Board& board,
+                                             const std::vector<const CheckpointTile*>& candidates,
                                              const BoardData* boardData) {
     if (candidates.empty()) return true;
     std::vector<Vector> positions;
@@ -320,14 +339,14 @@ bool BoardConstruction::ConfigureCheckpoints(Board& board, const std::vector<con
     for (size_t i = 0; i < positions.size(); ++i) {
         const CheckpointTile* tile = CandidateAt(candidates, positions[i]);
         if (!tile) {
-            Log::Error("BoardConstruction: checkpoint position " + positions[i].ToString() + " of board " + board.name +
-                       " is no checkpoint candidate");
+            Log::Error("BoardConstruction: checkpoint position " + positions[i].ToString() + " of board " +
+                       board.name + " is no checkpoint candidate");
             return false;
         }
         const auto& chosen = board.checkPoints();
         if (std::find(chosen.begin(), chosen.end(), tile) != chosen.end()) {
-            Log::Error("BoardConstruction: checkpoint position " + positions[i].ToString() + " of board " + board.name +
-                       " is listed twice");
+            Log::Error("BoardConstruction: checkpoint position " + positions[i].ToString() + " of board " +
+                       board.name + " is listed twice");
             return false;
         }
         if (!board.AddCheckpoint(tile->position)) return false;
@@ -347,9 +366,10 @@ int BoardConstruction::BoostSpeed(float distanceLeader) {
 
 void BoardConstruction::AddSavedBoosts(Board& board, const std::vector<BoostAddOn>& boosters) {
     for (const BoostAddOn& boost : boosters) {
-        if (!board.IsTile(boost.position) || !IsUnitDirection(boost.direction) || boost.speed < 1 || boost.speed > 3) {
-            Log::Error("BoardConstruction: refused the boost of " + boost.ownerName + " at " + boost.position.ToString() +
-                       " on board " + board.name + ": it cannot lie there");
+        if (!board.IsTile(boost.position) || !IsUnitDirection(boost.direction) || boost.speed < 1 ||
+            boost.speed > 3) {
+            Log::Error("BoardConstruction: refused the boost of " + boost.ownerName + " at " +
+                       boost.position.ToString() + " on board " + board.name + ": it cannot lie there");
             continue;
         }
         board.AddBoostToTile(boost);
@@ -357,7 +377,8 @@ void BoardConstruction::AddSavedBoosts(Board& board, const std::vector<BoostAddO
     }
 }
 
-void BoardConstruction::ConfigureBoostAddOnsStart(Board& board, const std::vector<LeaderDistance>& leaderDistances) {
+void BoardConstruction::ConfigureBoostAddOnsStart(Board& board,
+                                                  const std::vector<LeaderDistance>& leaderDistances) {
     std::vector<BoostAddOn> boosts;
     for (const LeaderDistance& status : leaderDistances) {
         if (!status.pawn) continue;
@@ -365,7 +386,8 @@ void BoardConstruction::ConfigureBoostAddOnsStart(Board& board, const std::vecto
         const int speed = BoostSpeed(status.distanceLeader);
         Log::Info("BoardConstruction: " + pawn.name + " has " + std::to_string(speed) + " to leader");
         if (speed >= 1) {
-            boosts.emplace_back(pawn.name, pawn.uid, pawn.startPosition + Vector::forward(), Vector::forward(), speed);
+            boosts.emplace_back(pawn.name, pawn.uid, pawn.startPosition + Vector::forward(),
+                                Vector::forward(), speed);
         }
     }
     if (binding) {
@@ -397,15 +419,17 @@ Pawn* BoardConstruction::SpawnPawn(Board& board, std::string pawnName, std::stri
     if (startLocation) {
         location = *startLocation;
     } else {
-        auto free = std::find_if(starts.begin(), starts.end(), [&](const StartTile* tile) { return !board.HasPawn(tile); });
+        auto free = std::find_if(starts.begin(), starts.end(),
+                                 [&](const StartTile* tile) { return !board.HasPawn(tile); });
         if (free == starts.end()) {
-            Log::Error("BoardConstruction: cannot spawn " + pawnName + ": every start tile of board " + board.name +
-                       " is taken");
+            Log::Error("BoardConstruction: cannot spawn " + pawnName + ": every start tile of board " +
+                       board.name + " is taken");
             return nullptr;
         }
         location = (*free)->position;
     }
-    return SpawnPawn(board, std::make_unique<Pawn>(std::move(pawnName), std::move(uid), location, orientation),
+    return SpawnPawn(board,
+                     std::make_unique<Pawn>(std::move(pawnName), std::move(uid), location, orientation),
                      pawnResourceIndex, color);
 }
 

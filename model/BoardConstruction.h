@@ -62,7 +62,8 @@ public:
     // Builds the board of a layout, with the antenna, checkpoints and boosts of
     // `boardData` when given. nullptr (logged) for a bad layout, bad board data,
     // or a scene without the board object or one of its tile objects.
-    std::unique_ptr<Board> ConfigureBoard(const BoardConfig& boardConfig, const BoardData* boardData = nullptr);
+    std::unique_ptr<Board> ConfigureBoard(const BoardConfig& boardConfig,
+                                          const BoardData* boardData = nullptr);
 
     // The start cells ordered by start number; equal numbers in scan order.
     static std::vector<Vector> GetStartPositions(const BoardConfig& boardConfig);
@@ -75,7 +76,8 @@ public:
     // Chooses the checkpoints among the candidates (marking the chosen records) and
     // returns their cells, first checkpoint first; none (logged) when a checkpoint
     // has no eligible candidate.
-    static std::optional<std::vector<Vector>> GetCheckpointPositions(std::vector<CheckpointTile::Data>& checkpoints);
+    static std::optional<std::vector<Vector>> GetCheckpointPositions(
+        std::vector<CheckpointTile::Data>& checkpoints);
 
     // Makes one of the candidates the board's antenna; false (logged) when the
     // board data names a cell that is no candidate. No candidates: no antenna.
@@ -107,7 +109,8 @@ private:
     // Boost speed for a lag behind the leader: rounded half to even, at most 3.
     static int BoostSpeed(float distanceLeader);
     // Makes the tile of one cell from its code; nullptr (logged) for a code of no kind.
-    static std::unique_ptr<Tile> MakeTile(const BoardConfig& boardConfig, Vector cell, TileGraphics* graphics);
+    static std::unique_ptr<Tile> MakeTile(const BoardConfig& boardConfig, Vector cell,
+                                          TileGraphics* graphics);
     // Creates the walls of one grid and closes the links along its lines.
     bool BuildWalls(const BoardConfig& boardConfig, Board& board, bool vertical);
     // Adds the boosts of board data; a boost that cannot lie on the board is refused (logged).

@@ -206,7 +206,8 @@ TEST(LayoutBoardCourses, EveryDrawGivesAFullSetOfDistinctCheckpoints) {
             std::unique_ptr<Board> board = BuildLayout(name);
             ASSERT_TRUE(board) << "seed " << seed;
             ASSERT_EQ(static_cast<int>(board->checkPoints().size()), expected) << "seed " << seed;
-            std::set<const CheckpointTile*> distinct(board->checkPoints().begin(), board->checkPoints().end());
+            std::set<const CheckpointTile*> distinct(board->checkPoints().begin(),
+                                                     board->checkPoints().end());
             EXPECT_EQ(distinct.size(), board->checkPoints().size()) << "seed " << seed;
             ASSERT_TRUE(board->antennaTile());
         }

@@ -292,7 +292,8 @@ TEST(BoardConstruction, NoStartTilesNoRobot) {
 // The chosen checkpoints of one build as (candidate, group) of each, first checkpoint first.
 std::vector<std::pair<int, int>> ChosenKinds(const Board& board) {
     std::vector<std::pair<int, int>> kinds;
-    for (const CheckpointTile* tile : board.checkPoints()) kinds.emplace_back(tile->data.candidate, tile->data.group);
+    for (const CheckpointTile* tile : board.checkPoints())
+        kinds.emplace_back(tile->data.candidate, tile->data.group);
     return kinds;
 }
 
@@ -379,9 +380,9 @@ TEST(BoardConstruction, SameSeedSameBoard) {
     };
     std::set<std::vector<Vector>, bool (*)(const std::vector<Vector>&, const std::vector<Vector>&)> seen(
         [](const std::vector<Vector>& a, const std::vector<Vector>& b) {
-            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](Vector p, Vector q) {
-                return p.x != q.x ? p.x < q.x : p.z < q.z;
-            });
+            return std::lexicographical_compare(
+                a.begin(), a.end(), b.begin(), b.end(),
+                [](Vector p, Vector q) { return p.x != q.x ? p.x < q.x : p.z < q.z; });
         });
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         const auto first = choice(seed);
@@ -393,7 +394,8 @@ TEST(BoardConstruction, SameSeedSameBoard) {
     // The choice operations alone give what a build with the same seed chooses.
     Utility::SeedSharedGenerators(7, 7);
     test::LogCapture log;
-    auto antenna = BoardConstruction::GetAntennaPosition(BoardConstruction::GetPossibleAntennaPositions(config));
+    auto antenna =
+        BoardConstruction::GetAntennaPosition(BoardConstruction::GetPossibleAntennaPositions(config));
     auto records = BoardConstruction::GetPossibleCheckpointPositions(config);
     auto checkpoints = BoardConstruction::GetCheckpointPositions(records);
     ASSERT_TRUE(antenna && checkpoints);
@@ -408,7 +410,8 @@ TEST(BoardConstruction, CandidateReadersGiveCellsInScanOrder) {
         "___ A__ ___",
         "C00 ___ A__",
     });
-    EXPECT_EQ(BoardConstruction::GetPossibleAntennaPositions(config), (std::vector<Vector>{{0, 2}, {1, 1}, {2, 0}}));
+    EXPECT_EQ(BoardConstruction::GetPossibleAntennaPositions(config),
+              (std::vector<Vector>{{0, 2}, {1, 1}, {2, 0}}));
     const auto records = BoardConstruction::GetPossibleCheckpointPositions(config);
     ASSERT_EQ(records.size(), 3u);
     const std::array<std::array<int, 4>, 3> expected = {{{0, 0, 0, 0}, {1, 2, 1, 2}, {3, -1, 2, 2}}};
@@ -504,7 +507,8 @@ TEST(BoardConstruction, LayoutsOutsideTheGrammarBuildNoBoard) {
         {"short code", [](BoardConfig& c) { c.tiles[1][1] = "s"; }},
         {"bad wall code", [](BoardConfig& c) { c.verticalWalls[0][2] = "w9r"; }},
         {"short tile row", [](BoardConfig& c) { c.tiles[0].pop_back(); }},
-        {"vertical walls too narrow", [](BoardConfig& c) {
+        {"vertical walls too narrow",
+         [](BoardConfig& c) {
              for (auto& row : c.verticalWalls) row.pop_back();
          }},
         {"horizontal walls too short", [](BoardConfig& c) { c.horizontalWalls.pop_back(); }},
@@ -526,8 +530,8 @@ TEST(BoardConstruction, StartBoostsFromTheLagBehindTheLeader) {
         float distanceLeader;
         int speed;  // 0: no boost
     };
-    const Case cases[] = {{0.0f, 0}, {0.4f, 0}, {0.5f, 0}, {1.0f, 1}, {1.5f, 2}, {2.5f, 2},
-                          {3.5f, 3}, {7.0f, 3}, {-2.0f, 0}, {nan, 0}};
+    const Case cases[] = {{0.0f, 0}, {0.4f, 0}, {0.5f, 0}, {1.0f, 1},  {1.5f, 2},
+                          {2.5f, 2}, {3.5f, 3}, {7.0f, 3}, {-2.0f, 0}, {nan, 0}};
     auto board = Build(Layout({"___ ___", "s1_ s2_"}));
     ASSERT_TRUE(board);
     BoardConstruction construction;
@@ -540,7 +544,8 @@ TEST(BoardConstruction, StartBoostsFromTheLagBehindTheLeader) {
     for (const Case& c : cases) {
         test::LogCapture log;
         construction.ConfigureBoostAddOnsStart(*board, {{leader, 0.0f}, {lagging, c.distanceLeader}});
-        EXPECT_TRUE(log.Contains("Lagging has " + std::to_string(c.speed) + " to leader")) << c.distanceLeader;
+        EXPECT_TRUE(log.Contains("Lagging has " + std::to_string(c.speed) + " to leader"))
+            << c.distanceLeader;
         if (c.speed == 0) {
             EXPECT_TRUE(board->boostAddOns().empty()) << c.distanceLeader;
             continue;
@@ -570,9 +575,12 @@ public:
         if (cell == missingTile) return nullptr;
         return TileObject(cell);
     }
-    void BindBeltMaterial(TileGraphics* tileObject, int speed) override { belts.emplace_back(tileObject, speed); }
+    void BindBeltMaterial(TileGraphics* tileObject, int speed) override {
+        belts.emplace_back(tileObject, speed);
+    }
     WallGraphics* WallObject(Vector cell, bool vertical) override {
-        return reinterpret_cast<WallGraphics*>(&slots[static_cast<size_t>(Slot(cell) * 2 + (vertical ? 1 : 0))]);
+        return reinterpret_cast<WallGraphics*>(
+            &slots[static_cast<size_t>(Slot(cell) * 2 + (vertical ? 1 : 0))]);
     }
     void PlaceAntenna(const AntennaTile& tile) override { antennas.push_back(tile.position); }
     void PlaceCheckpointFlag(const CheckpointTile& tile, int flagIndex) override {
@@ -625,7 +633,7 @@ TEST(BoardConstruction, SceneBindingReceivesTheBoardsViewObjects) {
         for (int z = 0; z < 2; ++z) EXPECT_EQ(board->Item(x, z)->graphics, scene.TileObject({x, z}));
     }
     EXPECT_EQ(scene.belts, (std::vector<std::pair<TileGraphics*, int>>{{scene.TileObject({2, 0}), 1},
-                                                                          {scene.TileObject({2, 1}), 2}}));
+                                                                       {scene.TileObject({2, 1}), 2}}));
     ASSERT_EQ(scene.antennas.size(), 1u);
     EXPECT_EQ(scene.antennas[0], board->antennaTile()->position);
     EXPECT_EQ(scene.flags, (std::vector<std::pair<Vector, int>>{{{0, 1}, 0}}));
@@ -634,7 +642,8 @@ TEST(BoardConstruction, SceneBindingReceivesTheBoardsViewObjects) {
 
     Pawn* pawn = construction.SpawnPawn(*board, "Robot", "R", 2, 7);
     ASSERT_TRUE(pawn);
-    BoardConstruction::SpawnPawnWithoutGraphics(*board, std::make_unique<Pawn>("Done", "D", Vector(1, 1), Vector::back()));
+    BoardConstruction::SpawnPawnWithoutGraphics(
+        *board, std::make_unique<Pawn>("Done", "D", Vector(1, 1), Vector::back()));
     EXPECT_EQ(scene.models, (std::vector<std::string>{"R:2:7"}));
     // A robot the board refuses gets no model.
     EXPECT_FALSE(construction.SpawnPawn(*board, "Twin", "T", 1, 1, Vector(0, 0)));
