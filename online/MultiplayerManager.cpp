@@ -86,6 +86,13 @@ void TakeRecords(const MultiplayerManager& manager, const DocumentSnapshot& snap
     }
 }
 
+// A wait is satisfied by at least the expected count, so that an extra entry
+// never holds it to its full time.
+template <class Table>
+MultiplayerManager::ConditionCallback CountReached(const Table& table, int nPlayers) {
+    return [&table, nPlayers] { return static_cast<int>(table.size()) >= nPlayers; };
+}
+
 }  // namespace
 
 Handle<MultiplayerManager> MultiplayerManager::instance;
@@ -300,13 +307,6 @@ Routine MultiplayerManager::WaitForPhaseData(std::string action, int round, Orde
     }
     ListenerGuard guard(firebase, "phaseChecker", listener);
     co_await WaitForExitCondition(std::move(exitCondition), maxWaitTime);
-}
-
-// A wait is satisfied by at least the expected count, so that an extra entry
-// never holds it to its full time.
-template <class Table>
-MultiplayerManager::ConditionCallback CountReached(const Table& table, int nPlayers) {
-    return [&table, nPlayers] { return static_cast<int>(table.size()) >= nPlayers; };
 }
 
 Routine MultiplayerManager::WaitForActionData(int round, int nPlayers, int maxWaitTime,
