@@ -533,6 +533,7 @@ void Board::CopyFrom(const Board& source) {
 }
 
 void Board::ClearScratch() {
+    boostsUsed.clear();
     beltResult.clear();
     beltWaiting.clear();
     beltBlocked.clear();
@@ -543,6 +544,7 @@ void Board::ClearScratch() {
     searchRing.clear();
     searchNextRing.clear();
     freeTiles.clear();
+    respawned.clear();
 }
 
 }  // namespace gs

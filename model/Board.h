@@ -184,7 +184,7 @@ public:
     // Board elements, in the order they act after the cards of a register.
     // The boosts whose owner stood on them, each after driving its owner `speed`
     // pushing moves along its direction (fewer once the owner is destroyed).
-    std::vector<const BoostAddOn*> MovePawnOnBoost();
+    const std::vector<const BoostAddOn*>& MovePawnOnBoost();
     // The robots standing on belts of at least `speed`, in belt-tile order.
     std::vector<Pawn*> PawnOnBelts(int speed) const;
     // Carries the robots on belts of at least `speed` one tile along their belts, into
@@ -260,7 +260,7 @@ public:
     // The planner's respawn: each destroyed playing robot comes back on a random one of
     // the free tiles nearest its home, with its home heading; one with no free tile in
     // reach stays destroyed. Returns the robots respawned.
-    std::vector<Pawn*> ReSpawnKilledPawns();
+    const std::vector<Pawn*>& ReSpawnKilledPawns();
 
     // The robots in antenna priority order: nearest to the antenna first, at equal
     // distance sweeping round from just past straight behind the antenna; ties keep
@@ -356,6 +356,7 @@ private:
     std::vector<std::shared_ptr<const BoostAddOn>> boosts;
 
     // Working lists of the rules, reused from call to call; never copied.
+    std::vector<const BoostAddOn*> boostsUsed;
     std::vector<Pawn*> beltResult;
     std::vector<Pawn*> beltWaiting;
     std::vector<Pawn*> beltBlocked;
@@ -366,6 +367,7 @@ private:
     std::vector<const Tile*> searchRing;
     std::vector<const Tile*> searchNextRing;
     std::vector<Vector> freeTiles;
+    std::vector<Pawn*> respawned;
 };
 
 }  // namespace gs

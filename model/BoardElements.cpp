@@ -19,8 +19,9 @@ bool Contains(const std::vector<Pawn*>& list, const Pawn* pawn) {
 
 // Boosts.
 
-std::vector<const BoostAddOn*> Board::MovePawnOnBoost() {
-    std::vector<const BoostAddOn*> used;
+const std::vector<const BoostAddOn*>& Board::MovePawnOnBoost() {
+    std::vector<const BoostAddOn*>& used = boostsUsed;
+    used.clear();
     // Moves change no boost, so the list itself can be walked.
     for (const auto& boost : boosts) {
         if (!boost->active || !IsTile(boost->position)) continue;

@@ -132,8 +132,8 @@ std::vector<Vector> Board::GetClosestNeighbours(Vector startPosition) {
     return FindClosestFreeTiles(startPosition);
 }
 
-std::vector<Pawn*> Board::ReSpawnKilledPawns() {
-    std::vector<Pawn*> respawned;
+const std::vector<Pawn*>& Board::ReSpawnKilledPawns() {
+    respawned.clear();
     for (Pawn* pawn : playing) {
         if (pawn->IsAlive()) continue;
         const std::vector<Vector>& candidates = FindClosestFreeTiles(pawn->homePosition);
