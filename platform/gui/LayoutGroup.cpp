@@ -59,8 +59,12 @@ void VerticalLayoutGroup::ApplyLayout() {
     float total = spacing * float(children.size() - 1);
     for (RectTransform* child : children) {
         glm::vec2 size = child->Size();
-        if (childControlWidth)
+        if (childControlWidth) {
             size.x = childForceExpandWidth ? innerWidth : std::min(PreferredSizeOf(child->Object(), 0), innerWidth);
+            // Heights of wrapped text depend on the width: set it before measuring.
+            child->anchorMin.x = child->anchorMax.x = 0.0f;
+            child->sizeDelta.x = size.x;
+        }
         if (childControlHeight) size.y = PreferredSizeOf(child->Object(), 1);
         sizes.push_back(size);
         total += size.y;
