@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Board.h"
+#include "model/Consumables.h"
 #include "model/Equipment.h"
 #include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
@@ -221,6 +222,38 @@ TEST(Consumables, ActUnderLivingRobots) {
     ASSERT_EQ(c.position, Vector(3, 0));
     EXPECT_EQ(board.ActivateConsumable(c), nullptr);
     EXPECT_EQ(log.Count(Log::Level::ERROR), 0);
+}
+
+TEST(Consumables, MinesGoOffOnceAndCogsStay) {
+    BoardPicture picture({"+    +    +    +", " .    . A>|.", "+    +    +    +", " .    . C< .", "+    +    +    +"});
+    Board& board = picture.board;
+    Pawn& a = picture.Robot('A');
+    Pawn& c = picture.Robot('C');
+    Consumable_Mine mine;
+    Consumable_Cogs cogs;
+    ASSERT_TRUE(mine.Play(board, a));
+    ASSERT_TRUE(cogs.Play(board, c));
+    ASSERT_NE(board.GetConsumable({0, 1}), nullptr);
+    ASSERT_NE(board.GetConsumable({2, 0}), nullptr);
+
+    // A robot ending a register on the mine takes it off the board, unharmed; what
+    // the step hands back for the view is the mine itself, still whole.
+    board.PawnMove_Custom(a, {0, 1}, std::nullopt);
+    const int life = a.life;
+    std::shared_ptr<const Consumable> used = board.ActivateConsumable(a);
+    ASSERT_NE(used, nullptr);
+    EXPECT_EQ(used->name, "Mine");
+    EXPECT_EQ(board.GetConsumable({0, 1}), nullptr);
+    EXPECT_EQ(a.life, life);
+    EXPECT_EQ(board.ActivateConsumable(a), nullptr);
+
+    board.PawnMove_Custom(c, {2, 0}, std::nullopt);
+    for (int round = 0; round < 2; ++round) {
+        const Vector before = c.orientation;
+        ASSERT_NE(board.ActivateConsumable(c), nullptr);
+        EXPECT_TRUE(c.orientation == before.TurnLeft() || c.orientation == before.TurnRight());
+    }
+    EXPECT_EQ(board.GetConsumable({2, 0})->name, "Cogs");
 }
 
 }  // namespace
