@@ -45,7 +45,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& event) {
     const RectTransform* view = View();
     const RectTransform* moving = content.Get();
     if (!view || !moving || !IsActiveAndEnabled()) return;
-    const std::optional<glm::vec2> local = Canvas::ScreenToLocal(*view, event.position);
+    // Measured from where the pointer went down, so the content stays under it.
+    const std::optional<glm::vec2> local = Canvas::ScreenToLocal(*view, event.pressPosition);
     if (!local) return;
     dragging = true;
     dragStart = *local;

@@ -175,8 +175,7 @@ TEST(UiEvents, DragTakenByAnotherHandlerCancelsTheClick) {
     // clicks is the usual case: the list's drag ends its click.
     DragFixture g;
     g.list.GetComponent<PointerJournal>()->SetEnabled(false);
-    ScrollRect& scroll = g.list.AddComponent<ScrollRect>();
-    (void)scroll;
+    g.list.AddComponent<ScrollRect>();
     g.PressMoveRelease(20.0f);
     EXPECT_EQ(g.journal, Journal{}) << "no click after the scroll view took the drag";
     g.PressMoveRelease(4.0f);
