@@ -28,7 +28,10 @@ const std::vector<const BoostAddOn*>& Board::MovePawnOnBoost() {
         Pawn* pawn = pawnLocationMap[CellIndex(boost->position)];
         if (!pawn || pawn->uid != boost->ownerUid) continue;
         // A blocked step leaves the robot in place; the remaining steps are still tried.
-        for (int step = 0; step < boost->speed && pawn->IsAlive(); ++step) Move(*pawn, boost->direction);
+        // No robot gets further than across the board, so a boost read from a file with
+        // an absurd speed takes no longer than that.
+        const int steps = std::min(boost->speed, std::max(layout->sizeX, layout->sizeZ) + 1);
+        for (int step = 0; step < steps && pawn->IsAlive(); ++step) Move(*pawn, boost->direction);
         used.push_back(boost.get());
     }
     return used;
@@ -93,7 +96,8 @@ void Board::ResolveValidBeltMoves(std::vector<Pawn*>& valid, std::vector<Pawn*>&
         decided = false;
         for (size_t i = 0; i < valid.size() && !decided; ++i) {
             Pawn* pawn = valid[i];
-            const Tile* tile = IsTile(pawn->position) ? layout->tiles[CellIndex(pawn->position)].get() : nullptr;
+            const Tile* tile =
+                IsTile(pawn->position) ? layout->tiles[CellIndex(pawn->position)].get() : nullptr;
             const BeltTile* belt = tile ? tile->As<BeltTile>() : nullptr;
             if (!belt || !IsOnMap(*pawn)) {
                 Log::Error("Board: Impossible state: " + pawn->name + " is carried by no belt at " +

@@ -42,7 +42,8 @@ std::vector<Pawn*> Board::CheckPointResolution() {
         // that only the first robot to arrive gets 0.
         int latest = -1;
         for (const auto* list : {&playing, &finished, &frozen})
-            for (const Pawn* other : *list) latest = std::max(latest, other->CptVisitedOrder(checkpoint->index));
+            for (const Pawn* other : *list)
+                latest = std::max(latest, other->CptVisitedOrder(checkpoint->index));
         pawn->SetCptVisited(latest + 1);
         pawn->SetHomePosition(checkpoint->position);
         Log::Info("Board: Updating home position for " + pawn->name + " to " + pawn->homePosition.ToString());
@@ -142,7 +143,8 @@ const std::vector<Pawn*>& Board::ReSpawnKilledPawns() {
                          pawn->name);
             continue;
         }
-        const Vector spawn = candidates[static_cast<size_t>(Utility::Random(0, static_cast<int>(candidates.size())))];
+        const Vector spawn =
+            candidates[static_cast<size_t>(Utility::Random(0, static_cast<int>(candidates.size())))];
         if (RespawnPawn(*pawn, spawn, pawn->homeOrientation)) respawned.push_back(pawn);
     }
     return respawned;

@@ -112,6 +112,8 @@ TEST(Boosts, DriveOnlyTheirOwner) {
         {"another player's boost", " s1A> .    .", {"B", "B", {0, 0}, Vector::right(), 2}, true, false, {0, 0},
          true},
         {"a boost elsewhere", " s1A> .    .", {"A", "A", {1, 0}, Vector::right(), 1}, true, false, {0, 0}, true},
+        {"a boost of absurd speed stops at the wall", " s1A> .   |.", {"A", "A", {0, 0}, Vector::right(), 2000000000},
+         true, true, {1, 0}, true},
         {"an inactive boost", " s1A> .    .", {"A", "A", {0, 0}, Vector::right(), 2}, false, false, {0, 0}, true},
     };
     for (const auto& c : cases) {

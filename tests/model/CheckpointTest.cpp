@@ -21,7 +21,9 @@ const std::vector<std::string_view> course = {
 };
 
 // Puts a robot on a tile by hand, the way it would end a register there.
-void Place(Board& board, Pawn& pawn, Vector position) { board.PawnMove_Custom(pawn, position, std::nullopt); }
+void Place(Board& board, Pawn& pawn, Vector position) {
+    board.PawnMove_Custom(pawn, position, std::nullopt);
+}
 
 TEST(Checkpoints, ReachedInOrderWithArrivalOrders) {
     test::LogCapture log;

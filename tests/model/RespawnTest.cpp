@@ -133,7 +133,8 @@ TEST(AntennaPriority, NearestFirstThenSweepingRound) {
         std::vector<Pawn> robots;
         robots.reserve(c.offsets.size());
         for (size_t i = 0; i < c.offsets.size(); ++i)
-            robots.emplace_back(std::to_string(i), std::to_string(i), antenna + c.offsets[i], Vector::forward());
+            robots.emplace_back(std::to_string(i), std::to_string(i), antenna + c.offsets[i],
+                                Vector::forward());
         std::vector<Pawn*> input;
         for (Pawn& robot : robots) input.push_back(&robot);
         std::vector<Pawn*> expected;
