@@ -43,7 +43,7 @@ class Consumable;
 // They run once per register in the planners' inner loop, so the frequent ones
 // keep their working lists in the board and reuse them: a result returned by
 // reference belongs to the board and holds until the next call of the same
-// operation (copy it to keep it).
+// operation or the next CopyFrom into this board (copy it to keep it).
 //
 // Invariant kept by every operation: a robot is in the robot map exactly while
 // it is in `playingPawns` and alive, at the cell of its position, and a cell
@@ -244,7 +244,7 @@ public:
 
     // Respawning.
     // The tiles a robot could enter from `tile`, in slot order (forward, back, left,
-    // right): behind open links and not pits.
+    // right): behind open links and not pits. A list of at most four, kept inline.
     struct TileNeighbours {
         std::array<const Tile*, 4> tiles{};
         int count = 0;

@@ -36,6 +36,7 @@ TEST(Targeting, FindsTheFirstRobotWithinRange) {
         {"range 2 reaches two tiles on", false, {0, 0}, Vector::right(), 2, b},
         {"a weapon never hits its own tile", false, {2, 0}, Vector::left(), 1, nullptr},
         {"the adjacent robot", false, {1, 0}, Vector::left(), 1, a},
+        {"the first robot shields the one behind it", false, {3, 0}, Vector::left(), Weapon::infinite, b},
         {"a wall ends the search", false, {2, 0}, Vector::right(), Weapon::infinite, nullptr},
         {"the board edge ends the search", false, {2, 0}, Vector::forward(), Weapon::infinite, nullptr},
         {"range 0 looks at nothing", false, {1, 0}, Vector::left(), 0, nullptr},
