@@ -1,0 +1,119 @@
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/Button.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/RectMask.h"
+#include "platform/gui/Slider.h"
+#include "platform/gui/UiRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenCapture.h"
+#include "UiFixture.h"
+
+namespace gs {
+namespace {
+
+using test::UiFixture;
+
+constexpr int WIDTH = 320;
+constexpr int HEIGHT = 240;
+
+std::unique_ptr<GraphicsContext>& Context() {
+    static std::unique_ptr<GraphicsContext> context = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        GraphicsContext::Options options;
+        options.width = WIDTH;
+        options.height = HEIGHT;
+        return GraphicsContext::Create(options);
+    }();
+    return context;
+}
+
+bool Near(glm::u8vec4 pixel, glm::ivec3 expected, int tolerance = 12) {
+    return std::abs(pixel.r - expected.r) <= tolerance && std::abs(pixel.g - expected.g) <= tolerance &&
+           std::abs(pixel.b - expected.b) <= tolerance;
+}
+
+// A small screen: a red image, a button with an outlined label, a slider at
+// three quarters, and a masked panel whose oversized child is cut at its edge.
+TEST(UiRender, SmallScreenDrawsHeadless) {
+    ASSERT_NE(Context(), nullptr);
+    Context()->SetSize(WIDTH, HEIGHT);
+    UiFixture f;
+    Canvas::SetScreenSize({0.0f, 0.0f});  // from the context: 320 x 240
+    SceneObject& root = f.canvasObject;
+
+    UiImage& red = UiFixture::ImageBox(root, "red", {-110, 70}, {60, 60});
+    red.color = {1, 0, 0, 1};
+
+    UiImage& face = UiFixture::ImageBox(root, "button", {30, 70}, {140, 60});
+    face.color = {0.3f, 0.3f, 0.3f, 1};
+    face.Object().AddComponent<Button>().targetGraphic = &face;
+    SceneObject& caption = UiFixture::Box(face.Object(), "caption", {0, 0}, {0, 0});
+    caption.GetComponent<RectTransform>()->Stretch();
+    Label& label = caption.AddComponent<Label>();
+    label.text = "OK";
+    label.settings.fontSize = 40;
+    label.settings.fontStyle = FontStyle::BOLD;
+    label.settings.horizontalAlignment = HorizontalAlignment::CENTER;
+    label.settings.verticalAlignment = VerticalAlignment::MIDDLE;
+    label.outline = {3.0f, 0xFF000000u};
+
+    UiImage& track = UiFixture::ImageBox(root, "slider", {0, -20}, {200, 20});
+    track.color = {0.5f, 0.5f, 0.5f, 1};
+    Slider& slider = track.Object().AddComponent<Slider>();
+    SceneObject& fill = UiFixture::Box(track.Object(), "fill", {0, 0}, {0, 0});
+    fill.GetComponent<RectTransform>()->Stretch();
+    fill.AddComponent<UiImage>().color = {0, 1, 0, 1};
+    slider.fillRect = fill.GetComponent<RectTransform>();
+    slider.SetValue(0.75f);
+
+    UiImage& panel = UiFixture::ImageBox(root, "panel", {0, -80}, {100, 30});
+    panel.color = {0, 0, 1, 1};
+    panel.Object().AddComponent<RectMask>();
+    UiFixture::ImageBox(panel.Object(), "spill", {0, 0}, {300, 100}).color = {1, 1, 0, 1};
+
+    Renderer renderer;
+    Camera clear;
+    clear.backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+    renderer.Render(clear, RenderList{});
+    UiRenderer ui;
+    renderer.ResetStatistics();
+    ui.DrawScreenCanvases(f.runtime, renderer);
+    EXPECT_EQ(ui.BatchCount(f.canvas), 4) << "images, the label, the slider's and the panel's images (clipped)";
+    EXPECT_EQ(renderer.GetStatistics().drawCalls, 4);
+
+    const Image screen = ScreenCapture::ReadScreen();
+    ASSERT_EQ(screen.width, WIDTH);
+    const std::string path = ::testing::TempDir() + "ui_small_screen.png";
+    EXPECT_TRUE(ScreenCapture::WritePng(path, screen));
+    std::printf("wrote %s\n", path.c_str());
+
+    // Screen pixels: the canvas centre is at (160, 120).
+    EXPECT_TRUE(Near(screen.Pixel(50, 190), {255, 0, 0})) << "red image";
+    EXPECT_TRUE(Near(screen.Pixel(10, 10), {25, 25, 25})) << "background";
+    EXPECT_TRUE(Near(screen.Pixel(240, 100), {128, 128, 128})) << "slider track past the value (x 210)";
+    EXPECT_TRUE(Near(screen.Pixel(150, 100), {0, 255, 0})) << "slider fill below the value";
+    EXPECT_TRUE(Near(screen.Pixel(160, 40), {255, 255, 0})) << "masked child inside the panel";
+    EXPECT_TRUE(Near(screen.Pixel(160, 20), {25, 25, 25})) << "masked child cut outside the panel";
+    EXPECT_TRUE(Near(screen.Pixel(90, 40), {25, 25, 25})) << "masked child cut beside the panel";
+    // The label: white letters with black outlines on the grey button.
+    int white = 0, black = 0;
+    for (int y = 160; y < 220; ++y)
+        for (int x = 120; x < 260; ++x) {
+            if (Near(screen.Pixel(x, y), {255, 255, 255}, 20)) ++white;
+            if (Near(screen.Pixel(x, y), {0, 0, 0}, 20)) ++black;
+        }
+    EXPECT_GT(white, 150);
+    EXPECT_GT(black, 150);
+    EXPECT_TRUE(Near(screen.Pixel(125, 195), {77, 77, 77})) << "button face left of the text";
+}
+
+}  // namespace
+}  // namespace gs
