@@ -1,0 +1,226 @@
+// snapshot SUBJECT ... OUT.png: renders a subject headless and writes it as a PNG.
+//   snapshot assets OUT.png         every board template laid out on a sheet
+//   snapshot layout NAME OUT.png    the board of a layout, seen from the board camera
+// Renders with SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise, at
+// 1280 x 720 (--size WxH changes it), and prints the draw calls and the time of
+// a frame.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "assets/BoardAssets.h"
+#include "layouts/Layouts.h"
+#include "model/BoardConfig.h"
+#include "platform/core/Clock.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/render/Gl.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/LightComponent.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/scene/SceneRuntime.h"
+#include "tools/snapshot/BoardSceneAssembly.h"
+
+using namespace gs;
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr,
+        "usage: snapshot [--size WxH] assets OUT.png\n"
+        "       snapshot [--size WxH] layout NAME OUT.png\n");
+    return 2;
+}
+
+glm::quat Yaw(float degrees)
+{
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+// A camera high over the near edge, tilted down towards `target`, moved back
+// until the box from `min` to `max` is inside the picture.
+void FrameCamera(CameraComponent& camera, const glm::vec3& min, const glm::vec3& max, float pitch)
+{
+    SceneObject& object = camera.Object();
+    object.SetEulerAngles({pitch, 0.0f, 0.0f});
+    glm::vec3 target = (min + max) * 0.5f;
+    glm::vec3 back = -object.Forward();
+    const glm::ivec2 size = camera.camera.PixelSize();
+    for(float distance = 2.0f; distance < 200.0f; distance += 0.25f) {
+        object.SetPosition(target + back * distance);
+        bool inside = true;
+        for(int corner = 0; corner < 8 && inside; ++corner) {
+            glm::vec3 point((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
+            glm::vec3 screen = camera.WorldToScreenPoint(point);
+            inside = screen.z > 0.0f && screen.x >= size.x * 0.02f && screen.x <= size.x * 0.98f
+                && screen.y >= size.y * 0.02f && screen.y <= size.y * 0.98f;
+        }
+        if(inside)
+            return;
+    }
+}
+
+CameraComponent& AddCamera(SceneRuntime& runtime)
+{
+    SceneObject& object = runtime.CreateObject("Main Camera");
+    object.tag = CameraComponent::MAIN_TAG;
+    CameraComponent& camera = object.AddComponent<CameraComponent>();
+    camera.camera.fieldOfView = 35.0f;
+    camera.camera.nearClipPlane = 0.5f;
+    camera.camera.farClipPlane = 300.0f;
+    camera.camera.backgroundColor = glm::vec4(0.11f, 0.12f, 0.14f, 1.0f);
+    return camera;
+}
+
+void AddLights(SceneRuntime& runtime)
+{
+    SceneObject& sun = runtime.CreateObject("Sun");
+    sun.SetEulerAngles({55.0f, 25.0f, 0.0f});
+    sun.AddComponent<LightComponent>(Light::Type::DIRECTIONAL).light.intensity = 0.9f;
+    SceneObject& fill = runtime.CreateObject("Fill");
+    fill.SetEulerAngles({35.0f, 200.0f, 0.0f});
+    LightComponent& light = fill.AddComponent<LightComponent>(Light::Type::DIRECTIONAL);
+    light.light.intensity = 0.35f;
+}
+
+// Every template on a grid, lined up as the board would turn them: tiles with
+// their forward up the picture, walls facing the camera, long frame pieces
+// squeezed into one cell.
+bool BuildSheet(SceneRuntime& runtime, glm::vec3& min, glm::vec3& max)
+{
+    const std::vector<std::string>& names = BoardAssets::TemplateNames();
+    const int columns = 8;
+    const float spacing = 1.6f;
+    SceneObject& sheet = runtime.CreateObject("AssetSheet");
+    int index = 0;
+    for(const std::string& name : names) {
+        SceneObject* copy = runtime.Instantiate(name, &sheet);
+        if(!copy)
+            return false;
+        int column = index % columns, row = index / columns;
+        glm::vec3 at(column * spacing, 0.0f, -row * spacing * 1.2f);
+        copy->SetLocalPosition(copy->LocalPosition() + at);
+        bool isWall = name == BoardAssets::THIN_WALL || name == BoardAssets::SIDE_WALL;
+        bool onWall = name == BoardAssets::WALL_MOUNTED_LASER || name == BoardAssets::WALL_MOUNTED_PUSHER;
+        if(isWall)
+            copy->SetLocalRotation(Yaw(-90.0f) * copy->LocalRotation());  // facing back, at the camera
+        else if(onWall) {
+            // Shown on a wall of their own, as the construction mounts them.
+            SceneObject* wall = runtime.Instantiate(BoardAssets::THIN_WALL, &sheet);
+            wall->SetLocalPosition(at);
+            wall->SetLocalRotation(Yaw(-90.0f) * wall->LocalRotation());
+            copy->SetPositionAndRotation(wall->Position(), wall->Rotation());
+            if(name == BoardAssets::WALL_MOUNTED_LASER)
+                copy->SetPosition(copy->TransformPoint({0.0f, 0.4f, 0.0f}));
+            else
+                BoardAssets::LightPusherRegisters(*copy, false);
+        }
+        else if(name.find("Tile") != std::string::npos)
+            copy->SetLocalRotation(Yaw(90.0f) * copy->LocalRotation());  // heading forward
+        if(name.find("_12") != std::string::npos || name.find("_16") != std::string::npos) {
+            float length = name.find("_12") != std::string::npos ? 12.0f : 16.0f;
+            copy->SetLocalScale({1.2f / length, 1.0f, 1.0f});
+        }
+        if(name.find("Left") != std::string::npos && name.find("Belt") != std::string::npos) {
+            glm::vec3 scale = copy->LocalScale();
+            copy->SetLocalScale({-scale.x, scale.y, scale.z});
+        }
+        if(name.rfind(BoardAssets::PAWN_GRAPHICS, 0) == 0) {
+            int model = std::atoi(name.c_str() + std::string(BoardAssets::PAWN_GRAPHICS).size());
+            BoardAssets::SetRobotColor(*copy, BoardAssets::PlayerColor(model));
+            copy->SetLocalRotation(Yaw(180.0f));  // facing forward, as Vector::AsRotationY gives it
+        }
+        std::printf("%2d %s\n", index, name.c_str());
+        ++index;
+    }
+    int rows = (index + columns - 1) / columns;
+    min = glm::vec3(-0.8f, 0.0f, -(rows - 1) * spacing * 1.2f - 0.8f);
+    max = glm::vec3((columns - 1) * spacing + 0.8f, 1.0f, 0.8f);
+    return true;
+}
+
+bool BuildLayout(SceneRuntime& runtime, const std::string& name, glm::vec3& min, glm::vec3& max)
+{
+    std::unique_ptr<BoardConfig> layout = CreateLayout(name);
+    if(!layout)
+        return false;
+    BoardSceneAssembly::Options options;
+    options.createLowerFrame = true;
+    options.createUpperFrame = false;
+    options.placeFlagsAndAntennas = true;
+    if(!BoardSceneAssembly::Build(runtime, *layout, options))
+        return false;
+    const float columns = static_cast<float>(layout->GetTileSizeX());
+    const float rows = static_cast<float>(layout->GetTileSizeZ());
+    min = glm::vec3(-0.9f, 0.0f, -0.9f);
+    max = glm::vec3(columns - 0.1f, 0.6f, rows - 0.1f);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    int width = 1280, height = 720;
+    if(args.size() >= 2 && args[0] == "--size") {
+        if(std::sscanf(args[1].c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+            return Usage();
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    bool sheet = args.size() == 2 && args[0] == "assets";
+    bool board = args.size() == 3 && args[0] == "layout";
+    if(!sheet && !board)
+        return Usage();
+    const std::string out = args.back();
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    GraphicsContext::Options contextOptions;
+    contextOptions.width = width;
+    contextOptions.height = height;
+    contextOptions.visible = false;
+    contextOptions.vsync = false;
+    std::unique_ptr<GraphicsContext> context = GraphicsContext::Create(contextOptions);
+    if(!context)
+        return 1;
+
+    ManualClock clock(1.0 / 60.0);
+    ScopedClock scopedClock(clock);
+    SceneRuntime runtime;
+    BoardAssets::RegisterTemplates(runtime);
+    SceneRenderer renderer(runtime);
+    renderer.Attach();
+    AddLights(runtime);
+    CameraComponent& camera = AddCamera(runtime);
+
+    glm::vec3 min(0.0f), max(0.0f);
+    if(sheet ? !BuildSheet(runtime, min, max) : !BuildLayout(runtime, args[1], min, max)) {
+        std::fprintf(stderr, "snapshot: nothing to draw\n");
+        return 1;
+    }
+    FrameCamera(camera, min, max, sheet ? 55.0f : 58.0f);
+
+    // The first frame merges the static board; the ones after show a frame's usual cost.
+    runtime.Step();
+    const int frames = 10;
+    auto start = std::chrono::steady_clock::now();
+    for(int i = 0; i < frames; ++i)
+        runtime.Step();
+    glFinish();
+    double milliseconds
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+    const Renderer::Statistics& statistics = renderer.GetStatistics();
+    std::printf("snapshot: %dx%d, %d draw calls, %zu triangles, %.2f ms per frame\n", width, height,
+        statistics.drawCalls, statistics.triangles, milliseconds);
+    if(!GraphicsContext::CheckErrors("snapshot"))
+        return 1;
+    return ScreenCapture::CaptureScreenshot(out) ? 0 : 1;
+}
