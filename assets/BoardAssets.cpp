@@ -411,7 +411,8 @@ struct Library {
     std::shared_ptr<Material> lens = Glow("LaserLens", LASER_RED, false);
     std::shared_ptr<Material> beam = Glow("LaserBeam", Vec4(1.0f, 0.1f, 0.05f, 0.85f), false);
     std::shared_ptr<Material> pusher = Lit("Pusher", Vec4(1.0f), PusherTexture());
-    std::shared_ptr<Material> indicatorLight = Glow("Indicator", Vec4(1.0f), false);
+    std::shared_ptr<Material> indicatorOn = Glow("IndicatorActive", BoardAssets::PUSHER_ACTIVE, false);
+    std::shared_ptr<Material> indicatorOff = Glow("IndicatorInactive", BoardAssets::PUSHER_INACTIVE, false);
     std::shared_ptr<Material> frame = Lit("Frame", Vec4(0.24f, 0.26f, 0.30f, 1.0f));
     std::shared_ptr<Material> roofPanel = Lit("Roof", Vec4(0.18f, 0.19f, 0.22f, 1.0f));
     std::shared_ptr<Material> white = Lit("White", WHITE);
@@ -568,9 +569,7 @@ void WallPusher(SceneObject& root)
     Part(root, "ThinRod", lib.pusherRod, lib.steel, {0.2f, 0.0f, 0.0f});
     for(int i = 0; i < BoardAssets::PUSHER_INDICATORS; ++i) {
         float x = (i - (BoardAssets::PUSHER_INDICATORS - 1) * 0.5f) * 0.12f;
-        SceneObject& light = Part(base, BoardAssets::INDICATOR + std::to_string(i), lib.indicator, lib.indicatorLight,
-            {x, 0.38f, 0.14f});
-        light.GetComponent<MeshRenderer>()->PropertyBlock().SetColor("_Color", BoardAssets::PUSHER_INACTIVE);
+        Part(base, BoardAssets::INDICATOR + std::to_string(i), lib.indicator, lib.indicatorOff, {x, 0.38f, 0.14f});
     }
 }
 
@@ -749,7 +748,8 @@ void BoardAssets::LightPusherRegisters(SceneObject& pusher, bool evenRegisters)
         if(SceneObject* light = base->FindChild(INDICATOR + std::to_string(i)))
             if(MeshRenderer* renderer = light->GetComponent<MeshRenderer>())
                 // Light i stands for register i + 1: odd indices are the even registers.
-                renderer->PropertyBlock().SetColor("_Color", ((i % 2 == 1) == evenRegisters) ? PUSHER_ACTIVE : PUSHER_INACTIVE);
+                // Two shared materials rather than per-light colours, so a static board merges them.
+                renderer->SetSharedMaterial((i % 2 == 1) == evenRegisters ? Lib().indicatorOn : Lib().indicatorOff);
 }
 
 glm::vec4 BoardAssets::PlayerColor(int index)

@@ -133,7 +133,7 @@ TEST_F(BoardAssetsTest, PusherLightsShowItsRegisters)
         for(int i = 0; i < BoardAssets::PUSHER_INDICATORS; ++i) {
             SceneObject* light = base->FindChild(BoardAssets::INDICATOR + std::to_string(i));
             ASSERT_NE(light, nullptr);
-            EXPECT_EQ(light->GetComponent<MeshRenderer>()->PropertyBlock().GetColor("_Color"),
+            EXPECT_EQ(light->GetComponent<MeshRenderer>()->SharedMaterial()->GetColor(),
                 c.lit[i] ? BoardAssets::PUSHER_ACTIVE : BoardAssets::PUSHER_INACTIVE)
                 << "even " << c.even << " light " << i;
         }
