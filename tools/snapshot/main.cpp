@@ -136,7 +136,7 @@ bool BuildSheet(SceneRuntime& runtime, glm::vec3& min, glm::vec3& max)
         if(name.rfind(BoardAssets::PAWN_GRAPHICS, 0) == 0) {
             int model = std::atoi(name.c_str() + std::string(BoardAssets::PAWN_GRAPHICS).size());
             BoardAssets::SetRobotColor(*copy, BoardAssets::PlayerColor(model));
-            copy->SetLocalRotation(Yaw(180.0f));  // facing forward, as Vector::AsRotationY gives it
+            copy->SetLocalRotation(Yaw(-90.0f));  // heading back (Vector::AsRotationY), at the camera
         }
         std::printf("%2d %s\n", index, name.c_str());
         ++index;
