@@ -9,6 +9,7 @@
 
 #include "platform/gui/CanvasScaler.h"
 #include "platform/gui/Graphic.h"
+#include "platform/gui/GraphicRaycaster.h"
 #include "platform/gui/LayoutGroup.h"
 #include "platform/gui/RectMask.h"
 #include "platform/render/Camera.h"
@@ -42,13 +43,17 @@ std::optional<RectTransform::Rect> Intersect(const std::optional<RectTransform::
     return RectTransform::Rect{low, high - low};
 }
 
-void Visit(const SceneObject& object, std::optional<RectTransform::Rect> clip, const Canvas::GraphicVisitor& visit) {
+void Visit(const SceneObject& object, std::optional<RectTransform::Rect> clip, const Canvas::GraphicVisitor& visit,
+           bool forHits) {
     if (!object.ActiveInHierarchy()) return;
+    if (forHits && object.GetComponent<Canvas>())
+        if (const GraphicRaycaster* raycaster = object.GetComponent<GraphicRaycaster>(); raycaster && !raycaster->Enabled())
+            return;
     if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->IsActiveAndEnabled())
         if (const RectTransform* rect = object.GetComponent<RectTransform>()) clip = Intersect(clip, RootBounds(*rect));
     for (Graphic* graphic : object.GetComponents<Graphic>())
         if (graphic->IsActiveAndEnabled()) visit(*graphic, clip);
-    for (int i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), clip, visit);
+    for (int i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), clip, visit, forHits);
 }
 
 void Layout(SceneObject& object) {
@@ -151,6 +156,8 @@ void Canvas::UpdateLayout() {
     Layout(Object());
 }
 
-void Canvas::ForEachGraphic(const GraphicVisitor& visit) const { Visit(Object(), std::nullopt, visit); }
+void Canvas::ForEachGraphic(const GraphicVisitor& visit, bool forHits) const {
+    Visit(Object(), std::nullopt, visit, forHits);
+}
 
 }  // namespace gs

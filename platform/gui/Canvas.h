@@ -66,8 +66,9 @@ public:
     // Brings the root rectangle to the screen's size, then lets every layout
     // group and size fitter beneath place its children, parents first.
     void UpdateLayout();
-    // Visits every graphic beneath the canvas that is active and enabled, in draw order.
-    void ForEachGraphic(const GraphicVisitor& visit) const;
+    // Visits every graphic beneath the canvas that is active and enabled, in
+    // draw order; for hits, leaves out the canvases whose GraphicRaycaster is disabled.
+    void ForEachGraphic(const GraphicVisitor& visit, bool forHits = false) const;
 
 protected:
     void Awake() override;

@@ -36,12 +36,9 @@ void EventSystem::Update() {
     if (inputSource) Process(inputSource());
 }
 
-void EventSystem::UpdateLayouts() const {
-    for (Canvas* canvas : Canvas::RootCanvases(Object().Runtime())) canvas->UpdateLayout();
-}
-
 std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(const glm::vec2& screen) const {
     std::vector<Canvas*> canvases = Canvas::RootCanvases(Object().Runtime());
+    for (Canvas* canvas : canvases) canvas->UpdateLayout();
     struct Candidate {
         Canvas* canvas;
         glm::vec2 root;
@@ -70,14 +67,13 @@ std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(const glm::vec2& sc
             if (clip && !clip->Contains(candidate.root)) return;
             const glm::vec2 local = glm::vec2(glm::inverse(rect->ToRootMatrix()) * glm::vec4(candidate.root, 0.0f, 1.0f));
             if (graphic.HitTest(local)) inCanvas.push_back({&graphic, candidate.canvas});
-        });
+        }, true);
         hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
     }
     return hits;
 }
 
 void EventSystem::Process(const UiInputFrame& frame) {
-    UpdateLayouts();
     // Pointers that are gone (lifted fingers) are released and forgotten.
     std::vector<PointerState> states = frame.pointers;
     for (const auto& [id, data] : pointers) {

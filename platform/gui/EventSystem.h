@@ -68,7 +68,8 @@ public:
 
     // Handles one frame of input.
     void Process(const UiInputFrame& frame);
-    // Every raycast target under a screen point, top-most first.
+    // Every raycast target under a screen point, top-most first (the canvases
+    // are laid out first).
     std::vector<RaycastHit> RaycastAll(const glm::vec2& screen) const;
 
     // True when the pointer is over an interface object; with `ignoredLayer`,
@@ -106,7 +107,6 @@ private:
     void Release(PointerEventData& data, SceneObject* current);
     void ProcessDrag(PointerEventData& data);
     void HandleEnterExit(PointerEventData& data, SceneObject* target);
-    void UpdateLayouts() const;
     template <class H>
     static H* HandlerOn(const SceneObject& object, int index);
 

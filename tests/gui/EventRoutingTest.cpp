@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/Button.h"
+#include "platform/gui/GraphicRaycaster.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ScrollRect.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
 #include "UiFixture.h"
 
 namespace gs {
@@ -260,6 +263,59 @@ TEST(UiEvents, InactiveAndDestroyedObjectsTakeNoHits) {
     f.Mouse({0, 0}, false);  // the pressed object is gone: nothing to send, nothing crashes
     EXPECT_EQ(journal, (Journal{"box.enter", "box.down"}));
     EXPECT_FALSE(f.events.IsPointerOverGameObject());
+}
+
+TEST(UiEvents, CanvasesStackBySortingOrderAndRaycastersSwitchHits) {
+    UiFixture f;
+    SceneObject& overlayObject = f.runtime.CreateObject("Overlay");
+    Canvas& overlay = overlayObject.AddComponent<Canvas>();
+    UiFixture::ImageBox(f.canvasObject, "base", {0, 0}, {100, 100});
+    UiFixture::ImageBox(overlayObject, "popup", {0, 0}, {100, 100});
+    auto top = [&] {
+        const auto hits = f.events.RaycastAll(UiFixture::Screen({0, 0}));
+        return hits.empty() ? std::string() : hits.front().graphic->Object().Name();
+    };
+    EXPECT_EQ(top(), "popup") << "equal orders: the later canvas is on top";
+    overlay.sortingOrder = -1;
+    EXPECT_EQ(top(), "base");
+    overlay.sortingOrder = 1;
+    EXPECT_EQ(top(), "popup");
+    overlayObject.AddComponent<GraphicRaycaster>().SetEnabled(false);
+    EXPECT_EQ(top(), "base") << "a canvas whose raycaster is off takes no hits";
+    EXPECT_EQ(f.events.RaycastAll(UiFixture::Screen({0, 0})).size(), 1u);
+}
+
+TEST(UiEvents, WorldSpaceCanvasTakesHitsThroughItsCamera) {
+    UiFixture f;
+    Camera camera;
+    camera.targetTexture = std::make_shared<RenderTexture>(800, 600);
+    SceneObject& boardObject = f.runtime.CreateObject("Markers");
+    Canvas& board = boardObject.AddComponent<Canvas>();
+    board.renderMode = Canvas::RenderMode::WORLD_SPACE;
+    board.eventCamera = &camera;
+    board.Rect().sizeDelta = {200, 100};
+    boardObject.SetPosition({0, 0, 10});
+    boardObject.SetLocalScale({0.01f, 0.01f, 0.01f});
+    Journal journal;
+    UiFixture::ImageBox(boardObject, "marker", {50, 0}, {20, 20}).Object().AddComponent<ClickJournal>(&journal);
+
+    const glm::vec3 onScreen = camera.WorldToScreenPoint({0.5f, 0, 10});
+    const glm::vec2 at(onScreen.x - UiFixture::WIDTH / 2, onScreen.y - UiFixture::HEIGHT / 2);
+    f.Click(at);
+    EXPECT_EQ(journal, Journal{"marker.click"});
+    f.Click(at + glm::vec2(30, 0));
+    EXPECT_EQ(journal.size(), 1u) << "beside the marker";
+
+    // Screen-space canvases lie over the world.
+    UiFixture::ImageBox(f.canvasObject, "hud", at, {10, 10}).Object().AddComponent<ClickJournal>(&journal);
+    f.Click(at);
+    EXPECT_EQ(journal.back(), "hud.click");
+    // Without its camera the canvas cannot be hit; behind the camera neither.
+    board.eventCamera = nullptr;
+    EXPECT_EQ(f.events.RaycastAll(UiFixture::Screen(at)).size(), 1u);
+    board.eventCamera = &camera;
+    boardObject.SetPosition({0, 0, -10});
+    EXPECT_EQ(f.events.RaycastAll(UiFixture::Screen(at)).size(), 1u);
 }
 
 }  // namespace
