@@ -115,5 +115,38 @@ TEST(UiRender, SmallScreenDrawsHeadless) {
     EXPECT_TRUE(Near(screen.Pixel(125, 195), {77, 77, 77})) << "button face left of the text";
 }
 
+// A world-space canvas drawn in the 3D pass through the render list's canvas
+// hook, placed by its object and turned to face the camera.
+TEST(UiRender, WorldSpaceCanvasDrawsInTheScene) {
+    ASSERT_NE(Context(), nullptr);
+    Context()->SetSize(WIDTH, HEIGHT);
+    UiFixture f;
+    Canvas::SetScreenSize({0.0f, 0.0f});
+    f.canvasObject.SetActive(false);
+    SceneObject& boardObject = f.runtime.CreateObject("Markers");
+    Canvas& board = boardObject.AddComponent<Canvas>();
+    board.renderMode = Canvas::RenderMode::WORLD_SPACE;
+    board.Rect().sizeDelta = {200, 100};
+    boardObject.SetPosition({0, 0, 10});
+    boardObject.SetLocalScale({0.01f, 0.01f, 0.01f});
+    UiFixture::ImageBox(boardObject, "marker", {50, 0}, {40, 40}).color = {1, 0, 1, 1};
+
+    Camera camera;
+    camera.backgroundColor = {0, 0, 0, 1};
+    RenderList list;
+    UiRenderer ui;
+    ui.AddWorldCanvases(f.runtime, list);
+    ASSERT_EQ(list.canvases.size(), 1u);
+    Renderer renderer;
+    renderer.Render(camera, list);
+    EXPECT_EQ(ui.BatchCount(board), 1);
+
+    const Image screen = ScreenCapture::ReadScreen();
+    const glm::vec3 marker = camera.WorldToScreenPoint({0.5f, 0, 10});
+    EXPECT_TRUE(Near(screen.Pixel(int(marker.x), int(marker.y)), {255, 0, 255})) << "the marker";
+    const glm::vec3 beside = camera.WorldToScreenPoint({0, 0, 10});
+    EXPECT_TRUE(Near(screen.Pixel(int(beside.x), int(beside.y)), {0, 0, 0})) << "the canvas centre, left of it";
+}
+
 }  // namespace
 }  // namespace gs
