@@ -23,6 +23,7 @@ public:
 
     // Adds a material to scroll.
     void Add(std::shared_ptr<Material> material, const glm::vec2& speed);
+    // The materials being scrolled, in the order added.
     const std::vector<Entry>& Entries() const { return entries; }
 
 protected:

@@ -151,6 +151,8 @@ void SceneRenderer::MergeStatic()
     Mix(fingerprint, &count, sizeof(count));
     for(const DrawItem& item : staticItems) {
         Mix(fingerprint, &item.mesh, sizeof(item.mesh));
+        size_t vertices = item.mesh->VertexCount();
+        Mix(fingerprint, &vertices, sizeof(vertices));
         Mix(fingerprint, &item.submesh, sizeof(item.submesh));
         Mix(fingerprint, &item.material, sizeof(item.material));
         Mix(fingerprint, &item.properties, sizeof(item.properties));

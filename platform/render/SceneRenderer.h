@@ -25,7 +25,8 @@ class SceneRuntime;
 // Renderers on static objects (StaticObject on the object or a parent) are
 // merged by material into as few draws as possible; the merge is redone when
 // any of those draws changes (mesh, material, property block, layer or
-// placement), so a static object that moves is still drawn where it is.
+// placement), so a static object that moves is still drawn where it is. A
+// mesh changed in place is not noticed: call InvalidateStatic after that.
 class SceneRenderer {
 public:
     explicit SceneRenderer(SceneRuntime& runtime);
@@ -47,6 +48,8 @@ public:
     // Draw calls, triangles and cameras of the last RenderFrame (or since, for
     // RenderCamera calls).
     const Renderer::Statistics& GetStatistics() const { return renderer.GetStatistics(); }
+    // Merges the static objects again at the next frame.
+    void InvalidateStatic() { staticValid = false; }
     // Merged draws of the static objects in the last gather, and how often the
     // merge has been made.
     int StaticDrawCount() const { return static_cast<int>(staticBatch.items.size()); }

@@ -10,6 +10,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/LightComponent.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -195,6 +196,21 @@ TEST_F(SceneRenderTest, StaticObjectsMergeIntoOneDrawAndFollowChanges)
     EXPECT_TRUE(PixelIs(image, int(first.x), int(first.y), background));
     glm::vec3 raised = camera->WorldToScreenPoint({-2.5f, 3.0f, 0.0f});
     EXPECT_TRUE(PixelIs(image, int(raised.x), int(raised.y), green));
+
+    // A mesh changed in place is merged again once that is asked for.
+    Mesh* own = pieces[1]->GetComponent<MeshFilter>()->GetMesh();
+    Frame();
+    EXPECT_EQ(renderer.StaticMergeCount(), 3);
+    std::vector<glm::vec3> vertices = own->Vertices();
+    for(glm::vec3& vertex : vertices)
+        vertex.y -= 3.0f;
+    own->SetVertices(vertices);
+    renderer.InvalidateStatic();
+    image = Frame();
+    EXPECT_EQ(renderer.StaticMergeCount(), 4);
+    glm::vec3 lowered = camera->WorldToScreenPoint({0.0f, -3.0f, 0.0f});
+    EXPECT_TRUE(PixelIs(image, int(lowered.x), int(lowered.y), green));
+    EXPECT_TRUE(PixelIs(image, 80, 60, background));
 
     // Without batching each renderer is its own draw.
     renderer.staticBatching = false;
