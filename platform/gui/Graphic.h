@@ -22,6 +22,7 @@ struct UiVertex {
     glm::vec2 uv{0.0f};
     glm::vec4 color{1.0f};
     float outline = 0.0f;
+    bool operator==(const UiVertex&) const = default;
 };
 
 // Something drawn on a canvas within its object's rectangle: quads of one

@@ -15,12 +15,34 @@ glm::vec4 UnpackColor(std::uint32_t packed) {
            255.0f;
 }
 
+namespace {
+
+bool SameSettings(const TextSettings& a, const TextSettings& b) {
+    return a.fontSize == b.fontSize && a.fontStyle == b.fontStyle && a.horizontalAlignment == b.horizontalAlignment &&
+           a.verticalAlignment == b.verticalAlignment && a.wrap == b.wrap && a.overflow == b.overflow &&
+           a.characterSpacing == b.characterSpacing && a.lineSpacing == b.lineSpacing && a.richText == b.richText;
+}
+
+}  // namespace
+
 TextLayout Label::Layout(GlyphAtlas* atlas) const {
     const RectTransform* rect = Rect();
-    const glm::vec2 size = rect ? rect->GetRect().size : glm::vec2(0.0f);
+    const glm::vec2 size = glm::max(rect ? rect->GetRect().size : glm::vec2(0.0f), glm::vec2(0.0f));
+    // Only the shared atlas is remembered: another atlas gets a fresh layout.
+    const bool shared = atlas == &UiResources::Atlas();
+    CachedLayout* cache = atlas ? (shared ? &placed : nullptr) : &measured;
+    if (cache && cache->layout && cache->text == text && cache->size == size && SameSettings(cache->settings, settings))
+        return *cache->layout;
     TextSettings used = settings;
     used.color = 0xFFFFFFFFu;
-    return TextLayout::Build(FontLibrary::Shared(), atlas, text, used, std::max(size.x, 0.0f), std::max(size.y, 0.0f));
+    TextLayout layout = TextLayout::Build(FontLibrary::Shared(), atlas, text, used, size.x, size.y);
+    if (cache) {
+        cache->text = text;
+        cache->settings = settings;
+        cache->size = size;
+        cache->layout = layout;
+    }
+    return layout;
 }
 
 float Label::PreferredHeight() const { return Layout().PreferredHeight(); }

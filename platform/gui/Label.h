@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/gui/Graphic.h"
@@ -33,6 +34,18 @@ public:
     std::shared_ptr<Texture> MainTexture() const override;
     DrawKind Kind() const override { return DrawKind::TEXT; }
     glm::vec4 OutlineColor() const override;
+
+private:
+    // The last layout made, kept while the text, the settings and the size stay
+    // the same (glyphs keep their place in the atlas once packed).
+    struct CachedLayout {
+        std::string text;
+        TextSettings settings;
+        glm::vec2 size{0.0f};
+        std::optional<TextLayout> layout;
+    };
+    mutable CachedLayout measured;
+    mutable CachedLayout placed;
 };
 
 // A packed RGBA colour (red in the lowest byte) as four channels from 0 to 1.

@@ -52,6 +52,7 @@ void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
         if (!joins) {
             if (out.used == int(out.batches.size())) out.batches.push_back(std::make_unique<Batch>());
             last = out.batches[size_t(out.used++)].get();
+            if (last->kind != kind) last->uploaded.clear();
             last->kind = kind;
             last->texture = std::move(texture);
             last->outlineColor = outlineColor;
@@ -67,13 +68,21 @@ void UiRenderer::Upload(CanvasBatches& out) {
     const GlyphAtlas& atlas = UiResources::Atlas();
     for (int b = 0; b < out.used; ++b) {
         Batch& batch = *out.batches[size_t(b)];
+        const bool text = batch.kind == Graphic::DrawKind::TEXT;
+        batch.properties.Clear();
+        batch.properties.SetTexture("_MainTex", batch.texture ? batch.texture : Texture::White());
+        if (text) {
+            batch.properties.SetVector("_AtlasSize", glm::vec4(float(atlas.Width()), float(atlas.Height()), 0.0f, 0.0f));
+            batch.properties.SetColor("_OutlineColor", batch.outlineColor);
+        }
+        if (batch.vertices == batch.uploaded) continue;
+        batch.uploaded = batch.vertices;
         const size_t count = batch.vertices.size();
         std::vector<glm::vec3> positions(count), normals;
         std::vector<glm::vec2> uvs(count);
         std::vector<glm::vec4> colors(count);
         std::vector<uint32_t> triangles;
         triangles.reserve(count / 4 * 6);
-        const bool text = batch.kind == Graphic::DrawKind::TEXT;
         if (text) normals.resize(count);
         for (size_t i = 0; i < count; ++i) {
             const UiVertex& vertex = batch.vertices[i];
@@ -90,13 +99,6 @@ void UiRenderer::Upload(CanvasBatches& out) {
         batch.mesh.SetColors(std::move(colors));
         if (text) batch.mesh.SetNormals(std::move(normals));
         batch.mesh.SetTriangles(std::move(triangles));
-
-        batch.properties.Clear();
-        batch.properties.SetTexture("_MainTex", batch.texture ? batch.texture : Texture::White());
-        if (text) {
-            batch.properties.SetVector("_AtlasSize", glm::vec4(float(atlas.Width()), float(atlas.Height()), 0.0f, 0.0f));
-            batch.properties.SetColor("_OutlineColor", batch.outlineColor);
-        }
     }
 }
 

@@ -43,6 +43,8 @@ private:
         glm::vec4 outlineColor{0.0f};
         std::optional<RectTransform::Rect> clip;
         std::vector<UiVertex> vertices;
+        // What the mesh holds now: an unchanged batch is not sent to the GPU again.
+        std::vector<UiVertex> uploaded;
         Mesh mesh{"UI batch"};
         MaterialPropertyBlock properties;
     };

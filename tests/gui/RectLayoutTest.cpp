@@ -173,7 +173,11 @@ TEST(LayoutGroups, VerticalGroupMeasuresLabelsAtTheirWidth) {
     EXPECT_GT(oneLine, 15.0f);
     label.text = "one two three four five six seven eight nine ten eleven twelve";
     f.canvas.UpdateLayout();
-    EXPECT_GT(label.Rect()->Size().y, oneLine * 1.9f) << "the long text wraps at 200 units";
+    const float wrapped = label.Rect()->Size().y;
+    EXPECT_GT(wrapped, oneLine * 1.9f) << "the long text wraps at 200 units";
+    label.settings.fontSize = 10;
+    f.canvas.UpdateLayout();
+    EXPECT_LT(label.Rect()->Size().y, wrapped * 0.7f) << "a smaller size needs fewer, lower lines";
 }
 
 TEST(LayoutGroups, GridFillsRowsFromTheUpperLeft) {

@@ -113,6 +113,15 @@ TEST(UiRender, SmallScreenDrawsHeadless) {
     EXPECT_GT(white, 150);
     EXPECT_GT(black, 150);
     EXPECT_TRUE(Near(screen.Pixel(125, 195), {77, 77, 77})) << "button face left of the text";
+
+    // The next frame shows what changed, and what did not stays drawn.
+    slider.SetValue(0.25f);
+    renderer.Render(clear, RenderList{});
+    ui.DrawScreenCanvases(f.runtime, renderer);
+    const Image next = ScreenCapture::ReadScreen();
+    EXPECT_TRUE(Near(next.Pixel(150, 100), {128, 128, 128})) << "track where the fill was";
+    EXPECT_TRUE(Near(next.Pixel(80, 100), {0, 255, 0})) << "fill below the new value";
+    EXPECT_TRUE(Near(next.Pixel(50, 190), {255, 0, 0})) << "the red image, unchanged";
 }
 
 // A world-space canvas drawn in the 3D pass through the render list's canvas
