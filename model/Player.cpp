@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <optional>
 
 #include "model/Devices.h"
@@ -242,8 +243,8 @@ void Player::PadProgram() {
     const size_t locked = cardsInLockedRegister.size();
     if (locked > 0 && locked <= cardsInRegister.size() &&
         std::equal(cardsInLockedRegister.begin(), cardsInLockedRegister.end(),
-                   cardsInRegister.end() - static_cast<long>(locked)))
-        at -= static_cast<long>(locked);
+                   cardsInRegister.end() - static_cast<std::ptrdiff_t>(locked)))
+        at -= static_cast<std::ptrdiff_t>(locked);
     std::vector<Instruction*> dummies;
     for (int index = 0; index < missing; ++index) dummies.push_back(MakeOwned("Dummy"));
     cardsInRegister.insert(at, dummies.begin(), dummies.end());

@@ -76,16 +76,21 @@ public:
 
     // The player's name.
     const std::string& ToString() const { return name; }
+    // The player as text: its name.
     operator const std::string&() const { return name; }
 
     const Type type;
+    // The program, weapon and respawn planners; each nullptr without a planner factory.
     const std::unique_ptr<MovePlanner> moveAi;
     const std::unique_ptr<WeaponPlanner> weaponAi;
     const std::unique_ptr<SpawnPlanner> spawnAi;
+    // Display name.
     const std::string name;
     // Equal to the robot's uid.
     const std::string uid;
+    // Index of the robot model.
     const int pawnResourceIndex;
+    // Index of the player's portrait.
     const int pawnSelfieIndex;
     // Equipment between rounds.
     PlayerHolster holster;
@@ -124,6 +129,7 @@ private:
     // Logs the move planner's candidate scores, one column per end tile.
     void LogScores(const std::vector<MovePlanner::Score>& scores) const;
 
+    // The cards of no deck that the player's lists hold (Repair, Dummy, deckless moves).
     std::vector<std::unique_ptr<Instruction>> ownedCards;
 };
 

@@ -448,53 +448,89 @@ TEST_F(PlayerTest, UsedEquipmentLeavesTheHolsterAndIsNamed) {
     EXPECT_TRUE(player->usedEquipment.empty());
 }
 
-// A long game of changing damage, repairs, locks and cache use never loses or
-// duplicates a card.
+// A long game of changing damage, repairs, locks, cache use and power-downs
+// never loses or duplicates a card of either player's deck.
 TEST_F(PlayerTest, LongGameKeepsEveryCardAccountedFor) {
     PlayerServices::Install(&services);
-    auto player = MakePlayer();
-    player->holster.Add(std::make_unique<Device_CacheMemory>());
+    // A person with a cache slot, now and then on auto-play without a planner.
+    auto person = MakePlayer();
+    person->holster.Add(std::make_unique<Device_CacheMemory>());
+    // A computer player with an extra card, whose planner drops its own cards every round.
+    TestFactory factory;
+    PlannerFactory::Install(&factory);
+    auto computer = MakePlayer(Player::Type::AI);
+    computer->holster.Add(std::make_unique<Device_ExtendedMemory>());
+    TestPlanner& planner = *factory.last;
+    Pawn computerPawn{"Bob", "uid-2", Vector(1, 0), Vector::forward()};
+
     std::mt19937 random(1234);
     auto roll = [&random](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
+    // Up to `free` cards of the list in random order, then the locked cards.
+    auto program = [&random](std::vector<Instruction*> playable, const Player& player) {
+        std::shuffle(playable.begin(), playable.end(), random);
+        const int free = std::max(5 - static_cast<int>(player.cardsInLockedRegister.size()), 0);
+        playable.resize(std::min<size_t>(static_cast<size_t>(free), playable.size()));
+        playable.insert(playable.end(), player.cardsInLockedRegister.begin(),
+                        player.cardsInLockedRegister.end());
+        return playable;
+    };
+    auto expectHeldOnce = [](Player& player, const std::string& when) {
+        ExpectAccountedFor(player, {&player.cards, &player.cardsInLockedRegister, &player.cardsInCache},
+                           when);
+    };
 
     for (int round = 0; round < 300; ++round) {
         const std::string when = "round " + std::to_string(round);
-        player->DrawCards(pawn);
-        ExpectAccountedFor(*player, {&player->cards, &player->cardsInLockedRegister, &player->cardsInCache},
-                           when + " after the deal");
+        person->DrawCards(pawn);
+        computer->DrawCards(computerPawn);
+        expectHeldOnce(*person, when + ", person after the deal");
+        expectHeldOnce(*computer, when + ", computer after the deal");
         if (HasFatalFailure()) return;
 
         // A repair during programming may release locks.
-        if (roll(0, 3) == 0) {
-            pawn.life = std::min(pawn.life + roll(1, 3), 9);
-            player->ModifyLockedRegister(pawn);
+        for (auto [player, robot] :
+             {std::pair{person.get(), &pawn}, std::pair{computer.get(), &computerPawn}}) {
+            if (roll(0, 3) != 0) continue;
+            robot->life = std::min(robot->life + roll(1, 3), 9);
+            player->ModifyLockedRegister(*robot);
         }
-        player->autoPlay = roll(0, 4) == 0;
-        std::vector<Instruction*> playable = player->cardsInCache;
-        playable.insert(playable.end(), player->cards.begin(), player->cards.end());
-        std::shuffle(playable.begin(), playable.end(), random);
-        const int free = std::max(5 - static_cast<int>(player->cardsInLockedRegister.size()), 0);
-        services.hudRegister.assign(playable.begin(),
-                                    playable.begin() + std::min<int>(free, playable.size()));
-        services.hudRegister.insert(services.hudRegister.end(), player->cardsInLockedRegister.begin(),
-                                    player->cardsInLockedRegister.end());
+
+        // The person programs on the HUD, keeping a card in the cache now and then.
+        person->autoPlay = roll(0, 4) == 0;
+        std::vector<Instruction*> playable = person->cardsInCache;
+        playable.insert(playable.end(), person->cards.begin(), person->cards.end());
+        services.hudRegister = program(playable, *person);
         services.hudCache.clear();
-        if (static_cast<int>(playable.size()) > free && roll(0, 1)) services.hudCache = {playable.back()};
+        for (Instruction* card : playable)
+            if (std::count(services.hudRegister.begin(), services.hudRegister.end(), card) == 0 &&
+                roll(0, 1)) {
+                services.hudCache = {card};
+                break;
+            }
+        // The computer player's planner powers down or plays a random program.
+        planner.ownCards.clear();
+        if (roll(0, 5) == 0)
+            planner.PowerDown(5);
+        else
+            planner.program = program(computer->cards, *computer);
         {
             LogCapture quiet;
-            player->GetCardsInRegister(5);
+            person->GetCardsInRegister(5);
+            computer->GetCardsInRegister(5);
         }
 
         // Damage and repairs of the round.
         pawn.life = roll(1, 9);
+        computerPawn.life = roll(1, 9);
         {
             LogCapture quiet;
-            player->CleanupCards(&pawn);
+            person->CleanupCards(&pawn);
+            computer->CleanupCards(&computerPawn);
         }
-        ExpectAccountedFor(*player, {&player->cardsInLockedRegister, &player->cardsInCache},
-                           when + " after the clean-up");
+        expectHeldOnce(*person, when + ", person after the clean-up");
+        expectHeldOnce(*computer, when + ", computer after the clean-up");
         if (HasFatalFailure()) return;
     }
 }
