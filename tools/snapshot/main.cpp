@@ -1,6 +1,8 @@
 // snapshot SUBJECT ... OUT.png: renders a subject headless and writes it as a PNG.
 //   snapshot assets OUT.png         every board template laid out on a sheet
 //   snapshot layout NAME OUT.png    the board of a layout, seen from the board camera
+// --framed builds the board with its upper frame, roof and pillars too, as the
+// stored course scenes have them.
 // Renders with SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise, at
 // 1280 x 720 (--size WxH changes it), and prints the draw calls and the time of
 // a frame.
@@ -36,7 +38,7 @@ int Usage()
 {
     std::fprintf(stderr,
         "usage: snapshot [--size WxH] assets OUT.png\n"
-        "       snapshot [--size WxH] layout NAME OUT.png\n");
+        "       snapshot [--size WxH] [--framed] layout NAME OUT.png\n");
     return 2;
 }
 
@@ -147,14 +149,14 @@ bool BuildSheet(SceneRuntime& runtime, glm::vec3& min, glm::vec3& max)
     return true;
 }
 
-bool BuildLayout(SceneRuntime& runtime, const std::string& name, glm::vec3& min, glm::vec3& max)
+bool BuildLayout(SceneRuntime& runtime, const std::string& name, bool framed, glm::vec3& min, glm::vec3& max)
 {
     std::unique_ptr<BoardConfig> layout = CreateLayout(name);
     if(!layout)
         return false;
     BoardSceneAssembly::Options options;
     options.createLowerFrame = true;
-    options.createUpperFrame = false;
+    options.createUpperFrame = framed;
     options.placeFlagsAndAntennas = true;
     if(!BoardSceneAssembly::Build(runtime, *layout, options))
         return false;
@@ -176,6 +178,9 @@ int main(int argc, char** argv)
             return Usage();
         args.erase(args.begin(), args.begin() + 2);
     }
+    bool framed = !args.empty() && args[0] == "--framed";
+    if(framed)
+        args.erase(args.begin());
     bool sheet = args.size() == 2 && args[0] == "assets";
     bool board = args.size() == 3 && args[0] == "layout";
     if(!sheet && !board)
@@ -202,7 +207,7 @@ int main(int argc, char** argv)
     CameraComponent& camera = AddCamera(runtime);
 
     glm::vec3 min(0.0f), max(0.0f);
-    if(sheet ? !BuildSheet(runtime, min, max) : !BuildLayout(runtime, args[1], min, max)) {
+    if(sheet ? !BuildSheet(runtime, min, max) : !BuildLayout(runtime, args[1], framed, min, max)) {
         std::fprintf(stderr, "snapshot: nothing to draw\n");
         return 1;
     }
