@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderList.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "UiFixture.h"
@@ -122,6 +123,30 @@ TEST(UiRender, SmallScreenDrawsHeadless) {
     EXPECT_TRUE(Near(next.Pixel(150, 100), {128, 128, 128})) << "track where the fill was";
     EXPECT_TRUE(Near(next.Pixel(80, 100), {0, 255, 0})) << "fill below the new value";
     EXPECT_TRUE(Near(next.Pixel(50, 190), {255, 0, 0})) << "the red image, unchanged";
+}
+
+// A raw image shows what a camera rendered into a render texture (a robot portrait).
+TEST(UiRender, RawImageShowsARenderTexture) {
+    ASSERT_NE(Context(), nullptr);
+    Context()->SetSize(WIDTH, HEIGHT);
+    UiFixture f;
+    Canvas::SetScreenSize({0.0f, 0.0f});
+    Renderer renderer;
+    Camera portrait;
+    portrait.targetTexture = std::make_shared<RenderTexture>(16, 16);
+    portrait.backgroundColor = {0, 0.5f, 1, 1};
+    renderer.Render(portrait, RenderList{});
+
+    SceneObject& frame = UiFixture::Box(f.canvasObject, "portrait", {0, 0}, {64, 64});
+    frame.AddComponent<RawImage>().texture = portrait.targetTexture;
+    Camera clear;
+    clear.backgroundColor = {0, 0, 0, 1};
+    renderer.Render(clear, RenderList{});
+    UiRenderer ui;
+    ui.DrawScreenCanvases(f.runtime, renderer);
+    const Image screen = ScreenCapture::ReadScreen();
+    EXPECT_TRUE(Near(screen.Pixel(160, 120), {0, 128, 255}));
+    EXPECT_TRUE(Near(screen.Pixel(200, 120), {0, 0, 0}));
 }
 
 // A world-space canvas drawn in the 3D pass through the render list's canvas
