@@ -11,6 +11,7 @@ class Button : public CopyableComponent<Button, Selectable>, public IPointerClic
 public:
     UiEvent<> onClick;
 
+    // A click from the event system: the same as Press.
     void OnPointerClick(PointerEventData& event) override;
     // Clicks the button from code (nothing when it cannot be used).
     void Press();

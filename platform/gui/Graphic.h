@@ -72,6 +72,7 @@ protected:
 // Changes the quads of the graphics on its object before they are drawn.
 class MeshEffect : public Component {
 public:
+    // Rewrites the graphic's quads (own rectangle space) in place.
     virtual void ModifyMesh(std::vector<UiVertex>& quads) const = 0;
 
 protected:
@@ -87,6 +88,7 @@ public:
     glm::vec2 effectDistance{1.0f, -1.0f};
     bool useGraphicAlpha = true;
 
+    // Puts the moved copy before the quads.
     void ModifyMesh(std::vector<UiVertex>& quads) const override;
 
 protected:
@@ -97,6 +99,7 @@ protected:
 // Four shadows around the graphic, at the diagonal corners of `effectDistance`.
 class Outline : public CopyableComponent<Outline, Shadow> {
 public:
+    // Puts the four moved copies before the quads.
     void ModifyMesh(std::vector<UiVertex>& quads) const override;
 };
 

@@ -39,8 +39,10 @@ public:
     void DeactivateInputField();
     // The caret, in characters from the start.
     int CaretPosition() const { return caretPosition; }
+    // Moves the caret, kept within the text.
     void SetCaretPosition(int position);
 
+    // Pressing starts the edit; typed text and keys edit; losing the selection ends it.
     void OnPointerDown(PointerEventData& event) override;
     void OnTextInput(const std::string& utf8) override;
     void OnKey(UiKey key) override;

@@ -30,6 +30,7 @@ public:
     float PreferredHeight() const;
     float PreferredWidth() const;
 
+    // One quad per glyph, with the atlas texture and the outline colour to draw them with.
     void PopulateMesh(std::vector<UiVertex>& quads) const override;
     std::shared_ptr<Texture> MainTexture() const override;
     DrawKind Kind() const override { return DrawKind::TEXT; }

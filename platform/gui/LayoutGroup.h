@@ -69,6 +69,7 @@ public:
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = false;
 
+    // Places the children; the size its children need.
     void ApplyLayout() override;
     float PreferredSize(int axis) const override;
 };
@@ -87,6 +88,7 @@ public:
 
     // Columns for `children` children in the current rectangle.
     int ColumnCount(int children) const;
+    // Places the children; the size its children need.
     void ApplyLayout() override;
     float PreferredSize(int axis) const override;
 };
@@ -101,6 +103,7 @@ public:
     FitMode horizontalFit = FitMode::UNCONSTRAINED;
     FitMode verticalFit = FitMode::UNCONSTRAINED;
 
+    // Sizes the rectangle (canvases call it before the groups of its object).
     void ApplyLayout();
 };
 

@@ -33,6 +33,7 @@ public:
     float VerticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float position);
 
+    // Dragging moves the content with the pointer; the wheel moves it by `scrollSensitivity` a step.
     void OnInitializePotentialDrag(PointerEventData& event) override;
     void OnBeginDrag(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;

@@ -38,6 +38,7 @@ public:
     void SetInteractable(bool value);
     State CurrentState() const;
 
+    // Pointer over and press tracking, which the state follows.
     void OnPointerEnter(PointerEventData& event) override;
     void OnPointerExit(PointerEventData& event) override;
     void OnPointerDown(PointerEventData& event) override;

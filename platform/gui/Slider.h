@@ -37,6 +37,7 @@ public:
     float NormalizedValue() const;
     void SetNormalizedValue(float fraction);
 
+    // Pressing and dragging set the value from the pointer; drags begin at once.
     void OnPointerDown(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;
     void OnInitializePotentialDrag(PointerEventData& event) override;

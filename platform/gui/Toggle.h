@@ -25,6 +25,7 @@ public:
     // Joins a group (null: leaves it).
     void SetGroup(ToggleGroup* newGroup);
 
+    // Flips the value when interactable.
     void OnPointerClick(PointerEventData& event) override;
 
 protected:

@@ -25,6 +25,7 @@ public:
     // Texels per canvas unit for the sliced border.
     float pixelsPerUnit = 1.0f;
 
+    // One quad, or nine for a sliced sprite.
     void PopulateMesh(std::vector<UiVertex>& quads) const override;
     std::shared_ptr<Texture> MainTexture() const override { return sprite; }
 };
@@ -36,6 +37,7 @@ public:
     std::shared_ptr<Texture> texture;
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 
+    // One quad over the rectangle showing `uvRect` of the texture.
     void PopulateMesh(std::vector<UiVertex>& quads) const override;
     std::shared_ptr<Texture> MainTexture() const override { return texture; }
 };
