@@ -9,6 +9,7 @@
 #include "model/Board.h"
 #include "model/BoardConfig.h"
 #include "model/BoostAddOn.h"
+#include "model/ClassicGameData.h"
 #include "model/Tiles.h"
 #include "model/Vector.h"
 
@@ -36,17 +37,8 @@ class BoardSceneBinding;
 class BoardConstruction {
 public:
     // What a saved or online game knows of its board, so that the same board
-    // is built again without drawing. The saved classic game record reuses it.
-    struct BoardData {
-        // The antenna's cell.
-        std::optional<Vector> antennaPosition;
-        // The checkpoint cells, first checkpoint first.
-        std::vector<Vector> checkpointPositions;
-        // The start boosts lying on the board.
-        std::vector<BoostAddOn> boosters;
-        // The start cell of each player, in player order (read by the callers).
-        std::vector<Vector> startPositions;
-    };
+    // is built again without drawing: the saved classic game's own record.
+    using BoardData = ClassicGameData::BoardData;
 
     // One robot's lag behind the leader at the start, as the start equalizer of
     // the computer players measures it, in the equalizer's order.

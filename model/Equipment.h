@@ -10,6 +10,11 @@
 
 namespace gs {
 
+namespace serial {
+template <class Base>
+class KindTable;
+}  // namespace serial
+
 class Board;
 class Pawn;
 class Shooter;
@@ -35,6 +40,8 @@ public:
 
     // A field-by-field copy with the same id.
     virtual std::unique_ptr<Equipment> Copy() const = 0;
+    // The kinds a saved game may hold, under their stored class names.
+    static const serial::KindTable<Equipment>& SerialKinds();
 
     // Never set by a kind and read by no rule.
     int cost = 0;

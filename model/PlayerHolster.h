@@ -9,6 +9,11 @@
 
 namespace gs {
 
+namespace serial {
+template <class T>
+class ClassSchema;
+}  // namespace serial
+
 // A robot's (or a player's) equipment in installation order, with typed
 // queries and the shield pool that absorbs damage. The order matters: a robot
 // fires its first weapon, and shields wear out from the last towards the first.
@@ -94,6 +99,9 @@ public:
     // Hands `points` back to the shields in holster order (each keeps at most
     // what it had), then removes every shield left with no points.
     void ReturnShieldPoints(int points);
+
+    // The stored members, in file order.
+    static const serial::ClassSchema<PlayerHolster>& Schema();
 
 private:
     std::vector<std::shared_ptr<Equipment>> equipment;
