@@ -103,13 +103,14 @@ void EventSystem::ProcessPointer(const PointerState& state) {
     data.scrollDelta = state.scroll;
 
     const std::vector<RaycastHit> hits = RaycastAll(state.position);
-    SceneObject* current = hits.empty() ? nullptr : &hits.front().graphic->Object();
+    // Held by handle: any handler below may destroy it.
+    const Handle<SceneObject> current(hits.empty() ? nullptr : &hits.front().graphic->Object());
     data.pointerCurrentRaycast = current;
 
     const bool pressed = state.down && !data.down;
     const bool released = !state.down && data.down;
 
-    if (!state.touch || state.down) HandleEnterExit(data, current);
+    if (!state.touch || state.down) HandleEnterExit(data, current.Get());
 
     if (pressed) {
         data.down = true;
@@ -120,13 +121,13 @@ void EventSystem::ProcessPointer(const PointerState& state) {
         data.useDragThreshold = true;
         data.pressPosition = state.position;
         data.pointerPressRaycast = current;
-        if (SceneObject* chosen = selected.Get(); chosen && !(current && chosen->IsAncestorOf(*current)))
+        if (SceneObject* chosen = selected.Get(); chosen && !(current && chosen->IsAncestorOf(*current.Get())))
             SetSelectedObject(nullptr);
-        SceneObject* press = ExecuteHierarchy<IPointerDownHandler>(
-            current, [&](IPointerDownHandler& handler) { handler.OnPointerDown(data); });
-        if (!press) press = GetEventHandler<IPointerClickHandler>(current);
+        Handle<SceneObject> press = GetEventHandler<IPointerDownHandler>(current.Get());
+        Execute<IPointerDownHandler>(press.Get(), [&](IPointerDownHandler& handler) { handler.OnPointerDown(data); });
+        if (!press) press = GetEventHandler<IPointerClickHandler>(current.Get());
         data.pointerPress = press;
-        data.pointerDrag = GetEventHandler<IDragHandler>(current);
+        data.pointerDrag = GetEventHandler<IDragHandler>(current.Get());
         Execute<IInitializePotentialDragHandler>(data.pointerDrag.Get(), [&](IInitializePotentialDragHandler& handler) {
             handler.OnInitializePotentialDrag(data);
         });
@@ -143,15 +144,15 @@ void EventSystem::ProcessPointer(const PointerState& state) {
         ProcessDrag(data);
 
     if (state.scroll != glm::vec2(0.0f))
-        ExecuteHierarchy<IScrollHandler>(current, [&](IScrollHandler& handler) { handler.OnScroll(data); });
+        ExecuteHierarchy<IScrollHandler>(current.Get(), [&](IScrollHandler& handler) { handler.OnScroll(data); });
 }
 
-void EventSystem::Release(PointerEventData& data, SceneObject* current) {
+void EventSystem::Release(PointerEventData& data, const Handle<SceneObject>& current) {
     data.down = false;
     SceneObject* press = data.pointerPress.Get();
     Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
     press = data.pointerPress.Get();
-    if (press && data.eligibleForClick && press == GetEventHandler<IPointerClickHandler>(current))
+    if (press && data.eligibleForClick && press == GetEventHandler<IPointerClickHandler>(current.Get()))
         Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
     if (data.dragging)
         Execute<IEndDragHandler>(data.pointerDrag.Get(), [&](IEndDragHandler& handler) { handler.OnEndDrag(data); });
@@ -184,12 +185,14 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
 
 void EventSystem::HandleEnterExit(PointerEventData& data, SceneObject* target) {
     std::erase_if(data.hovered, [](const Handle<SceneObject>& object) { return !object; });
+    const Handle<SceneObject> targetHandle(target);
     SceneObject* old = data.pointerEnter.Get();
     if (!target || !old) {
         const std::vector<Handle<SceneObject>> leaving = data.hovered;
         data.hovered.clear();
         for (const Handle<SceneObject>& object : leaving)
             Execute<IPointerExitHandler>(object.Get(), [&](IPointerExitHandler& handler) { handler.OnPointerExit(data); });
+        target = targetHandle.Get();
         if (!target) {
             data.pointerEnter.Reset();
             return;
@@ -200,15 +203,19 @@ void EventSystem::HandleEnterExit(PointerEventData& data, SceneObject* target) {
     // The nearest object both the old and the new target lie in stays entered.
     SceneObject* common = old;
     while (common && !common->IsAncestorOf(*target)) common = common->Parent();
-    for (SceneObject* object = old; object && object != common; object = object->Parent()) {
-        Handle<SceneObject> leaving(object);
-        std::erase_if(data.hovered, [&](const Handle<SceneObject>& hovered) { return hovered.Get() == object; });
-        Execute<IPointerExitHandler>(leaving.Get(), [&](IPointerExitHandler& handler) { handler.OnPointerExit(data); });
+    // The chains are gathered first: a handler may destroy what it is told about.
+    std::vector<Handle<SceneObject>> leaving, entering;
+    for (SceneObject* object = old; object && object != common; object = object->Parent()) leaving.push_back(object);
+    for (SceneObject* object = target; object && object != common; object = object->Parent()) entering.push_back(object);
+    for (const Handle<SceneObject>& object : leaving) {
+        std::erase_if(data.hovered, [&](const Handle<SceneObject>& hovered) { return !hovered || hovered == object; });
+        Execute<IPointerExitHandler>(object.Get(), [&](IPointerExitHandler& handler) { handler.OnPointerExit(data); });
     }
-    data.pointerEnter = target;
-    for (SceneObject* object = target; object && object != common; object = object->Parent()) {
+    data.pointerEnter = targetHandle;
+    for (const Handle<SceneObject>& object : entering) {
+        if (!object) continue;
         data.hovered.push_back(object);
-        Execute<IPointerEnterHandler>(object, [&](IPointerEnterHandler& handler) { handler.OnPointerEnter(data); });
+        Execute<IPointerEnterHandler>(object.Get(), [&](IPointerEnterHandler& handler) { handler.OnPointerEnter(data); });
     }
 }
 

@@ -104,7 +104,7 @@ protected:
 
 private:
     void ProcessPointer(const PointerState& state);
-    void Release(PointerEventData& data, SceneObject* current);
+    void Release(PointerEventData& data, const Handle<SceneObject>& current);
     void ProcessDrag(PointerEventData& data);
     void HandleEnterExit(PointerEventData& data, SceneObject* target);
     template <class H>

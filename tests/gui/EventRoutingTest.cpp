@@ -265,6 +265,46 @@ TEST(UiEvents, InactiveAndDestroyedObjectsTakeNoHits) {
     EXPECT_FALSE(f.events.IsPointerOverGameObject());
 }
 
+// Destroys its own object at once when told of an event.
+class SelfDestruct : public Component,
+                     public IPointerDownHandler,
+                     public IPointerClickHandler,
+                     public IPointerExitHandler {
+public:
+    bool onDown = false, onClick = false, onExit = false;
+    void OnPointerDown(PointerEventData&) override {
+        if (onDown) Runtime().DestroyImmediate(Object());
+    }
+    void OnPointerClick(PointerEventData&) override {
+        if (onClick) Runtime().DestroyImmediate(Object());
+    }
+    void OnPointerExit(PointerEventData&) override {
+        if (onExit) Runtime().DestroyImmediate(Object());
+    }
+};
+
+TEST(UiEvents, HandlersMayDestroyWhatTheyAreToldAbout) {
+    UiFixture f;
+    auto make = [&](const char* name) -> SelfDestruct& {
+        SceneObject& panel = UiFixture::ImageBox(f.canvasObject, name, {0, 0}, {100, 100}).Object();
+        SceneObject& child = UiFixture::ImageBox(panel, "child", {0, 0}, {50, 50}).Object();
+        return child.AddComponent<SelfDestruct>();
+    };
+    make("clicked").onClick = true;
+    f.Click({0, 0});
+    make("pressed").onDown = true;
+    f.Click({0, 0});
+    make("left").onExit = true;
+    f.Mouse({0, 0}, false);
+    f.Mouse({40, 40}, false);
+    f.Mouse({300, 0}, false);
+    f.Touch(1, {0, 0}, true);
+    f.Touch(1, {0, 0}, false);
+    EXPECT_EQ(f.canvasObject.ChildCount(), 3) << "the panels stay; each child went when told";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(f.canvasObject.Child(i).ChildCount(), 0);
+    EXPECT_FALSE(f.events.IsPointerOverGameObject());
+}
+
 TEST(UiEvents, CanvasesStackBySortingOrderAndRaycastersSwitchHits) {
     UiFixture f;
     SceneObject& overlayObject = f.runtime.CreateObject("Overlay");
