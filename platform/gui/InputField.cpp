@@ -7,6 +7,7 @@
 #include "platform/gui/EventSystem.h"
 #include "platform/gui/RichText.h"
 #include "platform/gui/UiResources.h"
+#include "platform/scene/CloneMap.h"
 
 namespace gs {
 
@@ -146,6 +147,13 @@ void InputField::OnKey(UiKey key) {
 }
 
 void InputField::OnDeselect() { DeactivateInputField(); }
+
+void InputField::RemapReferences(const CloneMap& map) {
+    Selectable::RemapReferences(map);
+    map.Remap(textComponent);
+    map.Remap(placeholder);
+    map.Remap(caret);
+}
 
 void InputField::OnEnable() {
     Selectable::OnEnable();

@@ -47,6 +47,8 @@ public:
     void OnTextInput(const std::string& utf8) override;
     void OnKey(UiKey key) override;
     void OnDeselect() override;
+    // A copy points at the copies of its parts.
+    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnEnable() override;

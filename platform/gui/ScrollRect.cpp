@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gui/Canvas.h"
+#include "platform/scene/CloneMap.h"
 #include "platform/scene/SceneObject.h"
 
 namespace gs {
@@ -10,6 +11,11 @@ namespace gs {
 const RectTransform* ScrollRect::View() const {
     if (const RectTransform* view = viewport.Get()) return view;
     return Object().GetComponent<RectTransform>();
+}
+
+void ScrollRect::RemapReferences(const CloneMap& map) {
+    map.Remap(content);
+    map.Remap(viewport);
 }
 
 float ScrollRect::ScrollRange() const {

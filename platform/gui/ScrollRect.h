@@ -39,6 +39,8 @@ public:
     void OnDrag(PointerEventData& event) override;
     void OnEndDrag(PointerEventData& event) override;
     void OnScroll(PointerEventData& event) override;
+    // A copied scroll view moves its own copied content.
+    void RemapReferences(const CloneMap& map) override;
 
 private:
     const RectTransform* View() const;

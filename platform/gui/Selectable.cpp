@@ -1,9 +1,13 @@
 #include "platform/gui/Selectable.h"
 
+#include "platform/scene/CloneMap.h"
+
 namespace gs {
 
 Selectable::Selectable(const Selectable& other)
     : Component(other), targetGraphic(other.targetGraphic), colors(other.colors), interactable(other.interactable) {}
+
+void Selectable::RemapReferences(const CloneMap& map) { map.Remap(targetGraphic); }
 
 void Selectable::SetInteractable(bool value) {
     interactable = value;

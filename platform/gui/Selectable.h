@@ -37,6 +37,8 @@ public:
     // Enables or disables the control; its look follows at once.
     void SetInteractable(bool value);
     State CurrentState() const;
+    // A copied control points at the copies of its graphics.
+    void RemapReferences(const CloneMap& map) override;
 
     // Pointer over and press tracking, which the state follows.
     void OnPointerEnter(PointerEventData& event) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gui/Canvas.h"
+#include "platform/scene/CloneMap.h"
 #include "platform/scene/SceneObject.h"
 
 namespace gs {
@@ -42,6 +43,12 @@ float Slider::NormalizedValue() const {
 
 void Slider::SetNormalizedValue(float fraction) {
     SetValue(minValue + (maxValue - minValue) * std::clamp(fraction, 0.0f, 1.0f));
+}
+
+void Slider::RemapReferences(const CloneMap& map) {
+    Selectable::RemapReferences(map);
+    map.Remap(fillRect);
+    map.Remap(handleRect);
 }
 
 void Slider::OnEnable() {

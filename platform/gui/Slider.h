@@ -41,6 +41,8 @@ public:
     void OnPointerDown(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;
     void OnInitializePotentialDrag(PointerEventData& event) override;
+    // A copy points at the copies of its parts.
+    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnEnable() override;

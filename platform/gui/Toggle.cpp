@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/CloneMap.h"
+
 namespace gs {
 
 void Toggle::SetGroup(ToggleGroup* newGroup) {
@@ -11,6 +13,12 @@ void Toggle::SetGroup(ToggleGroup* newGroup) {
         newGroup->Register(*this);
         if (isOn) newGroup->NotifyToggleOn(*this, true);
     }
+}
+
+void Toggle::RemapReferences(const CloneMap& map) {
+    Selectable::RemapReferences(map);
+    map.Remap(graphic);
+    map.Remap(group);
 }
 
 void Toggle::OnEnable() {

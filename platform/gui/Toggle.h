@@ -27,6 +27,8 @@ public:
 
     // Flips the value when interactable.
     void OnPointerClick(PointerEventData& event) override;
+    // A copy points at the copies of its parts.
+    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnEnable() override;

@@ -262,5 +262,24 @@ TEST(UiControls, ScrollViewDragsWithinItsEndsAndClipsHits) {
     EXPECT_FLOAT_EQ(f.content->anchoredPosition.y, 0);
 }
 
+TEST(UiControls, CopiedControlsUseTheirOwnParts) {
+    SliderFixture f;
+    f.slider.targetGraphic = f.slider.Object().GetComponent<UiImage>();
+    SceneObject& copyObject = f.runtime.Instantiate(f.slider.Object(), &f.canvasObject);
+    copyObject.GetComponent<RectTransform>()->anchoredPosition = {0, 100};
+    Slider& copy = *copyObject.GetComponent<Slider>();
+    EXPECT_EQ(copy.targetGraphic.Get(), copyObject.GetComponent<UiImage>());
+    EXPECT_NE(copy.fillRect.Get(), f.fill);
+    EXPECT_TRUE(copy.fillRect->Object().Parent()->Parent() == &copyObject);
+
+    f.slider.SetValue(0.5f);
+    copy.SetValue(0.25f);
+    EXPECT_FLOAT_EQ(f.fill->anchorMax.x, 0.5f);
+    EXPECT_FLOAT_EQ(copy.fillRect->anchorMax.x, 0.25f);
+    f.Mouse({0, 100}, false);
+    EXPECT_EQ(copy.targetGraphic->tint, copy.colors.highlightedColor);
+    EXPECT_EQ(f.slider.targetGraphic->tint, f.slider.colors.normalColor);
+}
+
 }  // namespace
 }  // namespace gs
