@@ -2,7 +2,9 @@
 
 namespace gs {
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::Press() {
     if (Usable()) onClick.Invoke();

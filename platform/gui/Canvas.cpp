@@ -43,14 +43,16 @@ std::optional<RectTransform::Rect> Intersect(const std::optional<RectTransform::
     return RectTransform::Rect{low, high - low};
 }
 
-void Visit(const SceneObject& object, std::optional<RectTransform::Rect> clip, const Canvas::GraphicVisitor& visit,
-           bool forHits) {
+void Visit(const SceneObject& object, std::optional<RectTransform::Rect> clip,
+           const Canvas::GraphicVisitor& visit, bool forHits) {
     if (!object.ActiveInHierarchy()) return;
     if (forHits && object.GetComponent<Canvas>())
-        if (const GraphicRaycaster* raycaster = object.GetComponent<GraphicRaycaster>(); raycaster && !raycaster->Enabled())
+        if (const GraphicRaycaster* raycaster = object.GetComponent<GraphicRaycaster>();
+            raycaster && !raycaster->Enabled())
             return;
     if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->IsActiveAndEnabled())
-        if (const RectTransform* rect = object.GetComponent<RectTransform>()) clip = Intersect(clip, RootBounds(*rect));
+        if (const RectTransform* rect = object.GetComponent<RectTransform>())
+            clip = Intersect(clip, RootBounds(*rect));
     for (Graphic* graphic : object.GetComponents<Graphic>())
         if (graphic->IsActiveAndEnabled()) visit(*graphic, clip);
     for (int i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), clip, visit, forHits);
@@ -73,7 +75,9 @@ glm::vec2 Canvas::ScreenSize() {
     return glm::vec2(0.0f);
 }
 
-void Canvas::SetScreenSize(const glm::vec2& size) { fixedScreenSize = size; }
+void Canvas::SetScreenSize(const glm::vec2& size) {
+    fixedScreenSize = size;
+}
 
 std::vector<Canvas*> Canvas::RootCanvases(const SceneRuntime& runtime) {
     std::vector<Canvas*> roots;
@@ -108,10 +112,13 @@ glm::mat4 Canvas::RootToScreen() const {
     const RectTransform& rect = Rect();
     const float scale = ScaleFactor();
     const glm::vec2 offset = rect.pivot * rect.Size() * scale;
-    return glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(offset, 0.0f)), glm::vec3(scale, scale, 1.0f));
+    return glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(offset, 0.0f)),
+                      glm::vec3(scale, scale, 1.0f));
 }
 
-glm::mat4 Canvas::RootToWorld() const { return Object().LocalToWorldMatrix(); }
+glm::mat4 Canvas::RootToWorld() const {
+    return Object().LocalToWorldMatrix();
+}
 
 std::optional<glm::vec2> Canvas::ScreenToRoot(const glm::vec2& screen, float* distance) const {
     if (distance) *distance = 0.0f;

@@ -21,16 +21,22 @@ std::vector<EventSystem*>& EnabledSystems() {
 
 }  // namespace
 
-EventSystem::~EventSystem() { std::erase(EnabledSystems(), this); }
+EventSystem::~EventSystem() {
+    std::erase(EnabledSystems(), this);
+}
 
-EventSystem* EventSystem::Current() { return EnabledSystems().empty() ? nullptr : EnabledSystems().back(); }
+EventSystem* EventSystem::Current() {
+    return EnabledSystems().empty() ? nullptr : EnabledSystems().back();
+}
 
 void EventSystem::OnEnable() {
     std::erase(EnabledSystems(), this);
     EnabledSystems().push_back(this);
 }
 
-void EventSystem::OnDisable() { std::erase(EnabledSystems(), this); }
+void EventSystem::OnDisable() {
+    std::erase(EnabledSystems(), this);
+}
 
 void EventSystem::Update() {
     if (inputSource) Process(inputSource());
@@ -60,14 +66,17 @@ std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(const glm::vec2& sc
     std::vector<RaycastHit> hits;
     for (const Candidate& candidate : screenCanvases) {
         std::vector<RaycastHit> inCanvas;
-        candidate.canvas->ForEachGraphic([&](Graphic& graphic, const std::optional<RectTransform::Rect>& clip) {
-            if (!graphic.raycastTarget) return;
-            const RectTransform* rect = graphic.Rect();
-            if (!rect) return;
-            if (clip && !clip->Contains(candidate.root)) return;
-            const glm::vec2 local = glm::vec2(glm::inverse(rect->ToRootMatrix()) * glm::vec4(candidate.root, 0.0f, 1.0f));
-            if (graphic.HitTest(local)) inCanvas.push_back({&graphic, candidate.canvas});
-        }, true);
+        candidate.canvas->ForEachGraphic(
+            [&](Graphic& graphic, const std::optional<RectTransform::Rect>& clip) {
+                if (!graphic.raycastTarget) return;
+                const RectTransform* rect = graphic.Rect();
+                if (!rect) return;
+                if (clip && !clip->Contains(candidate.root)) return;
+                const glm::vec2 local =
+                    glm::vec2(glm::inverse(rect->ToRootMatrix()) * glm::vec4(candidate.root, 0.0f, 1.0f));
+                if (graphic.HitTest(local)) inCanvas.push_back({&graphic, candidate.canvas});
+            },
+            true);
         hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
     }
     return hits;
@@ -77,17 +86,19 @@ void EventSystem::Process(const UiInputFrame& frame) {
     // Pointers that are gone (lifted fingers) are released and forgotten.
     std::vector<PointerState> states = frame.pointers;
     for (const auto& [id, data] : pointers) {
-        const bool present =
-            std::any_of(states.begin(), states.end(), [id](const PointerState& state) { return state.id == id; });
+        const bool present = std::any_of(states.begin(), states.end(),
+                                         [id](const PointerState& state) { return state.id == id; });
         if (!present) states.push_back({id, data.position, false, glm::vec2(0.0f), true});
     }
     for (const PointerState& state : states) ProcessPointer(state);
 
     if (SceneObject* target = selected.Get()) {
         if (!frame.text.empty())
-            Execute<ITextInputHandler>(target, [&](ITextInputHandler& handler) { handler.OnTextInput(frame.text); });
+            Execute<ITextInputHandler>(target,
+                                       [&](ITextInputHandler& handler) { handler.OnTextInput(frame.text); });
         for (UiKey key : frame.keys)
-            Execute<ITextInputHandler>(selected.Get(), [&](ITextInputHandler& handler) { handler.OnKey(key); });
+            Execute<ITextInputHandler>(selected.Get(),
+                                       [&](ITextInputHandler& handler) { handler.OnKey(key); });
     }
 }
 
@@ -121,16 +132,18 @@ void EventSystem::ProcessPointer(const PointerState& state) {
         data.useDragThreshold = true;
         data.pressPosition = state.position;
         data.pointerPressRaycast = current;
-        if (SceneObject* chosen = selected.Get(); chosen && !(current && chosen->IsAncestorOf(*current.Get())))
+        if (SceneObject* chosen = selected.Get();
+            chosen && !(current && chosen->IsAncestorOf(*current.Get())))
             SetSelectedObject(nullptr);
         Handle<SceneObject> press = GetEventHandler<IPointerDownHandler>(current.Get());
-        Execute<IPointerDownHandler>(press.Get(), [&](IPointerDownHandler& handler) { handler.OnPointerDown(data); });
+        Execute<IPointerDownHandler>(press.Get(),
+                                     [&](IPointerDownHandler& handler) { handler.OnPointerDown(data); });
         if (!press) press = GetEventHandler<IPointerClickHandler>(current.Get());
         data.pointerPress = press;
         data.pointerDrag = GetEventHandler<IDragHandler>(current.Get());
-        Execute<IInitializePotentialDragHandler>(data.pointerDrag.Get(), [&](IInitializePotentialDragHandler& handler) {
-            handler.OnInitializePotentialDrag(data);
-        });
+        Execute<IInitializePotentialDragHandler>(
+            data.pointerDrag.Get(),
+            [&](IInitializePotentialDragHandler& handler) { handler.OnInitializePotentialDrag(data); });
     }
 
     if (released) {
@@ -144,7 +157,8 @@ void EventSystem::ProcessPointer(const PointerState& state) {
         ProcessDrag(data);
 
     if (state.scroll != glm::vec2(0.0f))
-        ExecuteHierarchy<IScrollHandler>(current.Get(), [&](IScrollHandler& handler) { handler.OnScroll(data); });
+        ExecuteHierarchy<IScrollHandler>(current.Get(),
+                                         [&](IScrollHandler& handler) { handler.OnScroll(data); });
 }
 
 void EventSystem::Release(PointerEventData& data, const Handle<SceneObject>& current) {
@@ -153,9 +167,11 @@ void EventSystem::Release(PointerEventData& data, const Handle<SceneObject>& cur
     Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
     press = data.pointerPress.Get();
     if (press && data.eligibleForClick && press == GetEventHandler<IPointerClickHandler>(current.Get()))
-        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
+        Execute<IPointerClickHandler>(press,
+                                      [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
     if (data.dragging)
-        Execute<IEndDragHandler>(data.pointerDrag.Get(), [&](IEndDragHandler& handler) { handler.OnEndDrag(data); });
+        Execute<IEndDragHandler>(data.pointerDrag.Get(),
+                                 [&](IEndDragHandler& handler) { handler.OnEndDrag(data); });
     data.eligibleForClick = false;
     data.dragging = false;
     data.pointerPress.Reset();
@@ -191,7 +207,8 @@ void EventSystem::HandleEnterExit(PointerEventData& data, SceneObject* target) {
         const std::vector<Handle<SceneObject>> leaving = data.hovered;
         data.hovered.clear();
         for (const Handle<SceneObject>& object : leaving)
-            Execute<IPointerExitHandler>(object.Get(), [&](IPointerExitHandler& handler) { handler.OnPointerExit(data); });
+            Execute<IPointerExitHandler>(object.Get(),
+                                         [&](IPointerExitHandler& handler) { handler.OnPointerExit(data); });
         target = targetHandle.Get();
         if (!target) {
             data.pointerEnter.Reset();
@@ -205,17 +222,22 @@ void EventSystem::HandleEnterExit(PointerEventData& data, SceneObject* target) {
     while (common && !common->IsAncestorOf(*target)) common = common->Parent();
     // The chains are gathered first: a handler may destroy what it is told about.
     std::vector<Handle<SceneObject>> leaving, entering;
-    for (SceneObject* object = old; object && object != common; object = object->Parent()) leaving.push_back(object);
-    for (SceneObject* object = target; object && object != common; object = object->Parent()) entering.push_back(object);
+    for (SceneObject* object = old; object && object != common; object = object->Parent())
+        leaving.push_back(object);
+    for (SceneObject* object = target; object && object != common; object = object->Parent())
+        entering.push_back(object);
     for (const Handle<SceneObject>& object : leaving) {
-        std::erase_if(data.hovered, [&](const Handle<SceneObject>& hovered) { return !hovered || hovered == object; });
-        Execute<IPointerExitHandler>(object.Get(), [&](IPointerExitHandler& handler) { handler.OnPointerExit(data); });
+        std::erase_if(data.hovered,
+                      [&](const Handle<SceneObject>& hovered) { return !hovered || hovered == object; });
+        Execute<IPointerExitHandler>(object.Get(),
+                                     [&](IPointerExitHandler& handler) { handler.OnPointerExit(data); });
     }
     data.pointerEnter = targetHandle;
     for (const Handle<SceneObject>& object : entering) {
         if (!object) continue;
         data.hovered.push_back(object);
-        Execute<IPointerEnterHandler>(object.Get(), [&](IPointerEnterHandler& handler) { handler.OnPointerEnter(data); });
+        Execute<IPointerEnterHandler>(object.Get(),
+                                      [&](IPointerEnterHandler& handler) { handler.OnPointerEnter(data); });
     }
 }
 

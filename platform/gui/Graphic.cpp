@@ -5,12 +5,16 @@
 
 namespace gs {
 
-RectTransform* Graphic::Rect() const { return Object().GetComponent<RectTransform>(); }
+RectTransform* Graphic::Rect() const {
+    return Object().GetComponent<RectTransform>();
+}
 
-Canvas* Graphic::GetCanvas() const { return Object().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::GetCanvas() const {
+    return Object().GetComponentInParent<Canvas>();
+}
 
-void Graphic::AddQuad(std::vector<UiVertex>& quads, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-                      const glm::vec4& color, float outline) {
+void Graphic::AddQuad(std::vector<UiVertex>& quads, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
+                      glm::vec2 uvMax, const glm::vec4& color, float outline) {
     quads.push_back({min, uvMin, color, outline});
     quads.push_back({{min.x, max.y}, {uvMin.x, uvMax.y}, color, outline});
     quads.push_back({max, uvMax, color, outline});
@@ -41,7 +45,8 @@ bool Graphic::HitTest(const glm::vec2& localPoint) const {
     return rect && rect->GetRect().Contains(localPoint);
 }
 
-void Shadow::AppendCopy(const std::vector<UiVertex>& original, glm::vec2 offset, std::vector<UiVertex>& out) const {
+void Shadow::AppendCopy(const std::vector<UiVertex>& original, glm::vec2 offset,
+                        std::vector<UiVertex>& out) const {
     for (UiVertex vertex : original) {
         vertex.position += offset;
         const float alpha = useGraphicAlpha ? vertex.color.a * effectColor.a : effectColor.a;
@@ -62,7 +67,8 @@ void Outline::ModifyMesh(std::vector<UiVertex>& quads) const {
     std::vector<UiVertex> result;
     result.reserve(quads.size() * 5);
     const glm::vec2 d = effectDistance;
-    for (const glm::vec2 offset : {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)})
+    for (const glm::vec2 offset :
+         {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)})
         AppendCopy(quads, offset, result);
     result.insert(result.end(), quads.begin(), quads.end());
     quads = std::move(result);

@@ -65,8 +65,8 @@ protected:
     Graphic() = default;
     Graphic(const Graphic&) = default;
     // Appends one quad over the rectangle `min`..`max` with texture corners `uvMin`..`uvMax`.
-    static void AddQuad(std::vector<UiVertex>& quads, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-                        const glm::vec4& color, float outline = 0.0f);
+    static void AddQuad(std::vector<UiVertex>& quads, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
+                        glm::vec2 uvMax, const glm::vec4& color, float outline = 0.0f);
 };
 
 // Changes the quads of the graphics on its object before they are drawn.
@@ -93,7 +93,8 @@ public:
 
 protected:
     // Appends the original quads shifted by `offset` in the effect colour.
-    void AppendCopy(const std::vector<UiVertex>& original, glm::vec2 offset, std::vector<UiVertex>& out) const;
+    void AppendCopy(const std::vector<UiVertex>& original, glm::vec2 offset,
+                    std::vector<UiVertex>& out) const;
 };
 
 // Four shadows around the graphic, at the diagonal corners of `effectDistance`.

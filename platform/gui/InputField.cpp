@@ -99,7 +99,8 @@ void InputField::OnTextInput(const std::string& utf8) {
     std::u32string points = Decode(text);
     std::u32string typed = Decode(utf8);
     std::erase_if(typed, [](char32_t c) { return c < 0x20 || c == 0x7F; });
-    if (characterLimit > 0) typed.resize(std::min(typed.size(), size_t(std::max(0, characterLimit - int(points.size())))));
+    if (characterLimit > 0)
+        typed.resize(std::min(typed.size(), size_t(std::max(0, characterLimit - int(points.size())))));
     if (typed.empty()) return;
     points.insert(size_t(caretPosition), typed);
     caretPosition += int(typed.size());
@@ -146,7 +147,9 @@ void InputField::OnKey(UiKey key) {
     }
 }
 
-void InputField::OnDeselect() { DeactivateInputField(); }
+void InputField::OnDeselect() {
+    DeactivateInputField();
+}
 
 void InputField::RemapReferences(const CloneMap& map) {
     Selectable::RemapReferences(map);

@@ -18,9 +18,10 @@ glm::vec4 UnpackColor(std::uint32_t packed) {
 namespace {
 
 bool SameSettings(const TextSettings& a, const TextSettings& b) {
-    return a.fontSize == b.fontSize && a.fontStyle == b.fontStyle && a.horizontalAlignment == b.horizontalAlignment &&
-           a.verticalAlignment == b.verticalAlignment && a.wrap == b.wrap && a.overflow == b.overflow &&
-           a.characterSpacing == b.characterSpacing && a.lineSpacing == b.lineSpacing && a.richText == b.richText;
+    return a.fontSize == b.fontSize && a.fontStyle == b.fontStyle &&
+           a.horizontalAlignment == b.horizontalAlignment && a.verticalAlignment == b.verticalAlignment &&
+           a.wrap == b.wrap && a.overflow == b.overflow && a.characterSpacing == b.characterSpacing &&
+           a.lineSpacing == b.lineSpacing && a.richText == b.richText;
 }
 
 }  // namespace
@@ -31,7 +32,8 @@ TextLayout Label::Layout(GlyphAtlas* atlas) const {
     // Only the shared atlas is remembered: another atlas gets a fresh layout.
     const bool shared = atlas == &UiResources::Atlas();
     CachedLayout* cache = atlas ? (shared ? &placed : nullptr) : &measured;
-    if (cache && cache->layout && cache->text == text && cache->size == size && SameSettings(cache->settings, settings))
+    if (cache && cache->layout && cache->text == text && cache->size == size &&
+        SameSettings(cache->settings, settings))
         return *cache->layout;
     TextSettings used = settings;
     used.color = 0xFFFFFFFFu;
@@ -45,9 +47,13 @@ TextLayout Label::Layout(GlyphAtlas* atlas) const {
     return layout;
 }
 
-float Label::PreferredHeight() const { return Layout().PreferredHeight(); }
+float Label::PreferredHeight() const {
+    return Layout().PreferredHeight();
+}
 
-float Label::PreferredWidth() const { return Layout().PreferredWidth(); }
+float Label::PreferredWidth() const {
+    return Layout().PreferredWidth();
+}
 
 void Label::PopulateMesh(std::vector<UiVertex>& quads) const {
     const RectTransform* rect = Rect();
@@ -64,8 +70,12 @@ void Label::PopulateMesh(std::vector<UiVertex>& quads) const {
     }
 }
 
-std::shared_ptr<Texture> Label::MainTexture() const { return UiResources::AtlasTexture(); }
+std::shared_ptr<Texture> Label::MainTexture() const {
+    return UiResources::AtlasTexture();
+}
 
-glm::vec4 Label::OutlineColor() const { return UnpackColor(outline.color); }
+glm::vec4 Label::OutlineColor() const {
+    return UnpackColor(outline.color);
+}
 
 }  // namespace gs

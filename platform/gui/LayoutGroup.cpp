@@ -60,7 +60,8 @@ void VerticalLayoutGroup::ApplyLayout() {
     for (RectTransform* child : children) {
         glm::vec2 size = child->Size();
         if (childControlWidth) {
-            size.x = childForceExpandWidth ? innerWidth : std::min(PreferredSizeOf(child->Object(), 0), innerWidth);
+            size.x = childForceExpandWidth ? innerWidth
+                                           : std::min(PreferredSizeOf(child->Object(), 0), innerWidth);
             // Heights of wrapped text depend on the width: set it before measuring.
             child->anchorMin.x = child->anchorMax.x = 0.0f;
             child->sizeDelta.x = size.x;
@@ -126,7 +127,8 @@ void GridLayoutGroup::ApplyLayout() {
                           float(rows) * cellSize.y + float(rows - 1) * spacing.y);
     const glm::vec2 area = own->Size();
     const glm::vec2 inner(area.x - padding.left - padding.right, area.y - padding.top - padding.bottom);
-    const glm::vec2 start = glm::vec2(padding.left, padding.top) + glm::max(inner - block, glm::vec2(0.0f)) * AlignmentFraction();
+    const glm::vec2 start =
+        glm::vec2(padding.left, padding.top) + glm::max(inner - block, glm::vec2(0.0f)) * AlignmentFraction();
     for (int i = 0; i < count; ++i) {
         const glm::vec2 cell(float(i % columns), float(i / columns));
         const glm::vec2 at = start + cell * (cellSize + spacing);
@@ -139,7 +141,8 @@ float GridLayoutGroup::PreferredSize(int axis) const {
     if (count == 0) return axis == 0 ? padding.left + padding.right : padding.top + padding.bottom;
     const int columns = std::min(ColumnCount(count), count);
     const int rows = (count + columns - 1) / columns;
-    if (axis == 0) return padding.left + padding.right + float(columns) * cellSize.x + float(columns - 1) * spacing.x;
+    if (axis == 0)
+        return padding.left + padding.right + float(columns) * cellSize.x + float(columns - 1) * spacing.x;
     return padding.top + padding.bottom + float(rows) * cellSize.y + float(rows - 1) * spacing.y;
 }
 

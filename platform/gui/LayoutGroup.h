@@ -10,8 +10,17 @@ class RectTransform;
 class SceneObject;
 
 // Where a block of laid-out children sits in the space left over.
-enum class ChildAlignment { UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT, MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT,
-                            LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT };
+enum class ChildAlignment {
+    UPPER_LEFT,
+    UPPER_CENTER,
+    UPPER_RIGHT,
+    MIDDLE_LEFT,
+    MIDDLE_CENTER,
+    MIDDLE_RIGHT,
+    LOWER_LEFT,
+    LOWER_CENTER,
+    LOWER_RIGHT
+};
 
 // Sizes a layout group gives its child instead of the child's own measure
 // (negative: not set), or leaves the child out of layout altogether.

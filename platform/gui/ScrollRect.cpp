@@ -45,7 +45,9 @@ void ScrollRect::SetOffset(float offset) {
     onValueChanged.Invoke(VerticalNormalizedPosition());
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { dragging = false; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    dragging = false;
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& event) {
     const RectTransform* view = View();
@@ -66,7 +68,9 @@ void ScrollRect::OnDrag(PointerEventData& event) {
     if (local) SetOffset(offsetAtDragStart + (local->y - dragStart.y));
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& event) {
     const RectTransform* moving = content.Get();

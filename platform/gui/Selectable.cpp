@@ -5,9 +5,14 @@
 namespace gs {
 
 Selectable::Selectable(const Selectable& other)
-    : Component(other), targetGraphic(other.targetGraphic), colors(other.colors), interactable(other.interactable) {}
+    : Component(other),
+      targetGraphic(other.targetGraphic),
+      colors(other.colors),
+      interactable(other.interactable) {}
 
-void Selectable::RemapReferences(const CloneMap& map) { map.Remap(targetGraphic); }
+void Selectable::RemapReferences(const CloneMap& map) {
+    map.Remap(targetGraphic);
+}
 
 void Selectable::SetInteractable(bool value) {
     interactable = value;

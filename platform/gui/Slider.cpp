@@ -95,6 +95,8 @@ void Slider::OnDrag(PointerEventData& event) {
     if (Usable()) UpdateFromPointer(event.position);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& event) { event.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& event) {
+    event.useDragThreshold = false;
+}
 
 }  // namespace gs

@@ -52,8 +52,12 @@ private:
     float Clamped(float raw) const;
     void UpdateVisuals();
     void UpdateFromPointer(const glm::vec2& screen);
-    int Axis() const { return direction == Direction::LEFT_TO_RIGHT || direction == Direction::RIGHT_TO_LEFT ? 0 : 1; }
-    bool Reversed() const { return direction == Direction::RIGHT_TO_LEFT || direction == Direction::TOP_TO_BOTTOM; }
+    int Axis() const {
+        return direction == Direction::LEFT_TO_RIGHT || direction == Direction::RIGHT_TO_LEFT ? 0 : 1;
+    }
+    bool Reversed() const {
+        return direction == Direction::RIGHT_TO_LEFT || direction == Direction::TOP_TO_BOTTOM;
+    }
 
     float minValue = 0.0f;
     float maxValue = 1.0f;

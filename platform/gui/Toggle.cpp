@@ -60,7 +60,9 @@ void Toggle::ShowGraphic() {
     if (Graphic* mark = graphic.Get()) mark->SetEnabled(isOn);
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const {
+    return !ActiveToggles().empty();
+}
 
 std::vector<Toggle*> ToggleGroup::Toggles() const {
     std::vector<Toggle*> live;
@@ -89,7 +91,8 @@ void ToggleGroup::EnsureValidState() {
 }
 
 void ToggleGroup::Register(Toggle& toggle) {
-    if (std::none_of(toggles.begin(), toggles.end(), [&](const Handle<Toggle>& t) { return t.Get() == &toggle; }))
+    if (std::none_of(toggles.begin(), toggles.end(),
+                     [&](const Handle<Toggle>& t) { return t.Get() == &toggle; }))
         toggles.push_back(&toggle);
 }
 

@@ -41,13 +41,15 @@ void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
         graphic.Build(quads);
         if (quads.empty()) return;
         const glm::mat4 toRoot = rect->ToRootMatrix();
-        for (UiVertex& vertex : quads) vertex.position = glm::vec2(toRoot * glm::vec4(vertex.position, 0.0f, 1.0f));
+        for (UiVertex& vertex : quads)
+            vertex.position = glm::vec2(toRoot * glm::vec4(vertex.position, 0.0f, 1.0f));
 
         const Graphic::DrawKind kind = graphic.Kind();
         std::shared_ptr<Texture> texture = graphic.MainTexture();
         const glm::vec4 outlineColor = graphic.OutlineColor();
         Batch* last = out.used ? out.batches[size_t(out.used - 1)].get() : nullptr;
-        const bool joins = last && last->kind == kind && last->texture == texture && SameClip(last->clip, clip) &&
+        const bool joins = last && last->kind == kind && last->texture == texture &&
+                           SameClip(last->clip, clip) &&
                            (kind != Graphic::DrawKind::TEXT || last->outlineColor == outlineColor);
         if (!joins) {
             if (out.used == int(out.batches.size())) out.batches.push_back(std::make_unique<Batch>());
@@ -72,7 +74,8 @@ void UiRenderer::Upload(CanvasBatches& out) {
         batch.properties.Clear();
         batch.properties.SetTexture("_MainTex", batch.texture ? batch.texture : Texture::White());
         if (text) {
-            batch.properties.SetVector("_AtlasSize", glm::vec4(float(atlas.Width()), float(atlas.Height()), 0.0f, 0.0f));
+            batch.properties.SetVector("_AtlasSize",
+                                       glm::vec4(float(atlas.Width()), float(atlas.Height()), 0.0f, 0.0f));
             batch.properties.SetColor("_OutlineColor", batch.outlineColor);
         }
         if (batch.vertices == batch.uploaded) continue;

@@ -130,7 +130,9 @@ std::shared_ptr<Texture> UiResources::AtlasTexture() {
     return texture;
 }
 
-void UiResources::SyncAtlas() { static_cast<AtlasTextureImpl&>(*AtlasTexture()).CopyFrom(Atlas()); }
+void UiResources::SyncAtlas() {
+    static_cast<AtlasTextureImpl&>(*AtlasTexture()).CopyFrom(Atlas());
+}
 
 std::shared_ptr<Material> UiResources::ImageMaterial() {
     static const std::shared_ptr<Material> material = MakeMaterial(

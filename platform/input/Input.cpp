@@ -95,7 +95,8 @@ void Input::HandleEvent(const SDL_Event& event) {
             if (FindTouch(event.tfinger.fingerId)) break;
             Touch touch;
             touch.sdlFinger = event.tfinger.fingerId;
-            while (std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == touch.fingerId; }))
+            while (std::any_of(touches.begin(), touches.end(),
+                               [&](const Touch& t) { return t.fingerId == touch.fingerId; }))
                 ++touch.fingerId;
             touch.position = FractionToPixels(event.tfinger.x, event.tfinger.y);
             touch.phase = TouchPhase::BEGAN;
@@ -136,16 +137,33 @@ void Input::HandleEvent(const SDL_Event& event) {
             }
             if (!down) break;
             switch (key) {
-                case SDLK_BACKSPACE: keys.push_back(UiKey::BACKSPACE); break;
-                case SDLK_DELETE: keys.push_back(UiKey::DELETE); break;
-                case SDLK_LEFT: keys.push_back(UiKey::LEFT); break;
-                case SDLK_RIGHT: keys.push_back(UiKey::RIGHT); break;
-                case SDLK_HOME: keys.push_back(UiKey::HOME); break;
-                case SDLK_END: keys.push_back(UiKey::END); break;
+                case SDLK_BACKSPACE:
+                    keys.push_back(UiKey::BACKSPACE);
+                    break;
+                case SDLK_DELETE:
+                    keys.push_back(UiKey::DELETE);
+                    break;
+                case SDLK_LEFT:
+                    keys.push_back(UiKey::LEFT);
+                    break;
+                case SDLK_RIGHT:
+                    keys.push_back(UiKey::RIGHT);
+                    break;
+                case SDLK_HOME:
+                    keys.push_back(UiKey::HOME);
+                    break;
+                case SDLK_END:
+                    keys.push_back(UiKey::END);
+                    break;
                 case SDLK_RETURN:
-                case SDLK_KP_ENTER: keys.push_back(UiKey::RETURN); break;
-                case SDLK_ESCAPE: keys.push_back(UiKey::ESCAPE); break;
-                default: break;
+                case SDLK_KP_ENTER:
+                    keys.push_back(UiKey::RETURN);
+                    break;
+                case SDLK_ESCAPE:
+                    keys.push_back(UiKey::ESCAPE);
+                    break;
+                default:
+                    break;
             }
             break;
         }
@@ -157,7 +175,9 @@ void Input::HandleEvent(const SDL_Event& event) {
     }
 }
 
-bool Input::TouchSupported() const { return touchSeen || (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetNumTouchDevices() > 0); }
+bool Input::TouchSupported() const {
+    return touchSeen || (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetNumTouchDevices() > 0);
+}
 
 UiInputFrame Input::UiFrame() const {
     UiInputFrame frame;
@@ -182,7 +202,7 @@ SDL_Event Input::MakeMouseMotion(float x, float y) {
 SDL_Event Input::MakeMouseButton(MouseButton button, bool down, float x, float y) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button == MouseButton::LEFT ? SDL_BUTTON_LEFT
+    event.button.button = button == MouseButton::LEFT    ? SDL_BUTTON_LEFT
                           : button == MouseButton::RIGHT ? SDL_BUTTON_RIGHT
                                                          : SDL_BUTTON_MIDDLE;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;

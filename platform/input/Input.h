@@ -87,7 +87,8 @@ public:
     static SDL_Event MakeMouseMotion(float x, float y);
     static SDL_Event MakeMouseButton(MouseButton button, bool down, float x, float y);
     static SDL_Event MakeMouseWheel(float x, float y);
-    static SDL_Event MakeFinger(Uint32 type, std::int64_t finger, float x, float y, float dx = 0, float dy = 0);
+    static SDL_Event MakeFinger(Uint32 type, std::int64_t finger, float x, float y, float dx = 0,
+                                float dy = 0);
     static SDL_Event MakeKey(SDL_Keycode key, bool down);
     static SDL_Event MakeText(const char* utf8);
 

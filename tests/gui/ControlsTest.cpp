@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "platform/gui/InputField.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/LayoutGroup.h"
@@ -10,7 +11,6 @@
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Slider.h"
 #include "platform/gui/Toggle.h"
-#include "UiFixture.h"
 
 namespace gs {
 namespace {
@@ -24,7 +24,8 @@ struct SliderFixture : UiFixture {
     RectTransform* handle;
     std::vector<float> heard;
 
-    SliderFixture() : slider(ImageBox(canvasObject, "slider", {0, 0}, {200, 20}).Object().AddComponent<Slider>()) {
+    SliderFixture()
+        : slider(ImageBox(canvasObject, "slider", {0, 0}, {200, 20}).Object().AddComponent<Slider>()) {
         SceneObject& area = Box(slider.Object(), "area", {0, 0}, {0, 0});
         area.GetComponent<RectTransform>()->Stretch();
         fill = Box(area, "fill", {0, 0}, {0, 0}).GetComponent<RectTransform>();
@@ -140,7 +141,8 @@ struct FieldFixture : UiFixture {
     UiImage* caret;
     std::vector<std::string> changes, ends;
 
-    FieldFixture() : field(ImageBox(canvasObject, "field", {0, 0}, {300, 40}).Object().AddComponent<InputField>()) {
+    FieldFixture()
+        : field(ImageBox(canvasObject, "field", {0, 0}, {300, 40}).Object().AddComponent<InputField>()) {
         SceneObject& text = Box(field.Object(), "text", {0, 0}, {0, 0});
         text.GetComponent<RectTransform>()->Stretch();
         label = &text.AddComponent<Label>();
@@ -211,7 +213,8 @@ struct ScrollFixture : UiFixture {
     RectTransform* content;
     std::vector<SceneObject*> rows;
 
-    ScrollFixture() : scroll(ImageBox(canvasObject, "view", {0, 0}, {200, 100}).Object().AddComponent<ScrollRect>()) {
+    ScrollFixture()
+        : scroll(ImageBox(canvasObject, "view", {0, 0}, {200, 100}).Object().AddComponent<ScrollRect>()) {
         scroll.Object().AddComponent<RectMask>();
         SceneObject& list = Box(scroll.Object(), "content", {0, 0}, {0, 0});
         content = list.GetComponent<RectTransform>();

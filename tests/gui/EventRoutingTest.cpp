@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/GraphicRaycaster.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ScrollRect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
-#include "UiFixture.h"
 
 namespace gs {
 namespace {
@@ -58,8 +58,12 @@ TEST(UiEvents, ClickGoesToTheTopMostRaycastTarget) {
     UiFixture f;
     Journal journal;
     // Two overlapping boxes: the later sibling lies on top where they overlap.
-    UiFixture::ImageBox(f.canvasObject, "below", {0, 0}, {100, 100}).Object().AddComponent<ClickJournal>(&journal);
-    UiFixture::ImageBox(f.canvasObject, "above", {40, 0}, {100, 100}).Object().AddComponent<ClickJournal>(&journal);
+    UiFixture::ImageBox(f.canvasObject, "below", {0, 0}, {100, 100})
+        .Object()
+        .AddComponent<ClickJournal>(&journal);
+    UiFixture::ImageBox(f.canvasObject, "above", {40, 0}, {100, 100})
+        .Object()
+        .AddComponent<ClickJournal>(&journal);
     // A label and an image that is no raycast target lie on top of both and take nothing.
     UiFixture::Box(f.canvasObject, "caption", {0, 0}, {300, 300}).AddComponent<Label>().text = "caption";
     UiFixture::ImageBox(f.canvasObject, "glass", {0, 0}, {300, 300}).raycastTarget = false;
@@ -136,8 +140,12 @@ TEST(UiEvents, ButtonClickRunsListenersInOrderOnlyWhenInteractable) {
 TEST(UiEvents, ReleaseOffThePressedObjectIsNoClick) {
     UiFixture f;
     Journal journal;
-    UiFixture::ImageBox(f.canvasObject, "a", {-100, 0}, {80, 80}).Object().AddComponent<PointerJournal>(&journal);
-    UiFixture::ImageBox(f.canvasObject, "b", {100, 0}, {80, 80}).Object().AddComponent<PointerJournal>(&journal);
+    UiFixture::ImageBox(f.canvasObject, "a", {-100, 0}, {80, 80})
+        .Object()
+        .AddComponent<PointerJournal>(&journal);
+    UiFixture::ImageBox(f.canvasObject, "b", {100, 0}, {80, 80})
+        .Object()
+        .AddComponent<PointerJournal>(&journal);
     f.Mouse({-100, 0}, false);
     f.Mouse({-100, 0}, true);
     f.Mouse({100, 0}, true);
@@ -204,7 +212,9 @@ TEST(UiEvents, EnterAndExitFollowTheObjectsThePointerCrosses) {
     SceneObject& panel = UiFixture::ImageBox(f.canvasObject, "panel", {0, 0}, {200, 200}).Object();
     panel.AddComponent<PointerJournal>(&journal);
     UiFixture::ImageBox(panel, "child", {50, 0}, {50, 50}).Object().AddComponent<PointerJournal>(&journal);
-    UiFixture::ImageBox(f.canvasObject, "other", {300, 0}, {50, 50}).Object().AddComponent<PointerJournal>(&journal);
+    UiFixture::ImageBox(f.canvasObject, "other", {300, 0}, {50, 50})
+        .Object()
+        .AddComponent<PointerJournal>(&journal);
 
     f.Mouse({-50, 0}, false);
     f.Mouse({50, 0}, false);
@@ -219,7 +229,9 @@ TEST(UiEvents, EnterAndExitFollowTheObjectsThePointerCrosses) {
 TEST(UiEvents, FingersEnterOnTouchAndLeaveOnLift) {
     UiFixture f;
     Journal journal;
-    UiFixture::ImageBox(f.canvasObject, "button", {0, 0}, {100, 100}).Object().AddComponent<PointerJournal>(&journal);
+    UiFixture::ImageBox(f.canvasObject, "button", {0, 0}, {100, 100})
+        .Object()
+        .AddComponent<PointerJournal>(&journal);
     f.Touch(3, {0, 0}, true);
     EXPECT_TRUE(f.events.IsPointerOverGameObject(3));
     f.Touch(3, {0, 0}, true);
@@ -337,7 +349,9 @@ TEST(UiEvents, WorldSpaceCanvasTakesHitsThroughItsCamera) {
     boardObject.SetPosition({0, 0, 10});
     boardObject.SetLocalScale({0.01f, 0.01f, 0.01f});
     Journal journal;
-    UiFixture::ImageBox(boardObject, "marker", {50, 0}, {20, 20}).Object().AddComponent<ClickJournal>(&journal);
+    UiFixture::ImageBox(boardObject, "marker", {50, 0}, {20, 20})
+        .Object()
+        .AddComponent<ClickJournal>(&journal);
 
     const glm::vec3 onScreen = camera.WorldToScreenPoint({0.5f, 0, 10});
     const glm::vec2 at(onScreen.x - UiFixture::WIDTH / 2, onScreen.y - UiFixture::HEIGHT / 2);

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/UiImage.h"
 #include "platform/render/Texture.h"
-#include "UiFixture.h"
 
 namespace gs {
 namespace {
@@ -16,7 +16,8 @@ using test::UiFixture;
 // The lower-left and upper-right corners of each quad.
 std::vector<std::pair<glm::vec2, glm::vec2>> Corners(const std::vector<UiVertex>& quads) {
     std::vector<std::pair<glm::vec2, glm::vec2>> corners;
-    for (size_t i = 0; i + 3 < quads.size(); i += 4) corners.push_back({quads[i].position, quads[i + 2].position});
+    for (size_t i = 0; i + 3 < quads.size(); i += 4)
+        corners.push_back({quads[i].position, quads[i + 2].position});
     return corners;
 }
 
@@ -79,7 +80,8 @@ TEST(UiGraphics, ShadowAndOutlineDrawCopiesUnderTheGraphic) {
     ASSERT_EQ(quads.size(), 20u);
     const auto corners = Corners(quads);
     const std::vector<glm::vec2> offsets = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}, {0, 0}};
-    for (size_t i = 0; i < offsets.size(); ++i) EXPECT_EQ(corners[i].first, glm::vec2(-5, -5) + offsets[i]) << i;
+    for (size_t i = 0; i < offsets.size(); ++i)
+        EXPECT_EQ(corners[i].first, glm::vec2(-5, -5) + offsets[i]) << i;
     EXPECT_FLOAT_EQ(quads[0].color.a, outline.effectColor.a);
 }
 

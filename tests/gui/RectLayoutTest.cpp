@@ -4,10 +4,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "UiFixture.h"
 #include "platform/gui/CanvasScaler.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/LayoutGroup.h"
-#include "UiFixture.h"
 
 namespace gs {
 namespace {
@@ -98,8 +98,8 @@ TEST(CanvasScalerLayout, ScaleFactorFollowsTheScreen) {
         float expected;
     };
     const Case cases[] = {
-        {{800, 600}, 0.0f, 1.0f},   {{1600, 1200}, 0.0f, 2.0f},       {{1600, 600}, 0.0f, 2.0f},
-        {{1600, 600}, 1.0f, 1.0f},  {{1600, 600}, 0.5f, std::sqrt(2.0f)}, {{400, 1200}, 0.5f, 1.0f},
+        {{800, 600}, 0.0f, 1.0f},  {{1600, 1200}, 0.0f, 2.0f},           {{1600, 600}, 0.0f, 2.0f},
+        {{1600, 600}, 1.0f, 1.0f}, {{1600, 600}, 0.5f, std::sqrt(2.0f)}, {{400, 1200}, 0.5f, 1.0f},
         {{0, 600}, 0.5f, 1.0f},
     };
     CanvasScaler scaler;
@@ -122,14 +122,16 @@ TEST(CanvasScalerLayout, ScaledCanvasStillCoversTheScreen) {
     f.canvas.UpdateLayout();
     EXPECT_FLOAT_EQ(f.canvas.ScaleFactor(), 2.0f);
     ExpectNear(f.canvas.Rect().Size(), {400, 300}, "root size in canvas units");
-    RectTransform& full = *UiFixture::Box(f.canvasObject, "full", {0, 0}, {0, 0}).GetComponent<RectTransform>();
+    RectTransform& full =
+        *UiFixture::Box(f.canvasObject, "full", {0, 0}, {0, 0}).GetComponent<RectTransform>();
     full.Stretch();
     const glm::mat4 toScreen = f.canvas.RootToScreen();
     const auto corners = full.RootCorners();
     ExpectNear(glm::vec2(toScreen * glm::vec4(corners[0], 0, 1)), {0, 0}, "screen lower left");
     ExpectNear(glm::vec2(toScreen * glm::vec4(corners[2], 0, 1)), {800, 600}, "screen upper right");
     // A 10-unit box in the lower-left corner is 20 pixels on screen.
-    RectTransform& corner = *UiFixture::Box(f.canvasObject, "corner", {0, 0}, {10, 10}).GetComponent<RectTransform>();
+    RectTransform& corner =
+        *UiFixture::Box(f.canvasObject, "corner", {0, 0}, {10, 10}).GetComponent<RectTransform>();
     corner.anchorMin = corner.anchorMax = corner.pivot = glm::vec2(0.0f);
     ExpectNear(glm::vec2(toScreen * glm::vec4(corner.RootCorners()[2], 0, 1)), {20, 20}, "scaled box");
 }

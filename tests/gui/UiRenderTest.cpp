@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/RectMask.h"
@@ -15,7 +16,6 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
-#include "UiFixture.h"
 
 namespace gs {
 namespace {
@@ -87,7 +87,8 @@ TEST(UiRender, SmallScreenDrawsHeadless) {
     UiRenderer ui;
     renderer.ResetStatistics();
     ui.DrawScreenCanvases(f.runtime, renderer);
-    EXPECT_EQ(ui.BatchCount(f.canvas), 4) << "images, the label, the slider's and the panel's images (clipped)";
+    EXPECT_EQ(ui.BatchCount(f.canvas), 4)
+        << "images, the label, the slider's and the panel's images (clipped)";
     EXPECT_EQ(renderer.GetStatistics().drawCalls, 4);
 
     const Image screen = ScreenCapture::ReadScreen();
@@ -179,7 +180,8 @@ TEST(UiRender, WorldSpaceCanvasDrawsInTheScene) {
     const glm::vec3 marker = camera.WorldToScreenPoint({0.5f, 0, 10});
     EXPECT_TRUE(Near(screen.Pixel(int(marker.x), int(marker.y)), {255, 0, 255})) << "the marker";
     const glm::vec3 beside = camera.WorldToScreenPoint({0, 0, 10});
-    EXPECT_TRUE(Near(screen.Pixel(int(beside.x), int(beside.y)), {0, 0, 0})) << "the canvas centre, left of it";
+    EXPECT_TRUE(Near(screen.Pixel(int(beside.x), int(beside.y)), {0, 0, 0}))
+        << "the canvas centre, left of it";
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST(Input, TouchesHavePhasesDeltasAndSmallIds) {
 TEST(Input, TapWithinOneFrameIsSeenDownThenUp) {
     InputFixture f;
     f.Frame({Input::MakeFinger(SDL_FINGERDOWN, 4, 0.5f, 0.5f), Input::MakeFinger(SDL_FINGERUP, 4, 0.5f, 0.5f),
-             Input::MakeMouseButton(Button::LEFT, true, 5, 5), Input::MakeMouseButton(Button::LEFT, false, 5, 5)});
+             Input::MakeMouseButton(Button::LEFT, true, 5, 5),
+             Input::MakeMouseButton(Button::LEFT, false, 5, 5)});
     EXPECT_EQ(f.input.GetTouch(0).phase, Phase::BEGAN);
     UiInputFrame frame = f.input.UiFrame();
     ASSERT_EQ(frame.pointers.size(), 2u);
@@ -116,8 +117,8 @@ TEST(Input, TapWithinOneFrameIsSeenDownThenUp) {
 
 TEST(Input, EscapeEditingKeysAndText) {
     InputFixture f;
-    f.Frame({Input::MakeKey(SDLK_ESCAPE, true), Input::MakeKey(SDLK_BACKSPACE, true), Input::MakeKey(SDLK_a, true),
-             Input::MakeText("h\xC3\xA9"), Input::MakeText("!")});
+    f.Frame({Input::MakeKey(SDLK_ESCAPE, true), Input::MakeKey(SDLK_BACKSPACE, true),
+             Input::MakeKey(SDLK_a, true), Input::MakeText("h\xC3\xA9"), Input::MakeText("!")});
     EXPECT_TRUE(f.input.EscapeDown());
     EXPECT_TRUE(f.input.EscapeHeld());
     const UiInputFrame frame = f.input.UiFrame();
@@ -152,7 +153,8 @@ TEST(Input, FramesDriveTheInterface) {
     InputFixture f;
     events.inputSource = [&] { return f.input.UiFrame(); };
     // The button is at the screen centre: window point (50, 25), finger fraction (0.5, 0.5).
-    f.Frame({Input::MakeMouseButton(Button::LEFT, true, 50, 25), Input::MakeMouseButton(Button::LEFT, false, 50, 25)});
+    f.Frame({Input::MakeMouseButton(Button::LEFT, true, 50, 25),
+             Input::MakeMouseButton(Button::LEFT, false, 50, 25)});
     runtime.Step();
     f.Frame({});
     runtime.Step();
