@@ -136,6 +136,24 @@ TEST(Input, EscapeEditingKeysAndText) {
     EXPECT_TRUE(f.input.QuitRequested());
 }
 
+TEST(Input, PollReadsSdlsQueue) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    InputFixture f;
+    SDL_Event escape = Input::MakeKey(SDLK_ESCAPE, true);
+    SDL_Event finger = Input::MakeFinger(SDL_FINGERDOWN, 8, 0.25f, 0.75f);
+    SDL_PushEvent(&escape);
+    SDL_PushEvent(&finger);
+    f.input.BeginFrame(1.0);
+    EXPECT_TRUE(f.input.PollEvents());
+    EXPECT_TRUE(f.input.EscapeDown());
+    ASSERT_EQ(f.input.TouchCount(), 1);
+    EXPECT_EQ(f.input.GetTouch(0).position, glm::vec2(50, 25));
+    SDL_Event quit{SDL_QUIT};
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(f.input.PollEvents());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST(Input, FramesDriveTheInterface) {
     ManualClock clock;
     ScopedClock scoped(clock);
