@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -458,6 +459,39 @@ TEST_F(SavedRecords, TheGoldenFileLoadsAsTheSampleGame) {
     auto loaded = ClassicGameData().Load();
     ASSERT_TRUE(loaded);
     ExpectSameGame(SampleGame(), *loaded);
+}
+
+TEST_F(SavedRecords, EveryStorableEquipmentKindRoundTrips) {
+    PlayerHolster holster;
+    int64_t id = 9000000000000000000;
+    for (const std::string& name : ClassRegistry<Equipment>::Global().Names()) {
+        if (name == "Device_CheapNavigator") continue;
+        std::shared_ptr<Equipment> item = Equipment::FromClassName(name);
+        ASSERT_TRUE(item) << name;
+        item->id = id++;
+        item->cost = 3;
+        item->quantity = 2;
+        item->information = "changed " + name;
+        if (auto* w = dynamic_cast<Weapon*>(item.get())) {
+            w->direction = Weapon::Direction::BACK;
+            w->damage = 7;
+            w->range = 3;
+        }
+        if (auto* c = dynamic_cast<Consumable*>(item.get())) c->damage = 9;
+        if (auto* d = dynamic_cast<Device_Shield*>(item.get())) d->shieldPoints = 2;
+        if (auto* d = dynamic_cast<Device_Anchor*>(item.get())) d->shieldPoints = 5;
+        holster.Add(item);
+    }
+    ASSERT_EQ(holster.Count(), 14);
+    ClassicGameData game;
+    game.pawns.emplace();
+    Pawn pawn("Ada", "uid-a", Vector(0, 0), Vector::forward());
+    pawn.holster = holster;
+    game.pawns->try_emplace("uid-a", pawn);
+    game.Save();
+    auto loaded = ClassicGameData().Load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(Describe(loaded->pawns->get("uid-a")->holster), Describe(holster));
 }
 
 TEST_F(SavedRecords, OtherStatsRoundTrip) {
