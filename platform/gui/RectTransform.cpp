@@ -3,6 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/gui/Canvas.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 
 namespace gs {
@@ -81,6 +83,30 @@ std::array<glm::vec2, 4> RectTransform::RootCorners() const {
     auto map = [&](float x, float y) { return glm::vec2(matrix * glm::vec4(x, y, 0.0f, 1.0f)); };
     const glm::vec2 max = rect.Max();
     return {map(rect.min.x, rect.min.y), map(rect.min.x, max.y), map(max.x, max.y), map(max.x, rect.min.y)};
+}
+
+std::optional<glm::vec2> RectTransform::ScreenPosition() const {
+    const Canvas* canvas = Object().GetComponentInParent<Canvas>(true);
+    for (const Canvas* above = canvas; above;) {
+        canvas = above;
+        const SceneObject* parent = above->Object().Parent();
+        above = parent ? parent->GetComponentInParent<Canvas>(true) : nullptr;
+    }
+    if (!canvas) return std::nullopt;
+    const glm::vec4 root = ToRootMatrix() * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    if (canvas->renderMode == Canvas::RenderMode::SCREEN_SPACE)
+        return glm::vec2(canvas->RootToScreen() * root);
+    if (!canvas->eventCamera) return std::nullopt;
+    return glm::vec2(canvas->eventCamera->WorldToScreenPoint(glm::vec3(canvas->RootToWorld() * root)));
+}
+
+bool RectTransform::SetScreenPosition(const glm::vec2& screen) {
+    const RectTransform* parent = ParentRectTransform();
+    if (!parent) return false;
+    const std::optional<glm::vec2> local = Canvas::ScreenToLocal(*parent, screen);
+    if (!local) return false;
+    anchoredPosition += *local - LocalPosition();
+    return true;
 }
 
 }  // namespace gs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -76,6 +77,14 @@ public:
     const RectTransform& RootRect() const;
     // The corners in root space: lower left, upper left, upper right, lower right.
     std::array<glm::vec2, 4> RootCorners() const;
+
+    // Where the pivot shows on screen, in pixels (through the event camera of a
+    // world-space canvas); none outside a canvas or without a camera.
+    std::optional<glm::vec2> ScreenPosition() const;
+    // Moves the rectangle (its anchored position) so that its pivot shows at a
+    // screen pixel: a marker that follows something in the 3D view, a dragged
+    // card. False, and nothing moves, when the point cannot be reached.
+    bool SetScreenPosition(const glm::vec2& screen);
 };
 
 }  // namespace gs

@@ -136,6 +136,24 @@ TEST(CanvasScalerLayout, ScaledCanvasStillCoversTheScreen) {
     ExpectNear(glm::vec2(toScreen * glm::vec4(corner.RootCorners()[2], 0, 1)), {20, 20}, "scaled box");
 }
 
+TEST(CanvasScalerLayout, RectanglesPlaceByScreenPixels) {
+    UiFixture f;
+    CanvasScaler& scaler = f.canvasObject.AddComponent<CanvasScaler>();
+    scaler.scaleFactor = 2.0f;
+    f.canvas.UpdateLayout();
+    SceneObject& panel = UiFixture::Box(f.canvasObject, "panel", {50, 0}, {100, 100});
+    panel.SetLocalEulerAngles({0, 0, 90});
+    RectTransform& marker = *UiFixture::Box(panel, "marker", {0, 0}, {10, 10}).GetComponent<RectTransform>();
+    marker.anchorMin = marker.anchorMax = glm::vec2(1.0f);
+    ASSERT_TRUE(marker.SetScreenPosition({100, 100}));
+    ExpectNear(*marker.ScreenPosition(), {100, 100}, "read back");
+    // Screen (100, 100) is root (-150, -100); in the turned panel, (-100, 200) from its centre.
+    ExpectNear(marker.anchoredPosition, {-100 - 50, 200 - 50}, "relative to the upper-right anchor");
+    RectTransform& loose = f.runtime.CreateObject("loose").AddComponent<RectTransform>();
+    EXPECT_FALSE(loose.SetScreenPosition({1, 1}));
+    EXPECT_FALSE(loose.ScreenPosition().has_value());
+}
+
 TEST(LayoutGroups, VerticalGroupStacksChildrenWithPaddingAndSpacing) {
     ParentFixture f;
     VerticalLayoutGroup& group = f.parent.AddComponent<VerticalLayoutGroup>();
