@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
+
+namespace gs {
+
+// Layer numbers of the board scenes that the shots and physics look at.
+struct BoardLayers {
+    static constexpr int DEFAULT = 0;
+    // Objects that must never stop a shot or a ray.
+    static constexpr int IGNORE_RAYCAST = 2;
+    // Scenery props that shots pass through and explosions push about.
+    static constexpr int BOXES = 8;
+    // Window panes of the scenery, pushed about like props.
+    static constexpr int WINDOWS = 9;
+};
+
+// The base of every animated board object: a robot moving, dissolving or
+// materialising, a shot, the antenna pointing, a pusher pushing. The round
+// engine and the guided play collect these objects after a rule has changed
+// the board, start their AnimateGraphics routines and poll AnimationIsRunning
+// once a frame until none of them runs.
+//
+// AnimateGraphics runs on the scheduler of whoever starts or awaits it, not on
+// the animated object, so it goes on when the object deactivates itself; an
+// animation may destroy its own object as its last step.
+class ShortAnimation : public CopyableComponent<ShortAnimation> {
+public:
+    ShortAnimation() = default;
+    // Copies the settings of an animation; the copy is not running.
+    ShortAnimation(const ShortAnimation& other) : CopyableComponent(other) {}
+
+    // Runs the object's animation once; a start while it already runs ends at once
+    // and changes nothing. The running flag is raised in the frame of the start.
+    Routine AnimateGraphics();
+    // True for exactly the duration of one run of AnimateGraphics.
+    bool AnimationIsRunning() const { return animationIsRunning; }
+
+    // The layer mask of every layer except BOXES and IGNORE_RAYCAST, for shot rays.
+    static uint32_t ShootingMask();
+
+protected:
+    // The object's own animation; the base waits one frame and ends.
+    virtual Routine AnimateGraphics_local();
+
+private:
+    bool animationIsRunning = false;
+};
+
+}  // namespace gs
