@@ -360,7 +360,7 @@ TEST(AiThreads, QuittingEndsEveryWorkerBeforeTheNextPoll) {
             ManualClock clock;
             EXPECT_FALSE(wait.Poll(workers, clock));
             Log::DeliverPending();
-            EXPECT_EQ(log.Count(Log::Level::ERROR), 0);
+            for (const Log::Line& line : log.lines) EXPECT_NE(line.level, Log::Level::ERROR) << line.text;
             if (realPlanner) {
                 // A stopped calculation still leaves a program, or none when it never ran.
                 for (const auto& player : players) {
