@@ -71,7 +71,10 @@ const serial::ClassSchema<ClassicGameData::PlayerData>& ClassicGameData::PlayerD
                                    .Add("cardsInHandIds", &PlayerData::cardsInHandIds)
                                    .Add("placementHistory", &PlayerData::placementHistory)
                                    .Add("placement", &PlayerData::placement)
-                                   .Add("pawnSelfieIndex", &PlayerData::pawnSelfieIndex, serial::Optional);
+                                   .Add("pawnSelfieIndex", &PlayerData::pawnSelfieIndex, serial::Optional)
+                                   .AfterRead([](PlayerData& player, const serial::MemberPresence&) {
+                                       serial::DropNullItems(player.equipment, "a player's equipment");
+                                   });
     return schema;
 }
 

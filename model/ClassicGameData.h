@@ -76,6 +76,7 @@ public:
         // Files of earlier versions lack it; it then reads as 0.
         int pawnSelfieIndex = 0;
 
+        // The stored members, in file order.
         static const serial::ClassSchema<PlayerData>& Schema();
     };
 
@@ -96,6 +97,7 @@ public:
         float pos_x = 0, pos_y = 0, pos_z = 0;
         float rot_x = 0, rot_y = 0, rot_z = 0, rot_w = 0;
 
+        // The stored members, in file order.
         static const serial::ClassSchema<DebrisData>& Schema();
     };
 
@@ -111,6 +113,7 @@ public:
         // The start boosts lying on the board.
         std::vector<BoostAddOn> boosters;
 
+        // The stored members, in file order.
         static const serial::ClassSchema<BoardData>& Schema();
     };
 

@@ -24,6 +24,7 @@ public:
         int difficulty = 0;
 
         bool operator==(const CupEntry&) const = default;
+        // The stored members, in file order.
         static const serial::ClassSchema<CupEntry>& Schema();
     };
 
@@ -53,6 +54,7 @@ public:
         std::optional<std::string> playerName;
 
         bool operator==(const CourseEntry&) const = default;
+        // The stored members, in file order.
         static const serial::ClassSchema<CourseEntry>& Schema();
     };
 

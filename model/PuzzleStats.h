@@ -23,6 +23,7 @@ public:
         int stars = 0;
 
         bool operator==(const LevelEntry&) const = default;
+        // The stored members, in file order.
         static const serial::ClassSchema<LevelEntry>& Schema();
     };
 

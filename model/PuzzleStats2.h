@@ -25,6 +25,7 @@ public:
         std::string guid;
 
         bool operator==(const LevelEntry&) const = default;
+        // The stored members, in file order.
         static const serial::ClassSchema<LevelEntry>& Schema();
     };
 

@@ -1,5 +1,7 @@
 #include "model/SavedSchemas.h"
 
+#include "platform/core/Log.h"
+
 namespace gs::serial {
 
 namespace {
@@ -125,6 +127,14 @@ const ClassSchema<Consumable_Cogs>& ExternalSchema<Consumable_Cogs>::Get() { ret
 
 namespace gs {
 
+void serial::DropNullItems(std::vector<std::shared_ptr<Equipment>>& items, const char* where) {
+    const auto before = items.size();
+    std::erase(items, nullptr);
+    if (items.size() != before)
+        Log::Warning("File: dropped " + std::to_string(before - items.size()) + " empty item(s) from " +
+                     where);
+}
+
 // The cheap navigator is missing on purpose: it refers to a board tile, which
 // a saved game cannot hold, so a save with one fails with a log line.
 const serial::KindTable<Equipment>& Equipment::SerialKinds() {
@@ -147,8 +157,11 @@ const serial::KindTable<Equipment>& Equipment::SerialKinds() {
 }
 
 const serial::ClassSchema<PlayerHolster>& PlayerHolster::Schema() {
-    static const auto schema =
-        serial::ClassSchema<PlayerHolster>("PlayerHolster").Add("equipment", &PlayerHolster::equipment);
+    static const auto schema = serial::ClassSchema<PlayerHolster>("PlayerHolster")
+                                   .Add("equipment", &PlayerHolster::equipment)
+                                   .AfterRead([](PlayerHolster& holster, const serial::MemberPresence&) {
+                                       serial::DropNullItems(holster.equipment, "a robot's holster");
+                                   });
     return schema;
 }
 

@@ -71,6 +71,11 @@ struct Codec<std::shared_ptr<std::vector<E>>> {
     }
 };
 
+// Removes the null entries a damaged file may leave in an equipment list, with
+// a log line naming `where`; holsters and players never hold empty items.
+void DropNullItems(std::vector<std::shared_ptr<Equipment>>& items, const char* where);
+
+// The schema tables of the model types that carry none themselves.
 template <>
 struct ExternalSchema<Vector> {
     static const ClassSchema<Vector>& Get();
@@ -84,6 +89,7 @@ struct ExternalSchema<Pawn> {
     static const ClassSchema<Pawn>& Get();
 };
 
+// Every storable equipment kind (see Equipment::SerialKinds).
 #define GS_STORED_EQUIPMENT_KIND(Kind)         \
     template <>                                \
     struct ExternalSchema<Kind> {              \

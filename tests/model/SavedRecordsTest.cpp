@@ -671,6 +671,36 @@ TEST_F(SavedRecords, UnstorableOrUnknownEquipmentFailsCleanly) {
     EXPECT_TRUE(log.Contains("unknown kind Consumable_Bomb of Equipment"));
 }
 
+TEST_F(SavedRecords, EmptyEquipmentEntriesAreDroppedOnLoad) {
+    SampleGame().Save();
+    auto graph = serial::NrbfDecoder().Decode(FileBytes("data00"));
+    ASSERT_TRUE(graph);
+    // Null out the first item of every equipment list, in the holsters and in the player entries.
+    int lists = 0;
+    for (auto& [id, node] : graph->objects) {
+        if (!node.meta ||
+            (node.meta->name != "PlayerHolster" && node.meta->name != "ClassicGameData+PlayerData"))
+            continue;
+        const serial::Node& list = Member(*graph, node, "equipment");
+        serial::Node& items =
+            graph->objects.at(list.values[static_cast<size_t>(list.meta->Find("_items"))].id);
+        items.values[0] = serial::Value::Null();
+        ++lists;
+    }
+    ASSERT_EQ(lists, 4);
+    WriteFile("data00", *serial::NrbfEncoder().Encode(*graph));
+    test::LogCapture log;
+    auto loaded = ClassicGameData().Load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(log.Count(Log::Level::WARNING), 4);
+    const PlayerHolster& holster = loaded->pawns->get("uid-a")->holster;
+    ASSERT_EQ(holster.Count(), 1);
+    EXPECT_EQ(holster[0].name, "Protective Coating");
+    EXPECT_EQ(holster.TakeShieldPoints(), 1);
+    EXPECT_EQ(Describe(loaded->playerDataDict->get("uid-b")->equipment),
+              Describe({SampleGame().playerDataDict->get("uid-b")->equipment[1]}));
+}
+
 // Damaged files must read as none or as a record, never crash (run under the
 // address sanitizer); whatever reads must also write again.
 TEST_F(SavedRecords, TruncatedAndFlippedClassicGamesNeverCrash) {
