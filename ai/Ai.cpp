@@ -14,8 +14,26 @@
 
 namespace gs {
 
+namespace {
+
+// Whether a robot of the robot map stands on a belt of at least `speed`. Looking
+// at the few robots is much cheaper than a belt pass over every belt tile, and a
+// pass with no robot on its belts moves and turns nothing.
+bool AnyPawnOnBelt(const Board& board, int speed) {
+    for (const Pawn* pawn : board.playingPawns()) {
+        if (!pawn->IsAlive() || !board.IsTile(pawn->position)) continue;
+        if (board.GetPawn(pawn->position) != pawn) continue;
+        const Tile* tile = board.Item(pawn->position);
+        if (const BeltTile* belt = tile ? tile->As<BeltTile>() : nullptr; belt && belt->speed >= speed) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Ai::MoveBelts(Board& board) {
     for (int speed = GameSettings::Get().maxBeltSpeed; speed >= 1; --speed) {
+        if (!AnyPawnOnBelt(board, speed)) continue;
         board.MoveBelts(speed);
         board.TurnPawnOnBelt(speed);
     }

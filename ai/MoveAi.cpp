@@ -241,8 +241,9 @@ MoveAi::Costs MoveAi::CalculateCosts(Board& board, Pawn& pawn, const Program& pr
         }
 
         if (i == 0 && pawn.IsAlive() && !s.killed.empty()) {
+            // The only list the simulation makes, and only for a program whose first register destroys a robot.
+            const std::vector<Pawn*> order = board.SortPawnsByPriority(board.playingPawns());
             for (Pawn* victim : s.killed) {
-                const std::vector<Pawn*> order = board.SortPawnsByPriority(board.playingPawns());
                 const auto self = std::find(order.begin(), order.end(), &pawn);
                 const auto other = std::find(order.begin(), order.end(), victim);
                 push += self < other ? c.pushEnemy : c.pushEnemy * 0.5f;
@@ -285,7 +286,11 @@ void MoveAi::Evaluate(const Board& board, const Program& program, int index, Sco
         s.work.emplace(board.Copy());
     Pawn* pawn = s.work->GetPawn(uid);
     score.permutationIndex = index;
-    if (!pawn) return;
+    if (!pawn) {
+        score.costs = Costs{};
+        score.tile = nullptr;
+        return;
+    }
     score.costs = CalculateCosts(*s.work, *pawn, program);
     score.tile = TileAt(board, pawn->position);
     ++simulated;
@@ -299,11 +304,13 @@ MoveAi::Program MoveAi::CalculatePath(const Board& board, const Program& localCa
     const Pawn* robot = board.GetPawn(uid);
     if (!robot) {
         Log::Error(name + ": no robot " + uid + " on the board; playing the first cards");
+        if (scoreList) scoreList->clear();
         return FallbackProgram(localCards, cardsInLockedRegister);
     }
     const Tile* goal = NextCheckpoint(board, *robot);
     if (!goal) {
         Log::Error(name + ": the robot has no checkpoint left; playing the first cards");
+        if (scoreList) scoreList->clear();
         return FallbackProgram(localCards, cardsInLockedRegister);
     }
     if (goal != pathGoal || !s.pathBoard) {
@@ -317,13 +324,19 @@ MoveAi::Program MoveAi::CalculatePath(const Board& board, const Program& localCa
 
     if (!scoreList) scoreList.emplace();
     std::vector<Score>& list = *scoreList;
-    list.clear();
+    // The records of the last calculation are overwritten in place, so their texts keep their storage.
+    size_t used = 0;
+    auto nextScore = [&]() -> Score& {
+        if (used == list.size()) list.emplace_back();
+        return list[used++];
+    };
 
     if (localCards.empty()) {
         Program program = DummyProgram();
-        list.emplace_back();
-        Evaluate(board, program, 0, list.back());
-        list.back().costs.instructions = Ai::RegisterToString(program);
+        Score& score = nextScore();
+        Evaluate(board, program, 0, score);
+        score.costs.instructions = Ai::RegisterToString(program);
+        list.resize(used);
         bestScore = list.front();
         return program;
     }
@@ -381,8 +394,7 @@ MoveAi::Program MoveAi::CalculatePath(const Board& board, const Program& localCa
                 index = distinct++;
                 for (int j = 0; j < n; ++j)
                     s.program[static_cast<size_t>(j)] = localCards[static_cast<size_t>(s.order[static_cast<size_t>(j)])];
-                list.emplace_back();
-                Evaluate(board, s.program, index, list.back());
+                Evaluate(board, s.program, index, nextScore());
                 s.lastChoice.insert(s.lastChoice.end(), s.order.begin(), s.order.end());
             } else {
                 std::copy(s.order.begin(), s.order.end(),
@@ -396,6 +408,7 @@ MoveAi::Program MoveAi::CalculatePath(const Board& board, const Program& localCa
         ++s.choice[static_cast<size_t>(p)];
         for (int q = p + 1; q < n; ++q) s.choice[static_cast<size_t>(q)] = s.choice[static_cast<size_t>(q - 1)] + 1;
     }
+    list.resize(used);
     if (stopped || list.empty()) return FallbackProgram(localCards, cardsInLockedRegister);
 
     size_t best = 0;
