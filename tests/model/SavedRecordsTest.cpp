@@ -289,7 +289,9 @@ std::filesystem::path GoldenPath() {
 
 Bytes ReadGolden() {
     std::ifstream in(GoldenPath(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    Bytes bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.empty()) ADD_FAILURE() << "no golden file at " << GoldenPath();
+    return bytes;
 }
 
 // Member names of every class the file describes, by class name.
