@@ -1,6 +1,5 @@
 #include "ai/AiThread.h"
 
-#include <atomic>
 #include <exception>
 #include <stop_token>
 
@@ -24,8 +23,9 @@ constexpr double reminderSeconds = 3.0;
 AiThread::AiThread(Function function, const std::string& name) {
     std::string threadName = name.empty() ? std::string("AiThread") : "AiThread_" + name;
     thread.Start(threadName, [threadName, function = std::move(function)](std::stop_token token) {
+        // The thread's start publishes what the main thread wrote before it, and the worker's
+        // end (its alive flag, released after the work; or the join) publishes what the work wrote.
         currentStop = &token;
-        std::atomic_thread_fence(std::memory_order_seq_cst);
         try {
             if (function) function();
         } catch (const AbortRequest&) {
@@ -35,7 +35,6 @@ AiThread::AiThread(Function function, const std::string& name) {
         } catch (...) {
             Log::Error(threadName + ":\nunknown error");
         }
-        std::atomic_thread_fence(std::memory_order_seq_cst);
         currentStop = nullptr;
     });
 }
