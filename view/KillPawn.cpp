@@ -1,0 +1,41 @@
+#include "view/KillPawn.h"
+
+#include <algorithm>
+
+#include "platform/core/Clock.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystemComponent.h"
+#include "platform/scene/SceneObject.h"
+#include "view/AnimationSpeed.h"
+
+namespace gs {
+
+KillPawn::KillPawn(const KillPawn& other)
+    : CopyableComponent(other), dissolveEffectTime(other.dissolveEffectTime), fadeIn(other.fadeIn) {}
+
+void KillPawn::Start() {
+    if (dissolvePs) dissolvePs->system.duration = dissolveEffectTime;
+}
+
+Routine KillPawn::AnimateGraphics_local() {
+    Handle<KillPawn> self(this);
+    if (AnimationSpeed::Current() == Settings::AnimationSpeed::OFF) {
+        Object().SetActive(false);
+        co_return;
+    }
+    if (renderer) PawnMaterials::Apply(*renderer, materials.dissolve);
+    if (dissolvePs) dissolvePs->system.Play();
+    float elapsed = 0;
+    while (elapsed < dissolveEffectTime) {
+        elapsed += Clock::Current().DeltaTime();
+        const float share = dissolveEffectTime > 0 ? std::min(elapsed / dissolveEffectTime, 1.0f) : 0.0f;
+        if (renderer) renderer->PropertyBlock().SetFloat("_cutoff", fadeIn(share));
+        co_await NextFrame();
+        if (!self) co_return;
+    }
+    if (renderer) PawnMaterials::Apply(*renderer, materials.standard);
+    if (dissolvePs) dissolvePs->system.Stop();
+    Object().SetActive(false);
+}
+
+}  // namespace gs

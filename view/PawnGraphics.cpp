@@ -1,0 +1,134 @@
+#include "view/PawnGraphics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/BoardAssets.h"
+#include "model/GameSettings.h"
+#include "model/Pawn.h"
+#include "platform/core/Clock.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystemComponent.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRuntime.h"
+#include "view/KillPawn.h"
+#include "view/MovePawn.h"
+#include "view/RespawnPawn.h"
+
+namespace gs {
+
+namespace {
+
+// The first mesh renderer of the model's body, or else of any part of the model.
+MeshRenderer* FindBodyRenderer(SceneObject& model) {
+    MeshRenderer* found = nullptr;
+    model.ForEachInTree([&](SceneObject& object) {
+        if (found) return;
+        if (object.Name() == BoardAssets::BODY) found = object.GetComponent<MeshRenderer>();
+    });
+    return found ? found : model.GetComponentInChildren<MeshRenderer>(true);
+}
+
+// A stopped copy of the effect template `name` under the model, when the runtime has one.
+Handle<ParticleSystemComponent> CopyEffect(SceneObject& model, const char* name) {
+    SceneRuntime& runtime = model.Runtime();
+    const SceneObject* effect = runtime.FindTemplate(name);
+    if (!effect) return {};
+    ParticleSystemComponent* system = runtime.Instantiate(*effect, &model).GetComponentInChildren<ParticleSystemComponent>(true);
+    if (system) system->system.Stop(true);
+    return system;
+}
+
+uint8_t Channel(float value) {
+    return static_cast<uint8_t>(std::nearbyint(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+PawnGraphics::PawnGraphics(const PawnGraphics& other) : CopyableComponent(other), materials(other.materials) {}
+
+void PawnGraphics::Awake() {
+    SceneObject& model = Object();
+    renderer = FindBodyRenderer(model);
+    if (!materials.standard && renderer) materials.standard = renderer->SharedMaterial();
+    move = model.GetComponent<MovePawn>();
+    respawn = model.GetComponent<gs::RespawnPawn>();
+    kill = model.GetComponent<gs::KillPawn>();
+    if (respawn) {
+        respawn->renderer = renderer;
+        respawn->materials = materials;
+    }
+    if (kill) {
+        kill->renderer = renderer;
+        kill->materials = materials;
+    }
+    smoke = CopyEffect(model, "DamagePressurizedSteam");
+    electricalSparks = CopyEffect(model, "DamageElectricalSparks");
+    previousPosition = model.Position();
+}
+
+void PawnGraphics::Update() { previousPosition = Object().Position(); }
+
+glm::vec3 PawnGraphics::velocity() const {
+    const float frameTime = Clock::Current().DeltaTime();
+    if (frameTime <= 0) return glm::vec3(0.0f);
+    return (Object().Position() - previousPosition) / frameTime;
+}
+
+MovePawn* PawnGraphics::Move(const Pawn& pawn, const std::string& animationName) {
+    if (!move) return nullptr;
+    move->UpdateTo(pawn, Handle<PawnGraphics>(this), animationName, Object().Name() + "_move");
+    return move.Get();
+}
+
+void PawnGraphics::Teleport(const Pawn& pawn) {
+    Object().SetLocalPosition(pawn.position.AsVector3());
+    Object().SetLocalRotation(pawn.orientation.AsRotationY());
+}
+
+gs::KillPawn* PawnGraphics::KillPawn() { return kill.Get(); }
+
+gs::RespawnPawn* PawnGraphics::RespawnPawn(const Pawn& pawn) {
+    kinematic = true;
+    if (!respawn) return nullptr;
+    respawn->animateTo_Position = pawn.position;
+    respawn->animateTo_Orientation = pawn.orientation;
+    return respawn.Get();
+}
+
+void PawnGraphics::DeActivate() { Object().SetActive(false); }
+
+void PawnGraphics::SetColor(uint32_t color) {
+    if (!renderer) return;
+    const glm::vec4 value((color & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, ((color >> 16) & 0xFF) / 255.0f,
+                          ((color >> 24) & 0xFF) / 255.0f);
+    renderer->PropertyBlock().SetColor("_Color", value);
+}
+
+uint32_t PawnGraphics::GetColor() const {
+    if (!renderer) return 0;
+    const glm::vec4 value = renderer->PropertyBlock().GetColor("_Color");
+    return uint32_t{Channel(value.r)} | uint32_t{Channel(value.g)} << 8 | uint32_t{Channel(value.b)} << 16 |
+           uint32_t{Channel(value.a)} << 24;
+}
+
+void PawnGraphics::SetDamageLevel(int life) {
+    const Settings& settings = GameSettings::Get();
+    if (settings.lowQualityGraphics) return;
+    if (electricalSparks) {
+        if (life < settings.startLife) {
+            electricalSparks->system.emissionRate = static_cast<float>(std::min((settings.startLife - life) * 5, 30));
+            electricalSparks->system.Play();
+        } else {
+            electricalSparks->system.Stop();
+        }
+    }
+    if (smoke) {
+        if (life < settings.maxSlotSize)
+            smoke->system.Play();
+        else
+            smoke->system.Stop();
+    }
+}
+
+}  // namespace gs

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Handle.h"
+#include "view/Graphics.h"
+#include "view/PawnMaterials.h"
+
+namespace gs {
+
+class KillPawn;
+class MeshRenderer;
+class MovePawn;
+class ParticleSystemComponent;
+class Pawn;
+class RespawnPawn;
+
+// The 3D model of one robot: its colour, its damage effects and the hand-off
+// to its move, destruction and respawn animations, which are components of
+// the same object. The models of a board are children of its "Pawns" group,
+// whose frame is the world frame, so a robot at (x, z) stands at (x, 0, z)
+// and its heading is the model's turn about the vertical axis.
+//
+// The model is kinematic while it stands on the board; the scenery physics
+// makes it dynamic when it falls into a pit or off the board, which ends its
+// move at once.
+class PawnGraphics : public CopyableComponent<PawnGraphics, Graphics> {
+public:
+    using Materials = PawnMaterials;
+
+    PawnGraphics() = default;
+    PawnGraphics(const PawnGraphics& other);
+
+    // Set on the model template; the standard look defaults to the body's own material.
+    Materials materials;
+
+    // The model's world motion over the last frame, per second.
+    glm::vec3 velocity() const;
+
+    // Prepares the model's move to the robot's board pose ("walk" for the robot
+    // playing a card, "none" for the others) and returns the move animation.
+    MovePawn* Move(const Pawn& pawn, const std::string& animationName);
+    // Puts the model on the robot's board pose at once.
+    void Teleport(const Pawn& pawn);
+    // The destruction animation, not started.
+    gs::KillPawn* KillPawn();
+    // Makes the model kinematic and returns the respawn animation aimed at the robot's pose.
+    gs::RespawnPawn* RespawnPawn(const Pawn& pawn);
+    // Whether the model's body follows the board rather than physics.
+    bool IsKinematic() const { return kinematic; }
+    // Hands the model to physics (false) or back to the board (true).
+    void SetKinematic(bool on) { kinematic = on; }
+    // Hides the model.
+    void DeActivate();
+    // The body colour, packed RGBA with red in the first byte, kept per renderer.
+    void SetColor(uint32_t color);
+    uint32_t GetColor() const;
+    // Shows the damage effects for the robot's life.
+    void SetDamageLevel(int life);
+
+    // The damage effects (empty when the model has none).
+    Handle<ParticleSystemComponent> electricalSparks;
+    Handle<ParticleSystemComponent> smoke;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    Handle<MeshRenderer> renderer;
+    Handle<MovePawn> move;
+    Handle<gs::RespawnPawn> respawn;
+    Handle<gs::KillPawn> kill;
+    glm::vec3 previousPosition{0.0f};
+    bool kinematic = true;
+};
+
+}  // namespace gs
