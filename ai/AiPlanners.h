@@ -20,7 +20,8 @@ public:
     std::unique_ptr<SpawnPlanner> CreateSpawnPlanner(const std::string& name, const std::string& uid) override;
 };
 
-// Installs the computer opponents' planners as the players' planner factory.
+// Installs the computer opponents' planners as the players' planner factory,
+// and the path search as the navigator's route search.
 void InstallAiPlanners();
 
 }  // namespace gs

@@ -1,9 +1,11 @@
 #include "ai/Dijkstras.h"
 
 #include <limits>
+#include <optional>
 #include <charconv>
 
 #include "model/Board.h"
+#include "model/Device_CheapNavigator.h"
 #include "model/Tiles.h"
 #include "model/Utility.h"
 #include "platform/core/Log.h"
@@ -120,6 +122,20 @@ std::vector<Dijkstras::Node> Dijkstras::Visited() const {
     }
     return nodes;
 }
+
+namespace {
+
+void SwitchLights(const std::vector<const Tile*>& trail, bool state, std::optional<uint32_t> color) {
+    if (trail.size() < 2 || !Device_CheapNavigator::routeLights) return;
+    const std::vector<const Tile*> lit(trail.begin() + 1, trail.end());
+    Device_CheapNavigator::routeLights(lit, state, color);
+}
+
+}  // namespace
+
+void Dijkstras::Path::Lights(bool state) const { SwitchLights(trail, state, std::nullopt); }
+
+void Dijkstras::Path::Lights(bool state, uint32_t color) const { SwitchLights(trail, state, color); }
 
 std::string Dijkstras::Path::TrailToString() const {
     std::string text;

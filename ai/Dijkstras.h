@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
         bool hasTrail = false;
         float cost = 0;
 
+        // Switches the navigation lights of every tile of the trail but the first on or off,
+        // in the shared navigation colour or in a packed colour (through the board view's
+        // route lights; nothing without a view).
+        void Lights(bool state) const;
+        void Lights(bool state, uint32_t color) const;
         // Every tile's name followed by ", ".
         std::string TrailToString() const;
         // For each tile from the second on, its planning cost for the step onto it, followed by ", ".
