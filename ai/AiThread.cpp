@@ -39,7 +39,9 @@ AiThread::AiThread(Function function, const std::string& name) {
     });
 }
 
-AiThread::~AiThread() { Abort(); }
+AiThread::~AiThread() {
+    Abort();
+}
 
 void AiThread::Abort() {
     thread.RequestStop();
@@ -60,13 +62,16 @@ void AiThread::RunCalculation(Calculation& calculation) {
     calculation.planner->Start(calculation.board, calculation.cards, calculation.lockedCards);
 }
 
-bool AiThread::IsAbortRequested() { return currentStop != nullptr && currentStop->stop_requested(); }
+bool AiThread::IsAbortRequested() {
+    return currentStop != nullptr && currentStop->stop_requested();
+}
 
 void AiThread::CheckAbort() {
     if (IsAbortRequested()) throw AbortRequest{};
 }
 
-std::vector<AiThread::Calculation> AiThread::TakeSnapshots(const Board& board, const std::vector<Player*>& players) {
+std::vector<AiThread::Calculation> AiThread::TakeSnapshots(const Board& board,
+                                                           const std::vector<Player*>& players) {
     std::vector<Calculation> calculations;
     calculations.reserve(players.size());
     for (Player* player : players) {
@@ -94,9 +99,8 @@ std::vector<std::unique_ptr<AiThread>> AiThread::StartCalculations(const Board& 
         for (Player* player : players) {
             if (player == nullptr || !player->moveAi) continue;
             auto calculation = std::make_shared<Calculation>(std::move(calculations[next++]));
-            workers.push_back(std::make_unique<AiThread>(
-                [calculation] { RunCalculation(*calculation); },
-                player->uid));
+            workers.push_back(
+                std::make_unique<AiThread>([calculation] { RunCalculation(*calculation); }, player->uid));
         }
     } else {
         // One worker for all, one calculation after the other.

@@ -81,8 +81,8 @@ public:
     // The inputs are copied before any worker starts. The players' planners must outlive
     // the returned workers.
     static std::vector<std::unique_ptr<AiThread>> StartCalculations(const Board& board,
-                                                                   const std::vector<Player*>& players,
-                                                                   int processorCount, bool useThreads);
+                                                                    const std::vector<Player*>& players,
+                                                                    int processorCount, bool useThreads);
 
     // The main thread's wait for the workers, polled once per frame: counts the real
     // time waited and logs a reminder every 3 s while any worker is alive.

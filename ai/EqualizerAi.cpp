@@ -73,7 +73,8 @@ EqualizerAi::PawnStatusList EqualizerAi::PawnPositionStatusStart(const Board& bo
     return PawnPositionStatus(board, pawns, positions, std::vector<Vector>(pawns.size(), target), false);
 }
 
-EqualizerAi::PawnStatusList EqualizerAi::PawnPositionStatus(const Board& board, const std::vector<const Pawn*>& pawns) {
+EqualizerAi::PawnStatusList EqualizerAi::PawnPositionStatus(const Board& board,
+                                                            const std::vector<const Pawn*>& pawns) {
     std::vector<Vector> positions;
     std::vector<Vector> targets;
     for (const Pawn* pawn : pawns) {
@@ -84,7 +85,8 @@ EqualizerAi::PawnStatusList EqualizerAi::PawnPositionStatus(const Board& board, 
     return PawnPositionStatus(board, pawns, positions, targets, true);
 }
 
-EqualizerAi::PawnStatusList EqualizerAi::PawnPositionStatus(const Board& board, const std::vector<const Pawn*>& pawns,
+EqualizerAi::PawnStatusList EqualizerAi::PawnPositionStatus(const Board& board,
+                                                            const std::vector<const Pawn*>& pawns,
                                                             const std::vector<Vector>& positions,
                                                             const std::vector<Vector>& targets,
                                                             bool checkpointCompensation) {
@@ -100,7 +102,8 @@ EqualizerAi::PawnStatusList EqualizerAi::PawnPositionStatus(const Board& board, 
     if (statuses.empty()) return statuses;
     // Fewest checkpoints first; among equals the longest way first. The leader comes last.
     std::stable_sort(statuses.begin(), statuses.end(), [](const PawnStatus& a, const PawnStatus& b) {
-        if (a.pawn->NextCptIndex() != b.pawn->NextCptIndex()) return a.pawn->NextCptIndex() < b.pawn->NextCptIndex();
+        if (a.pawn->NextCptIndex() != b.pawn->NextCptIndex())
+            return a.pawn->NextCptIndex() < b.pawn->NextCptIndex();
         return a.distance > b.distance;
     });
     const std::vector<float> legs =
@@ -124,7 +127,8 @@ EqualizerAi::PawnStatus EqualizerAi::DistanceToLeader(PawnStatus status, const P
     status.distanceLeader = status.distance - leader.distance;
     if (legs != nullptr && status.pawn != nullptr && leader.pawn != nullptr) {
         for (int k = status.pawn->NextCptIndex(); k < leader.pawn->NextCptIndex(); ++k)
-            if (k >= 0 && static_cast<size_t>(k) < legs->size()) status.distanceLeader += (*legs)[static_cast<size_t>(k)];
+            if (k >= 0 && static_cast<size_t>(k) < legs->size())
+                status.distanceLeader += (*legs)[static_cast<size_t>(k)];
     }
     return status;
 }
@@ -132,7 +136,8 @@ EqualizerAi::PawnStatus EqualizerAi::DistanceToLeader(PawnStatus status, const P
 void EqualizerAi::PrintDistanceToTarget(const Board& mainBoard) const {
     const Vector target(x_target, z_target);
     for (const Pawn* pawn : mainBoard.playingPawns())
-        Log::Info(pawn->ToString() + ": has " + FloatText(GetDistanceToTarget(mainBoard, pawn->position, target)) +
+        Log::Info(pawn->ToString() + ": has " +
+                  FloatText(GetDistanceToTarget(mainBoard, pawn->position, target)) +
                   " to target = " + target.ToString());
 }
 

@@ -48,11 +48,11 @@ public:
     static PawnStatusList PawnPositionStatus(const Board& board, const std::vector<const Pawn*>& pawns);
     // The common core: robot i measured from positions[i] to targets[i].
     static PawnStatusList PawnPositionStatus(const Board& board, const std::vector<const Pawn*>& pawns,
-                                             const std::vector<Vector>& positions, const std::vector<Vector>& targets,
-                                             bool checkpointCompensation);
+                                             const std::vector<Vector>& positions,
+                                             const std::vector<Vector>& targets, bool checkpointCompensation);
     // The status with its lag behind `leader` filled in.
-    static PawnStatus CalculateDistanceToLeader(const Board& board, PawnStatus status, const PawnStatus& leader,
-                                                bool checkpointCompensation);
+    static PawnStatus CalculateDistanceToLeader(const Board& board, PawnStatus status,
+                                                const PawnStatus& leader, bool checkpointCompensation);
 
     // Logs each playing robot's distance to the target cell (x_target, z_target).
     void PrintDistanceToTarget(const Board& mainBoard) const;
@@ -64,7 +64,8 @@ public:
     int z_target = 0;
 
 private:
-    static PawnStatus DistanceToLeader(PawnStatus status, const PawnStatus& leader, const std::vector<float>* legs);
+    static PawnStatus DistanceToLeader(PawnStatus status, const PawnStatus& leader,
+                                       const std::vector<float>* legs);
 };
 
 }  // namespace gs

@@ -9,16 +9,20 @@
 
 namespace gs {
 
-SpawnAi::SpawnAi(std::string name, std::string uid) : SpawnAi(std::move(name), std::move(uid), AiManager::GetSharedConstants()) {}
+SpawnAi::SpawnAi(std::string name, std::string uid)
+    : SpawnAi(std::move(name), std::move(uid), AiManager::GetSharedConstants()) {}
 
 SpawnAi::SpawnAi(std::string name, std::string uid, std::shared_ptr<const AiManager::Constants> constants)
     : name(std::move(name)), uid(std::move(uid)), c(*constants), constantsRecord(std::move(constants)) {}
 
-SpawnPlanner::SpawnPose SpawnAi::SelectSpawnPoint(const Board& localBoard, const std::vector<Vector>& spawnCandidates) {
+SpawnPlanner::SpawnPose SpawnAi::SelectSpawnPoint(const Board& localBoard,
+                                                  const std::vector<Vector>& spawnCandidates) {
     const Pawn* pawn = localBoard.GetPawn(uid);
     if (pawn == nullptr || spawnCandidates.empty()) {
         Log::Error("SpawnAi " + name + ": no respawn pose to choose from");
-        if (pawn == nullptr) return SpawnPose{Vector::forward(), spawnCandidates.empty() ? Vector() : spawnCandidates.front(), 0.0f};
+        if (pawn == nullptr)
+            return SpawnPose{Vector::forward(), spawnCandidates.empty() ? Vector() : spawnCandidates.front(),
+                             0.0f};
         return SpawnPose{pawn->homeOrientation, pawn->homePosition, 0.0f};
     }
     dijkstras.CalculatePathTo(localBoard, localBoard.GetCheckPointTileWithIndex(pawn->NextCptIndex()));

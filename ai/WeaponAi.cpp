@@ -59,7 +59,8 @@ float WeaponAi::CalculateWeaponScore(const Pawn& shooter, const Pawn& /*target*/
 float WeaponAi::CalculatePawnStatusScore(const Board& board, const Pawn& pawn) {
     if (!pawn.IsAlive()) return 100.0f;
     int life = pawn.life;
-    return static_cast<float>(29 - life - 4 * std::min(life, 5)) + 50.0f * CalculateDeathByBeltRisk(board, pawn);
+    return static_cast<float>(29 - life - 4 * std::min(life, 5)) +
+           50.0f * CalculateDeathByBeltRisk(board, pawn);
 }
 
 }  // namespace gs

@@ -24,7 +24,8 @@ public:
     const Weapon* SelectWeapon(const Pawn& shooter, const Targets& targets, const Board& board) override;
     // Fires `weapon` from the shooter on a copy of the board: the sum of the other
     // robots' status scores afterwards minus the shooter's own.
-    float CalculateWeaponScore(const Pawn& shooter, const Pawn& target, const Weapon& weapon, const Board& board) const;
+    float CalculateWeaponScore(const Pawn& shooter, const Pawn& target, const Weapon& weapon,
+                               const Board& board) const;
     // How badly off a robot is: 100 when destroyed, else its life risk plus 50 times its belt death risk.
     static float CalculatePawnStatusScore(const Board& board, const Pawn& pawn);
 

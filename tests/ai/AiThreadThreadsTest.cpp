@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstddef>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -66,7 +66,8 @@ public:
                const std::vector<Instruction*>& lockedCards) override {
         int sum = 0;
         for (const Pawn* pawn : board.playingPawns())
-            sum += pawn->position.x * 7 + pawn->position.z * 3 + pawn->orientation.x + 2 * pawn->orientation.z;
+            sum +=
+                pawn->position.x * 7 + pawn->position.z * 3 + pawn->orientation.x + 2 * pawn->orientation.z;
         if (gate) gate->Arrive();
         while (runUntilStopped) {
             AiThread::CheckAbort();
@@ -74,14 +75,17 @@ public:
         }
         std::vector<Instruction*> chosen(cards);
         if (!chosen.empty())
-            std::rotate(chosen.begin(),
-                        chosen.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(sum) % chosen.size()),
-                        chosen.end());
+            std::rotate(
+                chosen.begin(),
+                chosen.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(sum) % chosen.size()),
+                chosen.end());
         chosen.insert(chosen.end(), lockedCards.begin(), lockedCards.end());
         program = chosen;
     }
     std::optional<std::vector<Instruction*>> GetCardsInRegister() const override { return program; }
-    std::optional<std::vector<Instruction*>> GetCardsInCache() const override { return std::vector<Instruction*>(); }
+    std::optional<std::vector<Instruction*>> GetCardsInCache() const override {
+        return std::vector<Instruction*>();
+    }
     std::optional<std::vector<Score>> GetScores() const override { return std::nullopt; }
 
     Gate* gate = nullptr;
@@ -128,7 +132,8 @@ private:
 };
 
 // The computer players of a board's robots, each dealt one of `hands` in turn.
-std::vector<std::unique_ptr<Player>> MakePlayers(const Board& board, const std::vector<std::vector<Instruction*>>& hands) {
+std::vector<std::unique_ptr<Player>> MakePlayers(const Board& board,
+                                                 const std::vector<std::vector<Instruction*>>& hands) {
     std::vector<std::unique_ptr<Player>> players;
     for (const Pawn* pawn : board.playingPawns()) {
         players.push_back(std::make_unique<Player>(pawn->name, pawn->uid, 0, 0, 0xFFFFFFFFu,
@@ -206,7 +211,8 @@ TEST(AiThreads, AnErrorIsLoggedUnderTheThreadNameAndAnAbortIsSilent) {
 }
 
 TEST(AiThreads, WorkerCountFollowsTheProcessorCount) {
-    Planners planners([](const std::string&, const std::string&) { return std::make_unique<ProbePlanner>(); });
+    Planners planners(
+        [](const std::string&, const std::string&) { return std::make_unique<ProbePlanner>(); });
     BoardPicture picture({
         "+    +    +    +",
         " . A^ . B> . C< ",
@@ -228,7 +234,8 @@ TEST(AiThreads, WorkerCountFollowsTheProcessorCount) {
     std::vector<std::string> serial;
     for (const Case& c : cases) {
         auto players = MakePlayers(picture.board, {hand});
-        auto workers = AiThread::StartCalculations(picture.board, Pointers(players), c.processors, c.useThreads);
+        auto workers =
+            AiThread::StartCalculations(picture.board, Pointers(players), c.processors, c.useThreads);
         EXPECT_EQ(Names(workers), c.names) << c.processors;
         WaitForAll(workers);
         if (serial.empty()) serial = Programs(players);
@@ -314,7 +321,8 @@ TEST(AiThreads, TheWaitRemindsEveryThreeSecondsOfRealTime) {
         ASSERT_TRUE(wait.Poll(workers, Clock::Current()));
     }
     int reminders = 0;
-    for (const Log::Line& line : log.lines) reminders += line.text == "PlayManager: Waiting for AIs (3s reminder)";
+    for (const Log::Line& line : log.lines)
+        reminders += line.text == "PlayManager: Waiting for AIs (3s reminder)";
     EXPECT_EQ(reminders, 2);
     EXPECT_DOUBLE_EQ(wait.secondsWaited, 7.0);
 
@@ -328,18 +336,19 @@ TEST(AiThreads, TheWaitRemindsEveryThreeSecondsOfRealTime) {
 TEST(AiThreads, QuittingEndsEveryWorkerBeforeTheNextPoll) {
     Cards cards;
     // Twelve different cards: thousands of programs, far more than run before the abort.
-    auto bigHand = cards.Hand({"Forward", "Forward2", "Forward3", "Back", "LTurn", "RTurn", "UTurn", "Forward",
-                               "Forward2", "LTurn", "RTurn", "Back"});
+    auto bigHand = cards.Hand({"Forward", "Forward2", "Forward3", "Back", "LTurn", "RTurn", "UTurn",
+                               "Forward", "Forward2", "LTurn", "RTurn", "Back"});
     for (bool realPlanner : {false, true}) {
         for (int processors : {8, 2}) {
             std::vector<ProbePlanner*> probes;
-            Planners planners([&](const std::string& name, const std::string& uid) -> std::unique_ptr<MovePlanner> {
-                if (realPlanner) return std::make_unique<MoveAi>(name, uid);
-                auto planner = std::make_unique<ProbePlanner>();
-                planner->runUntilStopped = true;
-                probes.push_back(planner.get());
-                return planner;
-            });
+            Planners planners(
+                [&](const std::string& name, const std::string& uid) -> std::unique_ptr<MovePlanner> {
+                    if (realPlanner) return std::make_unique<MoveAi>(name, uid);
+                    auto planner = std::make_unique<ProbePlanner>();
+                    planner->runUntilStopped = true;
+                    probes.push_back(planner.get());
+                    return planner;
+                });
             auto board = test::CourseBoard("Chess", 3);
             ASSERT_TRUE(board);
             auto players = MakePlayers(*board, {bigHand});
@@ -400,10 +409,12 @@ BoardPicture LanesWithRobots() {
 }
 
 TEST(AiThreads, ThreadedRunsChooseTheProgramsOfTheSingleThreadedRun) {
-    Planners planners([](const std::string& name, const std::string& uid) { return std::make_unique<MoveAi>(name, uid); });
+    Planners planners(
+        [](const std::string& name, const std::string& uid) { return std::make_unique<MoveAi>(name, uid); });
     Cards cards;
     const std::vector<std::vector<Instruction*>> hands = {
-        cards.Hand({"Forward", "Forward2", "Back", "LTurn", "RTurn", "UTurn", "Forward3", "Forward", "RTurn"}),
+        cards.Hand(
+            {"Forward", "Forward2", "Back", "LTurn", "RTurn", "UTurn", "Forward3", "Forward", "RTurn"}),
         cards.Hand({"LTurn", "Forward3", "Back", "Back", "UTurn", "Forward", "RTurn"}),
         cards.Hand({"Forward2", "Forward2", "LTurn", "UTurn", "Back", "Forward", "RTurn", "LTurn"}),
     };

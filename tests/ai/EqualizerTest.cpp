@@ -52,14 +52,17 @@ TEST(Equalizer, StartLagsInPlainStepsFurthestFirstAndBoostsBehindTheLeader) {
     const Board& board = picture.board;
     // A walks 4 plain steps; B, C and D step onto the belt, which charges 2 instead of 3.
     const EqualizerAi::PawnStatusList statuses = EqualizerAi::PawnPositionStatusStart(board, Robots(board));
-    ExpectStandings(statuses, {{"B", 14.0f / 3, 2}, {"A", 4, 4.0f / 3}, {"D", 11.0f / 3, 1}, {"C", 8.0f / 3, 0}});
+    ExpectStandings(statuses,
+                    {{"B", 14.0f / 3, 2}, {"A", 4, 4.0f / 3}, {"D", 11.0f / 3, 1}, {"C", 8.0f / 3, 0}});
 
     // The standings feed the start boosts as they are: a boost of the rounded lag in
     // front of each robot more than half a step behind.
     BoardConstruction construction;
-    construction.ConfigureBoostAddOnsStart(picture.board, EqualizerAi::PawnPositionStatusStart(board, Robots(board)));
+    construction.ConfigureBoostAddOnsStart(picture.board,
+                                           EqualizerAi::PawnPositionStatusStart(board, Robots(board)));
     std::vector<std::string> boosted;
-    for (const auto& boost : board.boostAddOns()) boosted.push_back(boost->ownerUid + std::to_string(boost->speed));
+    for (const auto& boost : board.boostAddOns())
+        boosted.push_back(boost->ownerUid + std::to_string(boost->speed));
     EXPECT_EQ(boosted, (std::vector<std::string>{"B2", "A1", "D1"}));
 }
 
@@ -73,7 +76,8 @@ TEST(Equalizer, EqualStartsGiveNoLagAndNoBoost) {
         " . A^ .    . B^ ",
         "+    +    +    +",
     });
-    const EqualizerAi::PawnStatusList statuses = EqualizerAi::PawnPositionStatusStart(picture.board, Robots(picture.board));
+    const EqualizerAi::PawnStatusList statuses =
+        EqualizerAi::PawnPositionStatusStart(picture.board, Robots(picture.board));
     ExpectStandings(statuses, {{"A", 3, 0}, {"B", 3, 0}});
     BoardConstruction construction;
     construction.ConfigureBoostAddOnsStart(picture.board, statuses);
@@ -116,12 +120,14 @@ TEST(Equalizer, StartStandingsOnACourse) {
         auto board = test::CourseBoard(layout, 4);
         ASSERT_TRUE(board) << layout;
         const Vector checkpoint = board->GetCheckPointTileWithIndex(0)->position;
-        const EqualizerAi::PawnStatusList statuses = EqualizerAi::PawnPositionStatusStart(*board, Robots(*board));
+        const EqualizerAi::PawnStatusList statuses =
+            EqualizerAi::PawnPositionStatusStart(*board, Robots(*board));
         ASSERT_EQ(statuses.size(), 4u);
         EXPECT_FLOAT_EQ(statuses.back().distanceLeader, 0) << layout;
         for (size_t i = 0; i < statuses.size(); ++i) {
             const Pawn& pawn = *statuses[i].pawn;
-            EXPECT_FLOAT_EQ(statuses[i].distance, EqualizerAi::GetDistanceToTarget(*board, pawn.startPosition, checkpoint));
+            EXPECT_FLOAT_EQ(statuses[i].distance,
+                            EqualizerAi::GetDistanceToTarget(*board, pawn.startPosition, checkpoint));
             EXPECT_GT(statuses[i].distance, 0) << layout << " " << pawn.uid;
             if (i > 0) {
                 EXPECT_GE(statuses[i - 1].distanceLeader, statuses[i].distanceLeader) << layout;

@@ -62,18 +62,19 @@ TEST_P(WeaponChoice, PicksTheBestScoreFirstAmongEquals) {
     EXPECT_TRUE(picture.Robot('B').IsAlive());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WeaponChoice,
-    testing::Values(
-        // Destroying B (100 instead of 24) beats hurting C, whatever the order.
-        Choice{"KillBeatsDamage", 1, 9, true, "Laser"},
-        Choice{"KillBeatsDamageListedLater", 1, 9, false, "Laser"},
-        // Both shots take one point off a robot at full life: the first listed wins.
-        Choice{"TieRearFirst", 9, 9, true, "Rear Laser"},
-        Choice{"TieLaserFirst", 9, 9, false, "Laser"},
-        // Hurting the weaker robot counts more: life 5 to 4 is 4 -> 9.
-        Choice{"WeakerVictim", 9, 5, false, "Rear Laser"}),
-    [](const testing::TestParamInfo<Choice>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WeaponChoice,
+                         testing::Values(
+                             // Destroying B (100 instead of 24) beats hurting C, whatever the order.
+                             Choice{"KillBeatsDamage", 1, 9, true, "Laser"},
+                             Choice{"KillBeatsDamageListedLater", 1, 9, false, "Laser"},
+                             // Both shots take one point off a robot at full life: the first listed wins.
+                             Choice{"TieRearFirst", 9, 9, true, "Rear Laser"},
+                             Choice{"TieLaserFirst", 9, 9, false, "Laser"},
+                             // Hurting the weaker robot counts more: life 5 to 4 is 4 -> 9.
+                             Choice{"WeakerVictim", 9, 5, false, "Rear Laser"}),
+                         [](const testing::TestParamInfo<Choice>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(WeaponAi, ScoresShotsByWhatTheyDoToEveryRobot) {
     BoardPicture picture = Line();
@@ -82,12 +83,15 @@ TEST(WeaponAi, ScoresShotsByWhatTheyDoToEveryRobot) {
     Weapon_PressorBeam pressor;
     WeaponAi ai("Anna", "A");
     // Laser destroys B: 100 for B, 0 for C at full life, minus 0 for A.
-    EXPECT_FLOAT_EQ(ai.CalculateWeaponScore(picture.Robot('A'), picture.Robot('B'), laser, picture.board), 100.0f);
+    EXPECT_FLOAT_EQ(ai.CalculateWeaponScore(picture.Robot('A'), picture.Robot('B'), laser, picture.board),
+                    100.0f);
 
     picture.Robot('B').life = 9;
     // The beam pushes B into the pit; the laser only takes a point.
-    EXPECT_FLOAT_EQ(ai.CalculateWeaponScore(picture.Robot('A'), picture.Robot('B'), pressor, picture.board), 100.0f);
-    EXPECT_FLOAT_EQ(ai.CalculateWeaponScore(picture.Robot('A'), picture.Robot('B'), laser, picture.board), 1.0f);
+    EXPECT_FLOAT_EQ(ai.CalculateWeaponScore(picture.Robot('A'), picture.Robot('B'), pressor, picture.board),
+                    100.0f);
+    EXPECT_FLOAT_EQ(ai.CalculateWeaponScore(picture.Robot('A'), picture.Robot('B'), laser, picture.board),
+                    1.0f);
 
     // The shooter's own standing counts against the score.
     picture.Robot('A').life = 3;
@@ -115,7 +119,8 @@ TEST(WeaponAi, StatusScoreOfLifeDestructionAndBelts) {
     const float expected[] = {0, 3, 4, 24, 29};
     for (int i = 0; i < 5; ++i) {
         a.life = lives[i];
-        EXPECT_FLOAT_EQ(WeaponAi::CalculatePawnStatusScore(picture.board, a), lives[i] == 0 ? 100.0f : expected[i])
+        EXPECT_FLOAT_EQ(WeaponAi::CalculatePawnStatusScore(picture.board, a),
+                        lives[i] == 0 ? 100.0f : expected[i])
             << "life " << lives[i];
     }
     // B rides into the pit; forward leads into it too and the wall behind blocks the step back.
