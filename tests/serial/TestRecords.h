@@ -65,7 +65,8 @@ struct Entry {
                                        .Add("bonus", &Entry::bonus, serial::Optional)
                                        .ValueType()
                                        .AfterRead([](Entry& e, const serial::MemberPresence& has) {
-                                           if (!has.Has("bonus")) e.bonus = e.score * 2;
+                                           // Doubled in unsigned arithmetic: a score read from a file may be any value.
+                                           if (!has.Has("bonus")) e.bonus = static_cast<int32_t>(static_cast<uint32_t>(e.score) * 2u);
                                        });
         return schema;
     }
