@@ -56,10 +56,13 @@ protected:
     std::filesystem::path folder;
 };
 
+// An item with fixed texts, so that the pinned bytes do not follow the kinds' descriptions.
 template <class K>
-std::shared_ptr<Equipment> Item(int64_t id) {
+std::shared_ptr<K> Item(int64_t id) {
     auto item = std::make_shared<K>();
     item->id = id;
+    item->name = "Item " + std::to_string(id % 100);
+    item->information = "About item " + std::to_string(id % 100);
     return item;
 }
 
@@ -76,8 +79,7 @@ ClassicGameData SampleGame() {
     game.playerIndex = 0;
 
     auto twin = Item<Weapon_TwinLaser>(638712345678901234);
-    auto shield = std::make_shared<Device_Shield>();
-    shield->id = 638712345678901235;
+    auto shield = Item<Device_Shield>(638712345678901235);
     shield->shieldPoints = 1;
     auto laser = Item<Weapon_Laser>(-5000000000LL);
     auto mine = Item<Consumable_Mine>(7);
@@ -697,7 +699,7 @@ TEST_F(SavedRecords, EmptyEquipmentEntriesAreDroppedOnLoad) {
     EXPECT_EQ(log.Count(Log::Level::WARNING), 4);
     const PlayerHolster& holster = loaded->pawns->get("uid-a")->holster;
     ASSERT_EQ(holster.Count(), 1);
-    EXPECT_EQ(holster[0].name, "Protective Coating");
+    EXPECT_EQ(holster[0].name, "Item 35");
     EXPECT_EQ(holster.TakeShieldPoints(), 1);
     EXPECT_EQ(Describe(loaded->playerDataDict->get("uid-b")->equipment),
               Describe({SampleGame().playerDataDict->get("uid-b")->equipment[1]}));
