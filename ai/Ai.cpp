@@ -24,7 +24,8 @@ bool AnyPawnOnBelt(const Board& board, int speed) {
         if (!pawn->IsAlive() || !board.IsTile(pawn->position)) continue;
         if (board.GetPawn(pawn->position) != pawn) continue;
         const Tile* tile = board.Item(pawn->position);
-        if (const BeltTile* belt = tile ? tile->As<BeltTile>() : nullptr; belt && belt->speed >= speed) return true;
+        if (const BeltTile* belt = tile ? tile->As<BeltTile>() : nullptr; belt && belt->speed >= speed)
+            return true;
     }
     return false;
 }
@@ -132,7 +133,9 @@ float Ai::CalculateCloseEnemiesRisk(const Board& board, const Pawn& pawn) {
     return crowd * sum;
 }
 
-float Ai::CalculateLifeRisk(int life) { return static_cast<float>(29 - life - 4 * std::min(life, 5)); }
+float Ai::CalculateLifeRisk(int life) {
+    return static_cast<float>(29 - life - 4 * std::min(life, 5));
+}
 
 std::string Ai::RegisterToString(const Program& program) {
     std::string key;
@@ -154,7 +157,9 @@ std::vector<Ai::Program> Ai::CalculateUniquePermutations(const std::vector<Progr
     return unique;
 }
 
-Ai::BoardStore::BoardStore(const Board& start) { boardStore.emplace(std::string(), start.Copy()); }
+Ai::BoardStore::BoardStore(const Board& start) {
+    boardStore.emplace(std::string(), start.Copy());
+}
 
 void Ai::BoardStore::Add(const std::string& storeKey, const Board& stored) {
     if (!boardStore.emplace(storeKey, stored.Copy()).second)

@@ -28,7 +28,9 @@ void AiManager::Awake() {
     Runtime().KeepAcrossLoads(Object());
 }
 
-const AiManager::Constants& AiManager::GetConstants() { return *GetSharedConstants(); }
+const AiManager::Constants& AiManager::GetConstants() {
+    return *GetSharedConstants();
+}
 
 std::shared_ptr<const AiManager::Constants> AiManager::GetSharedConstants() {
     if (AiManager* published = instance.Get()) return published->record;

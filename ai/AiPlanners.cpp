@@ -12,19 +12,22 @@ std::unique_ptr<MovePlanner> AiPlanners::CreateMovePlanner(const std::string& na
     return std::make_unique<MoveAi>(name, uid);
 }
 
-std::unique_ptr<WeaponPlanner> AiPlanners::CreateWeaponPlanner(const std::string& name, const std::string& uid) {
+std::unique_ptr<WeaponPlanner> AiPlanners::CreateWeaponPlanner(const std::string& name,
+                                                               const std::string& uid) {
     return std::make_unique<WeaponAi>(name, uid);
 }
 
-std::unique_ptr<SpawnPlanner> AiPlanners::CreateSpawnPlanner(const std::string& name, const std::string& uid) {
+std::unique_ptr<SpawnPlanner> AiPlanners::CreateSpawnPlanner(const std::string& name,
+                                                             const std::string& uid) {
     return std::make_unique<SpawnAi>(name, uid);
 }
 
 void InstallAiPlanners() {
     static AiPlanners planners;
     PlannerFactory::Install(&planners);
-    Device_CheapNavigator::routeSearch = [](const Board& board, const Tile& start,
-                                            const Tile& target) -> std::optional<Device_CheapNavigator::Route> {
+    Device_CheapNavigator::routeSearch =
+        [](const Board& board, const Tile& start,
+           const Tile& target) -> std::optional<Device_CheapNavigator::Route> {
         Dijkstras dijkstras;
         dijkstras.CalculatePathTo(board, &target);
         Dijkstras::Path path = dijkstras.GetPathFrom(&start);

@@ -15,9 +15,11 @@ public:
     // A MoveAi with the AI manager's constants.
     std::unique_ptr<MovePlanner> CreateMovePlanner(const std::string& name, const std::string& uid) override;
     // A WeaponAi.
-    std::unique_ptr<WeaponPlanner> CreateWeaponPlanner(const std::string& name, const std::string& uid) override;
+    std::unique_ptr<WeaponPlanner> CreateWeaponPlanner(const std::string& name,
+                                                       const std::string& uid) override;
     // A SpawnAi with the AI manager's constants.
-    std::unique_ptr<SpawnPlanner> CreateSpawnPlanner(const std::string& name, const std::string& uid) override;
+    std::unique_ptr<SpawnPlanner> CreateSpawnPlanner(const std::string& name,
+                                                     const std::string& uid) override;
 };
 
 // Installs the computer opponents' planners as the players' planner factory,

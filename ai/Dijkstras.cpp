@@ -1,8 +1,8 @@
 #include "ai/Dijkstras.h"
 
+#include <charconv>
 #include <limits>
 #include <optional>
-#include <charconv>
 
 #include "model/Board.h"
 #include "model/Device_CheapNavigator.h"
@@ -51,7 +51,8 @@ void Dijkstras::CalculatePathTo(const Board& board, const Tile* goalTile) {
         const Entry node = pool[static_cast<size_t>(nodeIndex)];
         if (!Admit(node.cell, node.cost)) continue;
         visitedCell[static_cast<size_t>(node.cell)] = nodeIndex;
-        const Tile* previousTile = node.previous >= 0 ? pool[static_cast<size_t>(node.previous)].tile : nullptr;
+        const Tile* previousTile =
+            node.previous >= 0 ? pool[static_cast<size_t>(node.previous)].tile : nullptr;
 
         Utility::RandomizeList(slots, -1);
         for (int slot : slots) {
@@ -78,7 +79,8 @@ void Dijkstras::CalculatePathTo(const Board& board, const Tile* goalTile) {
 
 bool Dijkstras::HasCost(const Tile* tile) const {
     const int cell = CellOf(tile);
-    return cell >= 0 && static_cast<size_t>(cell) < visitedCell.size() && visitedCell[static_cast<size_t>(cell)] >= 0;
+    return cell >= 0 && static_cast<size_t>(cell) < visitedCell.size() &&
+           visitedCell[static_cast<size_t>(cell)] >= 0;
 }
 
 float Dijkstras::GetCostFrom(const Tile* tile) const {
@@ -133,9 +135,13 @@ void SwitchLights(const std::vector<const Tile*>& trail, bool state, std::option
 
 }  // namespace
 
-void Dijkstras::Path::Lights(bool state) const { SwitchLights(trail, state, std::nullopt); }
+void Dijkstras::Path::Lights(bool state) const {
+    SwitchLights(trail, state, std::nullopt);
+}
 
-void Dijkstras::Path::Lights(bool state, uint32_t color) const { SwitchLights(trail, state, color); }
+void Dijkstras::Path::Lights(bool state, uint32_t color) const {
+    SwitchLights(trail, state, color);
+}
 
 std::string Dijkstras::Path::TrailToString() const {
     std::string text;

@@ -51,15 +51,16 @@ struct MoveAi::Scratch {
     std::optional<Board> pathBoard;  // keeps the layout of `pathGoal` alive
     std::vector<unsigned char> alive;
     std::vector<Pawn*> killed;
-    std::vector<int> kindOfCard;   // hand position -> card kind among the hand's names
-    std::vector<int> distinctOf;   // program key -> distinct index, -1 for none yet
-    std::vector<int> lastChoice;   // distinct index * n + j -> hand position of register j
-    std::vector<int> choice;       // the hand positions of the current combination
-    std::vector<int> order;        // the current ordering of the combination
-    Program program;               // the program being simulated
+    std::vector<int> kindOfCard;  // hand position -> card kind among the hand's names
+    std::vector<int> distinctOf;  // program key -> distinct index, -1 for none yet
+    std::vector<int> lastChoice;  // distinct index * n + j -> hand position of register j
+    std::vector<int> choice;      // the hand positions of the current combination
+    std::vector<int> order;       // the current ordering of the combination
+    Program program;              // the program being simulated
 };
 
-MoveAi::MoveAi(std::string name, std::string uid) : MoveAi(std::move(name), std::move(uid), AiManager::GetSharedConstants()) {}
+MoveAi::MoveAi(std::string name, std::string uid)
+    : MoveAi(std::move(name), std::move(uid), AiManager::GetSharedConstants()) {}
 
 MoveAi::MoveAi(std::string name, std::string uid, std::shared_ptr<const AiManager::Constants> constants)
     : name(std::move(name)),
@@ -77,7 +78,8 @@ Instruction* MoveAi::OwnCard(std::unique_ptr<Instruction> card) {
 
 MoveAi::Program MoveAi::DummyProgram() {
     Program program;
-    for (int i = 0; i < GameSettings::Get().maxSlotSize; ++i) program.push_back(OwnCard(std::make_unique<Instruction_Dummy>()));
+    for (int i = 0; i < GameSettings::Get().maxSlotSize; ++i)
+        program.push_back(OwnCard(std::make_unique<Instruction_Dummy>()));
     return program;
 }
 
@@ -133,9 +135,13 @@ void MoveAi::Start(const Board& board, const std::vector<Instruction*>& cards,
     }
 }
 
-std::optional<std::vector<Instruction*>> MoveAi::GetCardsInRegister() const { return cardsInRegister; }
+std::optional<std::vector<Instruction*>> MoveAi::GetCardsInRegister() const {
+    return cardsInRegister;
+}
 
-std::optional<std::vector<Instruction*>> MoveAi::GetCardsInCache() const { return cardsInCache; }
+std::optional<std::vector<Instruction*>> MoveAi::GetCardsInCache() const {
+    return cardsInCache;
+}
 
 std::optional<std::vector<MovePlanner::Score>> MoveAi::GetScores() const {
     if (!scoreList) return std::nullopt;
@@ -241,7 +247,8 @@ MoveAi::Costs MoveAi::CalculateCosts(Board& board, Pawn& pawn, const Program& pr
         }
 
         if (i == 0 && pawn.IsAlive() && !s.killed.empty()) {
-            // The only list the simulation makes, and only for a program whose first register destroys a robot.
+            // The only list the simulation makes, and only for a program whose first register destroys a
+            // robot.
             const std::vector<Pawn*> order = board.SortPawnsByPriority(board.playingPawns());
             for (Pawn* victim : s.killed) {
                 const auto self = std::find(order.begin(), order.end(), &pawn);
@@ -256,7 +263,8 @@ MoveAi::Costs MoveAi::CalculateCosts(Board& board, Pawn& pawn, const Program& pr
     const float f = survival * (1.0f - costs.deathByBelt);
     const Tile* finalTile = TileAt(board, pawn.position);
     const Tile* homeTile = TileAt(board, pawn.homePosition);
-    costs.distance = c.distance * (f * CostOf(dijkstras, finalTile) + (1.0f - f) * CostOf(dijkstras, homeTile));
+    costs.distance =
+        c.distance * (f * CostOf(dijkstras, finalTile) + (1.0f - f) * CostOf(dijkstras, homeTile));
     costs.life = c.life * Ai::CalculateLifeRisk(pawn.life);
     costs.direction = 0;
     if (const Tile* step = dijkstras.GetFirstStepFrom(finalTile)) {
@@ -344,12 +352,13 @@ MoveAi::Program MoveAi::CalculatePath(const Board& board, const Program& localCa
     const int n = std::min(robot->life, slots);
     const int handSize = static_cast<int>(localCards.size());
     if (n <= 0 || handSize < n) {
-        Log::Error(name + ": a hand of " + std::to_string(handSize) + " cards cannot fill " + std::to_string(n) +
-                   " registers; playing the first cards");
+        Log::Error(name + ": a hand of " + std::to_string(handSize) + " cards cannot fill " +
+                   std::to_string(n) + " registers; playing the first cards");
         return FallbackProgram(localCards, cardsInLockedRegister);
     }
     if (n + static_cast<int>(cardsInLockedRegister.size()) != slots)
-        Log::Warning(name + ": " + std::to_string(n) + " free and " + std::to_string(cardsInLockedRegister.size()) +
+        Log::Warning(name + ": " + std::to_string(n) + " free and " +
+                     std::to_string(cardsInLockedRegister.size()) +
                      " locked registers do not make a program");
 
     // Card kinds by name, so a program's key is a number in base `kinds`.
@@ -393,7 +402,8 @@ MoveAi::Program MoveAi::CalculatePath(const Board& board, const Program& localCa
                 }
                 index = distinct++;
                 for (int j = 0; j < n; ++j)
-                    s.program[static_cast<size_t>(j)] = localCards[static_cast<size_t>(s.order[static_cast<size_t>(j)])];
+                    s.program[static_cast<size_t>(j)] =
+                        localCards[static_cast<size_t>(s.order[static_cast<size_t>(j)])];
                 Evaluate(board, s.program, index, nextScore());
                 s.lastChoice.insert(s.lastChoice.end(), s.order.begin(), s.order.end());
             } else {
@@ -406,7 +416,8 @@ MoveAi::Program MoveAi::CalculatePath(const Board& board, const Program& localCa
         while (p >= 0 && s.choice[static_cast<size_t>(p)] == p + handSize - n) --p;
         if (p < 0) break;
         ++s.choice[static_cast<size_t>(p)];
-        for (int q = p + 1; q < n; ++q) s.choice[static_cast<size_t>(q)] = s.choice[static_cast<size_t>(q - 1)] + 1;
+        for (int q = p + 1; q < n; ++q)
+            s.choice[static_cast<size_t>(q)] = s.choice[static_cast<size_t>(q - 1)] + 1;
     }
     list.resize(used);
     if (stopped || list.empty()) return FallbackProgram(localCards, cardsInLockedRegister);
@@ -417,17 +428,22 @@ MoveAi::Program MoveAi::CalculatePath(const Board& board, const Program& localCa
 
     Program chosen;
     for (int j = 0; j < n; ++j)
-        chosen.push_back(localCards[static_cast<size_t>(s.lastChoice[best * static_cast<size_t>(n) + static_cast<size_t>(j)])]);
+        chosen.push_back(localCards[static_cast<size_t>(
+            s.lastChoice[best * static_cast<size_t>(n) + static_cast<size_t>(j)])]);
     chosen.insert(chosen.end(), cardsInLockedRegister.begin(), cardsInLockedRegister.end());
     for (Score& score : list) {
         score.costs.instructions.clear();
         for (int j = 0; j < n; ++j)
-            score.costs.instructions += localCards[static_cast<size_t>(s.lastChoice[static_cast<size_t>(score.permutationIndex * n + j)])]->name;
+            score.costs.instructions +=
+                localCards[static_cast<size_t>(
+                               s.lastChoice[static_cast<size_t>(score.permutationIndex * n + j)])]
+                    ->name;
         for (const Instruction* locked : cardsInLockedRegister)
             if (locked) score.costs.instructions += locked->name;
     }
     bestScore = list[best];
-    while (static_cast<int>(chosen.size()) < slots) chosen.push_back(OwnCard(std::make_unique<Instruction_Dummy>()));
+    while (static_cast<int>(chosen.size()) < slots)
+        chosen.push_back(OwnCard(std::make_unique<Instruction_Dummy>()));
     if (static_cast<int>(chosen.size()) > slots) chosen.resize(static_cast<size_t>(slots));
     return chosen;
 }

@@ -91,7 +91,8 @@ public:
     // Whether powering down for the coming round pays off.
     bool PowerDownAi(const Board& board);
     // The cheapest program of the hand followed by the locked cards.
-    Program CalculatePath(const Board& board, const Program& localCards, const Program& cardsInLockedRegister);
+    Program CalculatePath(const Board& board, const Program& localCards,
+                          const Program& cardsInLockedRegister);
     // Simulates the program on `board` (changed) and returns its costs.
     Costs CalculateCosts(Board& board, Pawn& pawn, const Program& program);
 

@@ -45,16 +45,28 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace gs {
 namespace {
@@ -68,8 +80,9 @@ struct Situation {
 
 // The share of each card kind in a deck.
 const char* DrawKind(std::mt19937& random) {
-    static const std::pair<const char*, int> kinds[] = {{"UTurn", 6},    {"RTurn", 18},   {"LTurn", 18}, {"Back", 6},
-                                                        {"Forward", 18}, {"Forward2", 12}, {"Forward3", 6}};
+    static const std::pair<const char*, int> kinds[] = {{"UTurn", 6},   {"RTurn", 18},   {"LTurn", 18},
+                                                        {"Back", 6},    {"Forward", 18}, {"Forward2", 12},
+                                                        {"Forward3", 6}};
     int pick = static_cast<int>(random() % 84);
     for (const auto& [name, share] : kinds) {
         if (pick < share) return name;
@@ -95,15 +108,18 @@ std::vector<Situation> MakeSituations(int handSize) {
             s.board = construction.ConfigureBoard(*config);
             if (!s.board) continue;
             for (int i = 0; i < robots; ++i)
-                construction.SpawnPawn(*s.board, "Robot" + std::to_string(i), std::to_string(i), 0, 0xFFFFFFFFu);
+                construction.SpawnPawn(*s.board, "Robot" + std::to_string(i), std::to_string(i), 0,
+                                       0xFFFFFFFFu);
             // Spread the robots over the floor so belts, pits and neighbours come into play.
             for (Pawn* pawn : s.board->playingPawns()) {
                 for (int attempt = 0; attempt < 50; ++attempt) {
-                    const Vector p(static_cast<int>(random() % static_cast<unsigned>(s.board->GetTileSizeX())),
-                                   static_cast<int>(random() % static_cast<unsigned>(s.board->GetTileSizeZ())));
+                    const Vector p(
+                        static_cast<int>(random() % static_cast<unsigned>(s.board->GetTileSizeX())),
+                        static_cast<int>(random() % static_cast<unsigned>(s.board->GetTileSizeZ())));
                     const Tile* tile = s.board->Item(p);
                     if (!tile || tile->Is<PitTile>() || s.board->HasPawn(p)) continue;
-                    const Vector headings[] = {Vector::forward(), Vector::right(), Vector::back(), Vector::left()};
+                    const Vector headings[] = {Vector::forward(), Vector::right(), Vector::back(),
+                                               Vector::left()};
                     s.board->PawnMove_Custom(*pawn, p, headings[random() % 4]);
                     break;
                 }
@@ -131,13 +147,15 @@ void MovePlannerDecision(benchmark::State& state) {
     std::vector<Situation> situations = MakeSituations(handSize);
     std::vector<std::unique_ptr<MoveAi>> planners;
     auto constants = std::make_shared<AiManager::Constants>();
-    for (const Situation& s : situations) planners.push_back(std::make_unique<MoveAi>("Bench", s.uid, constants));
+    for (const Situation& s : situations)
+        planners.push_back(std::make_unique<MoveAi>("Bench", s.uid, constants));
 
     // One warm-up round, which also gives the signature and the allocation figures.
     uint64_t signature = 14695981039346656037ull;
     long long programs = 0;
     Utility::SeedSharedGenerators(1, 2);
-    for (size_t k = 0; k < situations.size(); ++k) planners[k]->Start(*situations[k].board, situations[k].hand, {});
+    for (size_t k = 0; k < situations.size(); ++k)
+        planners[k]->Start(*situations[k].board, situations[k].hand, {});
     Utility::SeedSharedGenerators(1, 2);
     allocations = 0;
     counting = true;
@@ -181,7 +199,8 @@ void MovePlannerDecision(benchmark::State& state) {
         const auto begin = std::chrono::steady_clock::now();
         planners[next]->Start(*situations[next].board, situations[next].hand, {});
         benchmark::DoNotOptimize(planners[next]->cardsInRegister);
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         next = (next + 1) % situations.size();
     }
     std::sort(milliseconds.begin(), milliseconds.end());
@@ -190,7 +209,8 @@ void MovePlannerDecision(benchmark::State& state) {
     state.counters["median_ms"] = milliseconds.empty() ? 0.0 : milliseconds[milliseconds.size() / 2];
     state.counters["max_ms"] = milliseconds.empty() ? 0.0 : milliseconds.back();
     state.counters["programs_per_decision"] = static_cast<double>(programs) / count;
-    state.counters["allocs_per_program"] = programs ? static_cast<double>(decisionAllocations) / programs : 0.0;
+    state.counters["allocs_per_program"] =
+        programs ? static_cast<double>(decisionAllocations) / programs : 0.0;
     state.counters["sim_allocs_per_program"] =
         simulations ? static_cast<double>(simulationAllocations) / static_cast<double>(simulations) : 0.0;
     static std::vector<int> printed;

@@ -7,6 +7,8 @@
 #include "ai/Dijkstras.h"
 #include "ai/MoveAi.h"
 #include "model/Device_CheapNavigator.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRuntime.h"
 #include "tests/support/BoardPicture.h"
 
 namespace gs {
@@ -30,7 +32,8 @@ TEST(AiPlanners, InstallsThePlannersAndTheNavigatorRoute) {
     SavedHooks saved;
     InstallAiPlanners();
     ASSERT_NE(PlannerFactory::Installed(), nullptr);
-    EXPECT_NE(dynamic_cast<MoveAi*>(PlannerFactory::Installed()->CreateMovePlanner("Robo", "A").get()), nullptr);
+    EXPECT_NE(dynamic_cast<MoveAi*>(PlannerFactory::Installed()->CreateMovePlanner("Robo", "A").get()),
+              nullptr);
     EXPECT_NE(PlannerFactory::Installed()->CreateWeaponPlanner("Robo", "A"), nullptr);
     EXPECT_NE(PlannerFactory::Installed()->CreateSpawnPlanner("Robo", "A"), nullptr);
 
@@ -66,6 +69,26 @@ TEST(AiPlanners, PathLightsLeaveTheStartTileDark) {
     path.Lights(false);
     EXPECT_FALSE(on);
     EXPECT_FALSE(shade);
+}
+
+TEST(AiManager, PlannersReadThePublishedConstants) {
+    SceneRuntime runtime;
+    AiManager& first = runtime.CreateObject("AiManager").AddComponent<AiManager>();
+    runtime.Step();
+    ASSERT_EQ(AiManager::instance.Get(), &first);
+    EXPECT_EQ(&AiManager::GetConstants(), &first.constants());
+    EXPECT_FLOAT_EQ(AiManager::GetConstants().powerDownLimit, -4.0f);
+
+    // The planner keeps the record itself, so later changes reach it.
+    MoveAi planner("Robo", "A");
+    first.constants().checkPoint = -50;
+    EXPECT_FLOAT_EQ(planner.c.checkPoint, -50.0f);
+
+    AiManager& second = runtime.CreateObject("AiManager2").AddComponent<AiManager>();
+    runtime.Step();
+    EXPECT_EQ(AiManager::instance.Get(), &second);
+    EXPECT_FLOAT_EQ(AiManager::GetConstants().checkPoint, -30.0f);
+    EXPECT_FLOAT_EQ(planner.c.checkPoint, -50.0f);
 }
 
 }  // namespace

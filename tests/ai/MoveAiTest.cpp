@@ -34,22 +34,21 @@ private:
     std::vector<std::unique_ptr<Instruction>> owned;
 };
 
-std::shared_ptr<const AiManager::Constants> Defaults() { return std::make_shared<AiManager::Constants>(); }
+std::shared_ptr<const AiManager::Constants> Defaults() {
+    return std::make_shared<AiManager::Constants>();
+}
 
 // Restores the checkpoint rule when a test changes it.
 struct CheckpointRule {
-    explicit CheckpointRule(bool afterRegister) { AiManager::SetCheckpointTouchDoneAfterRegister(afterRegister); }
+    explicit CheckpointRule(bool afterRegister) {
+        AiManager::SetCheckpointTouchDoneAfterRegister(afterRegister);
+    }
     ~CheckpointRule() { AiManager::SetCheckpointTouchDoneAfterRegister(true); }
 };
 
 const std::vector<std::string_view> quietRoom = {
-    "+----+----+----+",
-    "|.    .    .   |",
-    "+    +    +    +",
-    "|.    . A^ .   |",
-    "+    +    +    +",
-    "|c1   .    .   |",
-    "+----+----+----+",
+    "+----+----+----+", "|.    .    .   |", "+    +    +    +", "|.    . A^ .   |",
+    "+    +    +    +", "|c1   .    .   |", "+----+----+----+",
 };
 
 TEST(MoveAi, PowersDownWhenTheRepairPays) {
@@ -64,14 +63,16 @@ TEST(MoveAi, PowersDownWhenTheRepairPays) {
         Hand hand;
         MoveAi planner("Robo", "A", Defaults());
         test::LogCapture log;
-        planner.Start(picture.board, hand.Make({"Forward", "Back", "LTurn", "RTurn", "UTurn", "Forward2", "Forward3",
-                                                "Forward", "Back"}),
+        planner.Start(picture.board,
+                      hand.Make({"Forward", "Back", "LTurn", "RTurn", "UTurn", "Forward2", "Forward3",
+                                 "Forward", "Back"}),
                       {});
         ASSERT_TRUE(planner.cardsInRegister);
         ASSERT_EQ(planner.cardsInRegister->size(), 5u);
         EXPECT_EQ(log.Contains("Robo: Doing power down"), c.powerDown);
         for (Instruction* card : *planner.cardsInRegister) EXPECT_EQ(card->name == "Repair", c.powerDown);
-        EXPECT_FLOAT_EQ(planner.powerDownCosts.life, Ai::CalculateLifeRisk(9) - Ai::CalculateLifeRisk(c.life));
+        EXPECT_FLOAT_EQ(planner.powerDownCosts.life,
+                        Ai::CalculateLifeRisk(9) - Ai::CalculateLifeRisk(c.life));
         EXPECT_EQ(planner.scores().has_value(), !c.powerDown);
     }
 }
@@ -97,9 +98,10 @@ TEST(MoveAi, TriesEachDistinctProgramOnce) {
     EXPECT_TRUE(log.Contains("Robo: Calculated costs are total = "));
     ASSERT_TRUE(planner.scores());
     ASSERT_EQ(planner.scores()->size(), 6u);
-    const std::vector<std::string> keys = {"ForwardForwardForwardForwardLTurn", "ForwardForwardForwardLTurnForward",
-                                           "ForwardForwardLTurnForwardForward", "ForwardLTurnForwardForwardForward",
-                                           "LTurnForwardForwardForwardForward", "ForwardForwardForwardForwardForward"};
+    const std::vector<std::string> keys = {
+        "ForwardForwardForwardForwardLTurn", "ForwardForwardForwardLTurnForward",
+        "ForwardForwardLTurnForwardForward", "ForwardLTurnForwardForwardForward",
+        "LTurnForwardForwardForwardForward", "ForwardForwardForwardForwardForward"};
     for (size_t k = 0; k < keys.size(); ++k) {
         EXPECT_EQ((*planner.scores())[k].costs.instructions, keys[k]);
         EXPECT_EQ((*planner.scores())[k].permutationIndex, static_cast<int>(k));
@@ -116,8 +118,8 @@ TEST(MoveAi, LockedCardsCloseEveryProgram) {
     const Ai::Program locked = hand.Make({"UTurn", "Back"});
     MoveAi planner("Robo", "A", Defaults());
     // (At life 3 the planner would power down; the search is asked directly.)
-    const Ai::Program program =
-        planner.CalculatePath(picture.board, hand.Make({"Forward", "Forward2", "LTurn", "RTurn", "Back", "Forward3"}), locked);
+    const Ai::Program program = planner.CalculatePath(
+        picture.board, hand.Make({"Forward", "Forward2", "LTurn", "RTurn", "Back", "Forward3"}), locked);
     ASSERT_TRUE(planner.scores());
     EXPECT_EQ(planner.scores()->size(), 120u);
     for (const auto& score : *planner.scores()) EXPECT_TRUE(score.costs.instructions.ends_with("UTurnBack"));
@@ -159,14 +161,20 @@ TEST(MoveAi, PushingAnotherRobotIntoAPitInTheFirstRegister) {
         float push;
     };
     const std::vector<Case> cases = {
-        {"first in antenna order", "|a    .    .    c1  |", {"Forward", "Dummy", "Dummy", "Dummy", "Dummy"}, -20.0f},
-        {"second in antenna order", "|c1   .    .    a   |", {"Forward", "Dummy", "Dummy", "Dummy", "Dummy"}, -10.0f},
+        {"first in antenna order",
+         "|a    .    .    c1  |",
+         {"Forward", "Dummy", "Dummy", "Dummy", "Dummy"},
+         -20.0f},
+        {"second in antenna order",
+         "|c1   .    .    a   |",
+         {"Forward", "Dummy", "Dummy", "Dummy", "Dummy"},
+         -10.0f},
         {"too late to count", "|a    .    .    c1  |", {"LTurn", "RTurn", "Forward", "Dummy", "Dummy"}, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BoardPicture picture({"+----+----+----+----+", c.farRow, "+    +    +    +    +", "|. A> . B^ o    .   |",
-                              "+----+----+----+----+"});
+        BoardPicture picture({"+----+----+----+----+", c.farRow, "+    +    +    +    +",
+                              "|. A> . B^ o    .   |", "+----+----+----+----+"});
         Board& board = picture.board;
         MoveAi planner("Robo", "A", Defaults());
         planner.dijkstras.CalculatePathTo(board, board.GetCheckPointTileWithIndex(0));
@@ -193,8 +201,8 @@ TEST(MoveAi, CloseEnemyRiskNeverTurnsTheSurvivalNegative) {
     planner.dijkstras.CalculatePathTo(board, board.GetCheckPointTileWithIndex(0));
     const float homeCost = planner.dijkstras.GetCostFrom(board.Item(2, 1));
     Hand hand;
-    const MoveAi::Costs costs =
-        planner.CalculateCosts(board, picture.Robot('A'), hand.Make({"Dummy", "Dummy", "Dummy", "Dummy", "Dummy"}));
+    const MoveAi::Costs costs = planner.CalculateCosts(
+        board, picture.Robot('A'), hand.Make({"Dummy", "Dummy", "Dummy", "Dummy", "Dummy"}));
     EXPECT_FLOAT_EQ(costs.closeEnemies, 1.0f);
     EXPECT_FLOAT_EQ(costs.distance, homeCost);
 }
@@ -208,8 +216,8 @@ TEST(MoveAi, ChoosesTheClearlyBestProgram) {
     };
     const std::vector<Case> cases = {
         {"straight to the checkpoint",
-         {"+----+----+", "|c1   .   |", "+    +    +", "|.    .   |", "+    +    +", "|.    .   |", "+    +    +",
-          "|. A^ .   |", "+----+----+"},
+         {"+----+----+", "|c1   .   |", "+    +    +", "|.    .   |", "+    +    +", "|.    .   |",
+          "+    +    +", "|. A^ .   |", "+----+----+"},
          {"UTurn", "Back", "LTurn", "Forward3", "RTurn"},
          "Forward3"},
         {"turn towards the checkpoint first",
@@ -225,7 +233,8 @@ TEST(MoveAi, ChoosesTheClearlyBestProgram) {
         planner.Start(picture.board, hand.Make(c.hand), {});
         ASSERT_TRUE(planner.cardsInRegister);
         ASSERT_EQ(planner.cardsInRegister->size(), 5u);
-        EXPECT_EQ(planner.cardsInRegister->front()->name, c.firstCard) << planner.bestScore.costs.instructions;
+        EXPECT_EQ(planner.cardsInRegister->front()->name, c.firstCard)
+            << planner.bestScore.costs.instructions;
     }
 }
 
@@ -278,8 +287,8 @@ TEST(MoveAi, AlwaysLeavesAFullProgram) {
 // two checkpoints and up to four robots.
 std::vector<std::string> RandomPicture(std::mt19937& random, int columns, int rows, int robots) {
     auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
-    const char* floors[] = {". ", ". ", ". ", ". ", ". ", ". ", "o ", "b^", "b>", "bv", "b<",
-                            "B^", "B<", "gl", "gr", "w1", "l>", "r^", ". "};
+    const char* floors[] = {". ", ". ", ". ", ". ", ". ", ". ", "o ", "b^", "b>", "bv",
+                            "b<", "B^", "B<", "gl", "gr", "w1", "l>", "r^", ". "};
     std::vector<std::string> cells(static_cast<size_t>(columns * rows));
     for (auto& cell : cells) cell = floors[random() % std::size(floors)];
     std::vector<int> free;
@@ -297,7 +306,8 @@ std::vector<std::string> RandomPicture(std::mt19937& random, int columns, int ro
     std::vector<std::string> lines;
     auto wallLine = [&](bool edge) {
         std::string line;
-        for (int x = 0; x < columns; ++x) line += std::string("+") + ((edge ? chance(50) : chance(12)) ? "----" : "    ");
+        for (int x = 0; x < columns; ++x)
+            line += std::string("+") + ((edge ? chance(50) : chance(12)) ? "----" : "    ");
         return line + "+";
     };
     lines.push_back(wallLine(true));
@@ -317,8 +327,8 @@ std::vector<std::string> RandomPicture(std::mt19937& random, int columns, int ro
 
 TEST(MoveAi, MatchesTheStraightforwardSearch) {
     std::mt19937 random(2024);
-    const char* kinds[] = {"Forward", "Forward", "Forward", "Forward2", "Forward3", "Back",
-                           "LTurn",   "RTurn",   "RTurn",   "UTurn"};
+    const char* kinds[] = {"Forward", "Forward", "Forward", "Forward2", "Forward3",
+                           "Back",    "LTurn",   "RTurn",   "RTurn",    "UTurn"};
     const auto constants = Defaults();
     int ties = 0;
     int kills = 0;
@@ -334,7 +344,8 @@ TEST(MoveAi, MatchesTheStraightforwardSearch) {
         Pawn& robot = picture.Robot('A');
         robot.life = 2 + static_cast<int>(random() % 8);
         if (random() % 4 == 0) robot.SetCptVisited(0);
-        for (int r = 1; r < robots; ++r) picture.Robot(static_cast<char>('A' + r)).life = 1 + static_cast<int>(random() % 9);
+        for (int r = 1; r < robots; ++r)
+            picture.Robot(static_cast<char>('A' + r)).life = 1 + static_cast<int>(random() % 9);
 
         Hand hand;
         const int free = std::min(robot.life, 5);
@@ -358,7 +369,8 @@ TEST(MoveAi, MatchesTheStraightforwardSearch) {
 
         ASSERT_EQ(planner.scores()->size(), expected.totals.size()) << test::BoardPicture::Draw(board);
         for (size_t k = 0; k < expected.totals.size(); ++k) {
-            ASSERT_EQ((*planner.scores())[k].costs.total, expected.totals[k]) << k << "\n" << BoardPicture::Draw(board);
+            ASSERT_EQ((*planner.scores())[k].costs.total, expected.totals[k]) << k << "\n"
+                                                                              << BoardPicture::Draw(board);
             if ((*planner.scores())[k].costs.pushEnemy != 0) ++kills;
         }
         EXPECT_EQ(fast, expected.program) << BoardPicture::Draw(board);

@@ -55,14 +55,26 @@ TEST(Dijkstras, CostsFromEveryTile) {
           "|c1   .    .   |", "+----+----+----+"},
          {0, 0},
          {"6 9 12", "3 6 9", "0 3 6"}},
-        {"riding a belt is cheap", {"+----+----+----+", "|b>   b>   c1  |", "+----+----+----+"}, {2, 0}, {"4 2 0"}},
-        {"riding an express belt is cheaper", {"+----+----+----+", "|B>   B>   c1  |", "+----+----+----+"}, {2, 0}, {"2 1 0"}},
-        {"walking against a belt is dear", {"+----+----+----+", "|b<   b<   c1  |", "+----+----+----+"}, {2, 0}, {"10 5 0"}},
+        {"riding a belt is cheap",
+         {"+----+----+----+", "|b>   b>   c1  |", "+----+----+----+"},
+         {2, 0},
+         {"4 2 0"}},
+        {"riding an express belt is cheaper",
+         {"+----+----+----+", "|B>   B>   c1  |", "+----+----+----+"},
+         {2, 0},
+         {"2 1 0"}},
+        {"walking against a belt is dear",
+         {"+----+----+----+", "|b<   b<   c1  |", "+----+----+----+"},
+         {2, 0},
+         {"10 5 0"}},
         {"walking against an express belt is dearer",
          {"+----+----+----+", "|B<   B<   c1  |", "+----+----+----+"},
          {2, 0},
          {"12 6 0"}},
-        {"crossing a belt and a gear cost 4", {"+----+----+----+", "|b^   gl   c1  |", "+----+----+----+"}, {2, 0}, {"8 4 0"}},
+        {"crossing a belt and a gear cost 4",
+         {"+----+----+----+", "|b^   gl   c1  |", "+----+----+----+"},
+         {2, 0},
+         {"8 4 0"}},
         {"a pit is entered but dearly",
          {"+----+----+----+", "|.   .    .    |", "+    +    +    +", "|.    o    c1  |", "+----+----+----+"},
          {2, 0},
@@ -180,18 +192,21 @@ TEST(AiRisk, NeighbourDangerByDistanceToPitsAndEdges) {
         float risk;
     };
     const std::vector<Case> cases = {
-        {0, Vector::right(), 0.5f},  {1, Vector::right(), 1.0f},   {3, Vector::right(), 0.0f},
-        {4, Vector::right(), 0.5f},  {5, Vector::right(), 1.0f},   {0, Vector::left(), 0.0f},
-        {3, Vector::left(), 1.0f},   {0, Vector::forward(), 0.0f}, {0, Vector::back(), 1.0f},
+        {0, Vector::right(), 0.5f}, {1, Vector::right(), 1.0f},   {3, Vector::right(), 0.0f},
+        {4, Vector::right(), 0.5f}, {5, Vector::right(), 1.0f},   {0, Vector::left(), 0.0f},
+        {3, Vector::left(), 1.0f},  {0, Vector::forward(), 0.0f}, {0, Vector::back(), 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_FLOAT_EQ(Ai::CalculateNeighbourRisk(board, board.Item(c.x, 0), c.direction, 3, 1), c.risk);
     }
     // Three safe tiles come first.
-    BoardPicture wide({"+----+----+----+----+----+", "|.    .    .    .    o   |", "+----+----+----+----+----+"});
-    EXPECT_FLOAT_EQ(Ai::CalculateNeighbourRisk(wide.board, wide.board.Item(0, 0), Vector::right(), 3, 1), 0.0f);
-    EXPECT_FLOAT_EQ(Ai::CalculateNeighbourRisk(wide.board, wide.board.Item(1, 0), Vector::right(), 3, 1), 1.0f / 3.0f);
+    BoardPicture wide(
+        {"+----+----+----+----+----+", "|.    .    .    .    o   |", "+----+----+----+----+----+"});
+    EXPECT_FLOAT_EQ(Ai::CalculateNeighbourRisk(wide.board, wide.board.Item(0, 0), Vector::right(), 3, 1),
+                    0.0f);
+    EXPECT_FLOAT_EQ(Ai::CalculateNeighbourRisk(wide.board, wide.board.Item(1, 0), Vector::right(), 3, 1),
+                    1.0f / 3.0f);
 }
 
 TEST(AiRisk, CloseEnemiesCountAndPushDanger) {

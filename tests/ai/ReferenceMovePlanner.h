@@ -136,7 +136,8 @@ private:
         }
         const float deathByBelt = Ai::CalculateDeathByBeltRisk(board, pawn);
         const float f = a * (1 - deathByBelt);
-        const float distance = c.distance * (f * Cost(board, pawn.position) + (1 - f) * Cost(board, pawn.homePosition));
+        const float distance =
+            c.distance * (f * Cost(board, pawn.position) + (1 - f) * Cost(board, pawn.homePosition));
         const float life = c.life * Ai::CalculateLifeRisk(pawn.life);
         float direction = 0;
         const Tile* finalTile = board.IsTile(pawn.position) ? board.Item(pawn.position) : nullptr;
