@@ -103,10 +103,17 @@ std::vector<std::unique_ptr<AiThread>> AiThread::StartCalculations(const Board& 
                 std::make_unique<AiThread>([calculation] { RunCalculation(*calculation); }, player->uid));
         }
     } else {
-        // One worker for all, one calculation after the other.
+        // One worker for all, one calculation after the other. A calculation that fails is
+        // logged and the next one still runs, so one player's fault costs no other its program.
         auto all = std::make_shared<std::vector<Calculation>>(std::move(calculations));
         workers.push_back(std::make_unique<AiThread>([all] {
-            for (Calculation& calculation : *all) RunCalculation(calculation);
+            for (Calculation& calculation : *all) {
+                try {
+                    RunCalculation(calculation);
+                } catch (const std::exception& e) {
+                    Log::Error(std::string("AiThread:\n") + e.what());
+                }
+            }
         }));
     }
     return workers;

@@ -77,7 +77,8 @@ public:
     // Starts the move calculations of `players` (in list order) on `board`: without worker
     // threads each runs at once on the calling thread and no worker is returned; otherwise
     // one worker per player, named after its uid, when the processor count minus the
-    // number of players is greater than 0, else one worker that runs them all in turn.
+    // number of players is greater than 0, else one worker that runs them all in turn (a
+    // calculation failing there is logged and the next one still runs).
     // The inputs are copied before any worker starts. The players' planners must outlive
     // the returned workers.
     static std::vector<std::unique_ptr<AiThread>> StartCalculations(const Board& board,

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ai/Ai.h"
@@ -64,6 +65,7 @@ class ProbePlanner : public MovePlanner {
 public:
     void Start(const Board& board, const std::vector<Instruction*>& cards,
                const std::vector<Instruction*>& lockedCards) override {
+        if (fail) throw std::runtime_error("no cards to play");
         int sum = 0;
         for (const Pawn* pawn : board.playingPawns())
             sum +=
@@ -90,6 +92,7 @@ public:
 
     Gate* gate = nullptr;
     bool runUntilStopped = false;
+    bool fail = false;
     std::optional<std::vector<Instruction*>> program;
 };
 
@@ -242,6 +245,35 @@ TEST(AiThreads, WorkerCountFollowsTheProcessorCount) {
         EXPECT_EQ(Programs(players), serial) << c.processors;
     }
     EXPECT_EQ(serial.size(), 3u);
+}
+
+TEST(AiThreads, AFailingCalculationCostsNoOtherPlayerItsProgram) {
+    Planners planners([](const std::string&, const std::string& uid) {
+        auto planner = std::make_unique<ProbePlanner>();
+        planner->fail = uid == "B";
+        return planner;
+    });
+    BoardPicture picture({
+        "+    +    +    +",
+        " . A^ . B> . C< ",
+        "+    +    +    +",
+    });
+    Cards cards;
+    auto hand = cards.Hand({"Forward", "Back", "LTurn", "RTurn", "UTurn"});
+    for (const auto& [processors, line] : {std::pair<int, std::string>{8, "AiThread_B:\nno cards to play"},
+                                           std::pair<int, std::string>{3, "AiThread:\nno cards to play"}}) {
+        LogCapture log;
+        auto players = MakePlayers(picture.board, {hand});
+        auto workers = AiThread::StartCalculations(picture.board, Pointers(players), processors, true);
+        WaitForAll(workers);
+        Log::DeliverPending();
+        EXPECT_TRUE(players[0]->moveAi->GetCardsInRegister()) << processors;
+        EXPECT_FALSE(players[1]->moveAi->GetCardsInRegister()) << processors;
+        EXPECT_TRUE(players[2]->moveAi->GetCardsInRegister()) << processors;
+        ASSERT_EQ(log.lines.size(), 1u) << processors;
+        EXPECT_EQ(log.lines[0].text, line);
+        EXPECT_EQ(log.lines[0].level, Log::Level::ERROR);
+    }
 }
 
 TEST(AiThreads, WorkersReadSnapshotsTakenBeforeTheyStart) {
