@@ -94,7 +94,6 @@ const char* DrawKind(std::mt19937& random) {
 std::vector<Situation> MakeSituations(int handSize) {
     GameSettings::Get().startLife = 9;
     RegisterLayouts();
-    const std::vector<std::string> courses = {"Chess", "Maelstrom", "PandorasBox", "Vault"};
     std::vector<Situation> situations;
     std::mt19937 random(17);
     const auto& names = CourseLayoutNames();
