@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ai/WeaponAi.h"
 #include "model/Weapons.h"
+#include "tests/ai/CourseFixture.h"
 #include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
 
@@ -125,6 +127,47 @@ TEST(WeaponAi, StatusScoreOfLifeDestructionAndBelts) {
     }
     // B rides into the pit; forward leads into it too and the wall behind blocks the step back.
     EXPECT_FLOAT_EQ(WeaponAi::CalculatePawnStatusScore(picture.board, picture.Robot('B')), 50.0f);
+}
+
+TEST(WeaponAi, ChoiceOnACourse) {
+    auto board = test::CourseBoard("Chess", 4);
+    ASSERT_TRUE(board);
+    auto plain = [&](Vector cell) {
+        return board->IsTile(cell) && board->Item(cell)->Is<PlainTile>() && !board->HasPawn(cell);
+    };
+    // Three free plain tiles in a column with open links between them.
+    std::optional<Vector> middle;
+    for (int x = 0; x < board->GetTileSizeX() && !middle; ++x)
+        for (int z = 1; z + 1 < board->GetTileSizeZ() && !middle; ++z) {
+            const Vector cell(x, z);
+            if (plain(cell) && plain(cell + Vector::forward()) && plain(cell + Vector::back()) &&
+                board->Item(cell)->GetNeighbour(Vector::forward()).IsMoveable() &&
+                board->Item(cell)->GetNeighbour(Vector::back()).IsMoveable())
+                middle = cell;
+        }
+    ASSERT_TRUE(middle);
+    Pawn& shooter = *board->GetPawn(std::string_view("0"));
+    Pawn& ahead = *board->GetPawn(std::string_view("1"));
+    Pawn& behind = *board->GetPawn(std::string_view("2"));
+    board->PawnMove_Custom(shooter, *middle, Vector::forward());
+    board->PawnMove_Custom(ahead, *middle + Vector::forward(), std::nullopt);
+    board->PawnMove_Custom(behind, *middle + Vector::back(), std::nullopt);
+    ASSERT_EQ(shooter.position, *middle);
+
+    Weapon_Laser laser;
+    Weapon_RearLaser rear;
+    WeaponAi ai("Robot0", "0");
+    for (Pawn* weak : {&ahead, &behind}) {
+        ahead.life = behind.life = 9;
+        weak->life = 1;
+        // The targets as the round finds them: each weapon in holster order with the robot it reaches.
+        WeaponPlanner::Targets targets;
+        for (const Weapon* weapon : {static_cast<const Weapon*>(&laser), static_cast<const Weapon*>(&rear)})
+            if (Pawn* target = weapon->FindTargets(*board, shooter, false)) targets[target].push_back(weapon);
+        ASSERT_EQ(targets.size(), 2u);
+        EXPECT_EQ(ai.SelectWeapon(shooter, targets, *board),
+                  weak == &ahead ? &laser : static_cast<const Weapon*>(&rear));
+    }
 }
 
 TEST(WeaponAi, NoWeaponWithoutTargets) {
