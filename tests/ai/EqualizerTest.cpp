@@ -115,6 +115,29 @@ TEST(Equalizer, DistanceToATargetOffTheBoardIsZero) {
     EXPECT_FLOAT_EQ(EqualizerAi::GetDistanceToTarget(picture.board, {1, 0}, {-1, -1}), 0);
 }
 
+TEST(Equalizer, DebugPrintsOfDistanceAndStanding) {
+    BoardPicture picture({
+        "+    +    +    +",
+        " .    c1   .    ",
+        "+    +    +    +",
+        " . A^ .    .    ",
+        "+    +    +    +",
+        " .    .    . B^ ",
+        "+    +    +    +",
+    });
+    EqualizerAi equalizer;
+    equalizer.x_target = 0;
+    equalizer.z_target = 0;
+    test::LogCapture log;
+    equalizer.PrintDistanceToTarget(picture.board);
+    equalizer.PrintPawnStatus(picture.board);
+    std::vector<std::string> lines;
+    for (const Log::Line& line : log.lines) lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"A: has 1 to target = 00:00", "B: has 2 to target = 00:00",
+                                               "B is at position = 0 and after by 1",
+                                               "A is at position = 1 and after by 0"}));
+}
+
 TEST(Equalizer, StartStandingsOnACourse) {
     for (const std::string& layout : {std::string("Chess"), std::string("Island"), std::string("Vault")}) {
         auto board = test::CourseBoard(layout, 4);
