@@ -349,6 +349,11 @@ MoveAi::Program MoveAi::CalculatePath(const Board& board, const Program& localCa
         return program;
     }
 
+    if (std::find(localCards.begin(), localCards.end(), nullptr) != localCards.end()) {
+        Log::Error(name + ": the hand holds an empty card; playing the first cards");
+        list.clear();
+        return FallbackProgram(localCards, cardsInLockedRegister);
+    }
     const int n = std::min(robot->life, slots);
     const int handSize = static_cast<int>(localCards.size());
     if (n <= 0 || handSize < n) {

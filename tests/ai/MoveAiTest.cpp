@@ -260,6 +260,16 @@ TEST(MoveAi, AlwaysLeavesAFullProgram) {
         EXPECT_EQ(Ai::RegisterToString(*planner.cardsInRegister), "ForwardLTurnBackDummyDummy");
     }
     {
+        SCOPED_TRACE("a hand with an empty card");
+        Ai::Program cards = hand.Make({"Forward", "LTurn", "Back", "RTurn", "UTurn"});
+        cards[1] = nullptr;
+        MoveAi planner("Robo", "A", Defaults());
+        test::LogCapture log;
+        planner.Start(picture.board, cards, {});
+        EXPECT_EQ(log.Count(Log::Level::ERROR), 1);
+        EXPECT_EQ(Ai::RegisterToString(*planner.cardsInRegister), "ForwardDummyBackRTurnUTurn");
+    }
+    {
         SCOPED_TRACE("a stopped calculation");
         const Ai::Program cards = hand.Make({"Forward", "LTurn", "Back", "RTurn", "UTurn", "Forward2"});
         const Ai::Program locked = hand.Make({});
