@@ -6,7 +6,6 @@
 namespace gs {
 
 Handle<AiManager> AiManager::instance;
-std::atomic<bool> AiManager::checkpointTouchAfterRegister{true};
 
 namespace {
 
@@ -35,14 +34,6 @@ const AiManager::Constants& AiManager::GetConstants() {
 std::shared_ptr<const AiManager::Constants> AiManager::GetSharedConstants() {
     if (AiManager* published = instance.Get()) return published->record;
     return DefaultConstants();
-}
-
-bool AiManager::IsCheckpointTouchDoneAfterRegister() {
-    return checkpointTouchAfterRegister.load(std::memory_order_relaxed);
-}
-
-void AiManager::SetCheckpointTouchDoneAfterRegister(bool afterRegister) {
-    checkpointTouchAfterRegister.store(afterRegister, std::memory_order_relaxed);
 }
 
 }  // namespace gs

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 
 #include "platform/scene/Component.h"
@@ -58,18 +57,11 @@ public:
     // The same record, shared, for planners that keep it.
     static std::shared_ptr<const Constants> GetSharedConstants();
 
-    // The game's checkpoint rule: whether checkpoints and workshops count after every
-    // register (the default) or once after the last one. Set by the game manager while
-    // no game runs; read by the planners on worker threads.
-    static bool IsCheckpointTouchDoneAfterRegister();
-    static void SetCheckpointTouchDoneAfterRegister(bool afterRegister);
-
 protected:
     void Awake() override;
 
 private:
     std::shared_ptr<Constants> record;
-    static std::atomic<bool> checkpointTouchAfterRegister;
 };
 
 }  // namespace gs

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "model/Board.h"
+#include "model/GameManager.h"
 #include "model/GameSettings.h"
 #include "model/Instructions.h"
 #include "model/Pawn.h"
@@ -207,7 +208,7 @@ MoveAi::Costs MoveAi::CalculateCosts(Board& board, Pawn& pawn, const Program& pr
     Scratch& s = *scratch;
     if (!s.trial) s.trial.emplace(board.Copy());
     const int slots = GameSettings::Get().maxSlotSize;
-    const bool everyRegister = AiManager::IsCheckpointTouchDoneAfterRegister();
+    const bool everyRegister = GameManager::IsCheckpointTouchDoneAfterRegister();
     float push = 0;
     float shop = 0;
     float checkpoint = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/MoveAi.h"
+#include "model/GameManager.h"
 #include "model/GameSettings.h"
 #include "model/Instructions.h"
 #include "model/Utility.h"
@@ -41,9 +42,13 @@ std::shared_ptr<const AiManager::Constants> Defaults() {
 // Restores the checkpoint rule when a test changes it.
 struct CheckpointRule {
     explicit CheckpointRule(bool afterRegister) {
-        AiManager::SetCheckpointTouchDoneAfterRegister(afterRegister);
+        GameManager::Switches switches = saved;
+        switches.checkpointTouch =
+            afterRegister ? GameManager::CheckpointTouch::REGISTER : GameManager::CheckpointTouch::TURN;
+        GameManager::SetSwitches(switches);
     }
-    ~CheckpointRule() { AiManager::SetCheckpointTouchDoneAfterRegister(true); }
+    ~CheckpointRule() { GameManager::SetSwitches(saved); }
+    const GameManager::Switches saved = GameManager::switches();
 };
 
 const std::vector<std::string_view> quietRoom = {

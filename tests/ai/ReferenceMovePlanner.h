@@ -9,6 +9,7 @@
 #include "ai/AiManager.h"
 #include "ai/Dijkstras.h"
 #include "model/Board.h"
+#include "model/GameManager.h"
 #include "model/GameSettings.h"
 #include "model/Instructions.h"
 #include "model/Pawn.h"
@@ -112,7 +113,7 @@ private:
             const std::vector<Pawn*> killed = board.KilledPawns(alive);
             if (board.IsTile(pawn.position)) {
                 const Tile* tile = board.Item(pawn.position);
-                if (AiManager::IsCheckpointTouchDoneAfterRegister() || i == slots - 1) {
+                if (GameManager::IsCheckpointTouchDoneAfterRegister() || i == slots - 1) {
                     if (tile->Is<ShopTile>() && !pawn.IsShopVisited(tile->As<ShopTile>()->index)) {
                         shop += c.shop;
                         pawn.SetShopVisited(tile->As<ShopTile>()->index);
