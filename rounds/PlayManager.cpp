@@ -1,0 +1,412 @@
+#include "rounds/PlayManager.h"
+
+#include <algorithm>
+
+#include "model/GameManager.h"
+#include "model/Instructions.h"
+#include "model/Pawn.h"
+#include "model/Player.h"
+#include "model/Wall.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRuntime.h"
+#include "view/AnimationSpeed.h"
+#include "view/AntennaGraphics.h"
+#include "view/KillPawn.h"
+#include "view/MovePawn.h"
+#include "view/PawnGraphics.h"
+#include "view/Pusher.h"
+#include "view/RespawnPawn.h"
+#include "view/RoundDisplay.h"
+#include "view/ShortAnimation.h"
+#include "view/TileGraphics.h"
+#include "view/WallGraphics.h"
+
+namespace gs {
+
+namespace {
+
+Handle<PlayManager> published;
+
+// The model of a robot when it is shown (active and enabled).
+PawnGraphics* ShownGraphics(const Pawn& pawn) {
+    return pawn.graphics && pawn.graphics->IsActiveAndEnabled() ? pawn.graphics : nullptr;
+}
+
+}  // namespace
+
+PlayManager::PlayManager() : boardConstruction(std::make_unique<BoardConstruction>()) {}
+
+PlayManager::~PlayManager() = default;
+
+PlayManager* PlayManager::instance() { return published.Get(); }
+
+void PlayManager::Awake() {
+    Log::Info("PlayManager: Awake has executed");
+    if (PlayManager* other = published.Get(); other && other != this) {
+        // The first play manager of a scene stays the only one.
+        Runtime().Destroy(Object());
+        return;
+    }
+    published = Handle<PlayManager>(this);
+}
+
+void PlayManager::Start() {
+    lastMainPlayerInQueue = true;
+    SetPlaySpeed(GameManager::settings().animationSpeed);
+}
+
+void PlayManager::OnDestroy() {
+    if (published.Get() == this) published.Reset();
+}
+
+void PlayManager::SaveGameData(bool, bool) {}
+void PlayManager::LoadGame() {}
+void PlayManager::ReplayMoves() {}
+bool PlayManager::HasReplay() { return false; }
+
+void PlayManager::UpdateInfo(Board&, Pawn& pawn, bool withDamageIndicator) {
+    if (pawn.graphics) pawn.graphics->SetDamageLevel(pawn.life);
+    if (RoundDisplay* display = RoundDisplay::Installed()) display->UpdatePawnInfo(pawn, withDamageIndicator);
+}
+
+Routine PlayManager::EndGameCheck() { co_return; }
+
+void PlayManager::SetPlaySpeed(Settings::AnimationSpeed newSpeed) {
+    speed = newSpeed;
+    AnimationSpeed::Set(newSpeed);
+}
+
+Player* PlayManager::playerOne() const {
+    for (Player* player : mainPlayers)
+        if (std::find(playingPlayers.begin(), playingPlayers.end(), player) != playingPlayers.end()) return player;
+    return nullptr;
+}
+
+Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, int nInstructions, bool shooting,
+                                 bool goShopping, bool endGameCheck, bool checkpointGraphics) {
+    const Settings& settings = GameManager::settings();
+    Log::Info("Play: Round " + std::to_string(round) + std::string(33, '-'));
+    updateGraphics = true;
+    manualControlInput = ManualControlInput::NONE;
+    SetPlaySpeed(GameManager::IsInAutoplayTestMode() ? Settings::AnimationSpeed::OFF : settings.animationSpeed);
+    if (nInstructions == -1) nInstructions = settings.maxSlotSize;
+
+    for (int r = phase; r < nInstructions; ++r) {
+        phase = r;
+        UpdateHUD(localBoard, true, r);
+        Log::Info("Play: board\n" + localBoard.PrintPawnLocationMap());
+        SanityCheck_board(localBoard);
+        Log::Info("Play: Playing instruction index = " + std::to_string(r));
+
+        std::vector<PawnMove> cards;
+        if (r < static_cast<int>(pawnInstructions.size())) cards = pawnInstructions[static_cast<size_t>(r)];
+        co_await PlayInstruction(std::move(cards), localBoard);
+        co_await PlayBoost(localBoard);
+        co_await PlayMoveBelts(localBoard);
+        co_await PlayMovePushers(localBoard, r);
+        co_await PlayMoveGears(localBoard);
+        co_await PlayConsumables(localBoard);
+        if (shooting) co_await PlayWallWeapons(localBoard);
+        co_await PlayRemoveDeadPawnGraphics(localBoard);
+
+        if (GameManager::IsCheckpointTouchDoneAfterRegister()) {
+            co_await PlayCheckpoints(localBoard, checkpointGraphics);
+            if (endGameCheck) {
+                co_await EndGameCheck();
+                if (gameIsFinished) {
+                    UpdateHUD(localBoard, false, -1);
+                    co_return;
+                }
+            }
+            if (goShopping) co_await PlayShop(localBoard);
+        }
+        if (manualControlInput == ManualControlInput::STOP) {
+            co_await ResetGraphicsTo(mainBoard ? *mainBoard : localBoard);
+            co_return;
+        }
+        if (speed != Settings::AnimationSpeed::OFF) co_await WaitSeconds(0.5);
+    }
+
+    if (GameManager::IsCheckpointTouchDoneAfterTurn()) {
+        co_await PlayCheckpoints(localBoard, checkpointGraphics);
+        if (endGameCheck) {
+            co_await EndGameCheck();
+            if (gameIsFinished) {
+                UpdateHUD(localBoard, false, -1);
+                co_return;
+            }
+        }
+        if (goShopping) co_await PlayShop(localBoard);
+    }
+    UpdateHUD(localBoard, false, -1);
+    PlayPowerUpPawns(localBoard);
+    co_await ResetGraphicsTo(mainBoard ? *mainBoard : localBoard);
+    SetPlaySpeed(settings.animationSpeed);
+    Log::Info("Play: Updating end state graphics ready");
+}
+
+Routine PlayManager::PlayInstruction(std::vector<PawnMove> playOrderUnsorted, Board& localBoard) {
+    std::vector<PawnMove> playOrder;
+    for (Pawn* pawn : localBoard.SortPawnsByPriority(localBoard.playingPawns())) {
+        auto entry = std::find_if(playOrderUnsorted.begin(), playOrderUnsorted.end(),
+                                  [&](const PawnMove& move) { return move.pawnName == pawn->uid; });
+        if (entry != playOrderUnsorted.end() && entry->card && entry->card->IsMoveable()) playOrder.push_back(*entry);
+    }
+
+    co_await WaitForAntenna(localBoard, localBoard.playingPawns(), 540.0f, 0.4f, 5.0f);
+
+    AnimationList animations;
+    for (const PawnMove& move : playOrder) {
+        Pawn* pawn = localBoard.GetPlayingPawn(move.pawnName);
+        if (!pawn || !pawn->IsAlive()) continue;
+        const std::vector<bool> alive = localBoard.AlivePawns();
+        const bool played = move.card->Play(localBoard, *pawn);
+        for (Pawn* killed : localBoard.KilledPawns(alive))
+            if (killed != pawn) pawn->AddKill();
+        if (!updateGraphics) continue;
+        if (played && !dynamic_cast<const Instruction_Repair*>(move.card)) move.card->AnimatePlay(localBoard, *pawn);
+        AddAllPawnGraphics(animations, localBoard, pawn);
+        co_await WaitForAnimations(localBoard, animations);
+        co_await PlayRemoveDeadPawnGraphics(localBoard);
+    }
+}
+
+Routine PlayManager::Animate(Board& localBoard) {
+    AnimationList animations;
+    AddAllPawnGraphics(animations, localBoard, nullptr);
+    co_await WaitForAnimations(localBoard, animations);
+}
+
+Routine PlayManager::PlayBoost(Board& localBoard) {
+    const bool used = !localBoard.MovePawnOnBoost().empty();
+    if (!updateGraphics || !used) co_return;
+    co_await Animate(localBoard);
+    co_await PlayRemoveDeadPawnGraphics(localBoard);
+}
+
+Routine PlayManager::PlayMoveBelts(Board& localBoard) {
+    for (int beltSpeed = GameManager::settings().maxBeltSpeed; beltSpeed >= 1; --beltSpeed) {
+        localBoard.MoveBelts(beltSpeed);
+        if (updateGraphics) {
+            co_await Animate(localBoard);
+            co_await PlayRemoveDeadPawnGraphics(localBoard);
+        }
+        localBoard.TurnPawnOnBelt(beltSpeed);
+        if (updateGraphics) co_await Animate(localBoard);
+    }
+}
+
+Routine PlayManager::PlayMovePushers(Board& localBoard, int registerIndex) {
+    // The board reuses its result lists: keep copies across the waits.
+    const Board::ActivePushers pushers = localBoard.ActivatePushers(registerIndex);
+    if (!updateGraphics || (pushers.pawnPush.empty() && pushers.emptyPush.empty())) co_return;
+    AnimationList animations;
+    AddAllPawnGraphics(animations, localBoard, nullptr);
+    for (Wall* wall : pushers.pawnPush)
+        if (Pusher* pusher = wall->graphics ? wall->graphics->pusher() : nullptr)
+            animations.emplace_back(pusher->FullPush());
+    for (Wall* wall : pushers.emptyPush)
+        if (Pusher* pusher = wall->graphics ? wall->graphics->pusher() : nullptr)
+            animations.emplace_back(pusher->SmallPush());
+    co_await WaitForAnimations(localBoard, animations);
+}
+
+Routine PlayManager::PlayMoveGears(Board& localBoard) {
+    localBoard.TurnPawnOnGears();
+    if (updateGraphics) co_await Animate(localBoard);
+}
+
+Routine PlayManager::PlayConsumables(Board& localBoard) {
+    const std::vector<Pawn*> pawns = localBoard.playingPawns();
+    for (Pawn* pawn : pawns)
+        if (localBoard.ActivateConsumable(*pawn) && updateGraphics) co_await Animate(localBoard);
+}
+
+Routine PlayManager::PlayWallWeapons(Board& localBoard) {
+    AnimationList animations;
+    for (Wall* wall : localBoard.wallShooters()) {
+        const Weapon* weapon = wall->GetWeapon();
+        if (!weapon) continue;
+        const Pawn* hit = weapon->Shoot(localBoard, *wall, true);
+        if (!hit || !updateGraphics || !wall->graphics) continue;
+        auto shots = wall->graphics->Shoot(*weapon);
+        if (!shots || GameManager::IsInAutoplayTestMode()) continue;
+        for (ShortAnimation* shot : *shots) animations.emplace_back(shot);
+        co_await WaitForAnimations(localBoard, animations);
+    }
+}
+
+void PlayManager::PlayPowerUpPawns(Board& localBoard) {
+    const std::vector<Pawn*> pawns = localBoard.playingPawns();
+    for (Pawn* pawn : pawns) {
+        pawn->PowerUp();
+        UpdateInfo(localBoard, *pawn, false);
+    }
+}
+
+Routine PlayManager::PlayCheckpoints(Board& localBoard, bool checkpointGraphics) {
+    for (Pawn* pawn : localBoard.CheckPointResolution()) {
+        Log::Info("Play: " + pawn->name + " is on checkpoint for first time and gets repaired");
+        pawn->RecoverHealth(1);
+        const bool graphics = updateGraphics && checkpointGraphics;
+        if (graphics) UpdateInfo(localBoard, *pawn, true);
+        const auto& playing = localBoard.playingPawns();
+        if (std::find(playing.begin(), playing.end(), pawn) != playing.end()) continue;
+        Log::Info("Play: " + pawn->name + " reached final checkpoint");
+        if (!graphics || !pawn->graphics) continue;
+        if (gs::KillPawn* kill = pawn->graphics->KillPawn()) co_await kill->AnimateGraphics();
+        DeactivateGraphics(*pawn);
+    }
+}
+
+Routine PlayManager::PlayShop(Board& localBoard) {
+    for (Pawn* pawn : localBoard.SortPawnsByPriority(localBoard.ShopResolution())) {
+        Log::Info("PlayShop: " + pawn->name + " is on shop for first time and gets repaired");
+        pawn->RecoverHealth(1);
+        if (updateGraphics) UpdateInfo(localBoard, *pawn, false);
+    }
+    co_return;
+}
+
+void PlayManager::AddAllPawnGraphics(AnimationList& animations, Board& localBoard, const Pawn* movePawn) {
+    for (Pawn* pawn : localBoard.playingPawns()) {
+        PawnGraphics* graphics = pawn->graphics;
+        if (!graphics || !graphics->Object().ActiveInHierarchy() || !graphics->IsKinematic()) continue;
+        if (MovePawn* move = graphics->Move(*pawn, pawn == movePawn ? "walk" : "none"))
+            animations.emplace_back(move);
+    }
+}
+
+Routine PlayManager::WaitForAnimations(Board& localBoard, AnimationList& animations) {
+    Handle<PlayManager> self(this);
+    for (const Handle<ShortAnimation>& animation : animations)
+        if (ShortAnimation* running = animation.Get()) StartRoutine(running->AnimateGraphics());
+    while (true) {
+        bool running = false;
+        for (const Handle<ShortAnimation>& animation : animations)
+            if (animation && animation->AnimationIsRunning()) running = true;
+        co_await NextFrame();
+        if (!self) co_return;
+        if (!running) break;
+    }
+    animations.clear();
+    const std::vector<Pawn*> pawns = localBoard.playingPawns();
+    for (Pawn* pawn : pawns) UpdateInfo(localBoard, *pawn, true);
+}
+
+Routine PlayManager::RemovePawnGraphics(Pawn& pawn, const char* ending) {
+    if (RoundDisplay* display = RoundDisplay::Installed()) display->ShowMessage(pawn.name + ending, -1.0f);
+    if (gs::KillPawn* kill = pawn.graphics->KillPawn()) co_await kill->AnimateGraphics();
+    DeactivateGraphics(pawn);
+}
+
+Routine PlayManager::PlayRemoveDeadPawnGraphics(Board& localBoard) {
+    if (!updateGraphics) co_return;
+    const std::vector<Pawn*> playing = localBoard.playingPawns();
+    for (Pawn* pawn : playing)
+        if (!pawn->IsAlive() && ShownGraphics(*pawn)) co_await RemovePawnGraphics(*pawn, " has been destroyed.");
+    const std::vector<Pawn*> finished = localBoard.finishedPawns();
+    for (Pawn* pawn : finished)
+        if (ShownGraphics(*pawn)) co_await RemovePawnGraphics(*pawn, " has finished.");
+}
+
+Routine PlayManager::ResetGraphicsTo(Board& localBoard) {
+    Log::Info("PlayManager: Reset graphics to mainBoard");
+    manualControlInput = ManualControlInput::NONE;
+    UpdateHUD(localBoard, false, -1);
+    for (Pawn* pawn : localBoard.playingPawns()) {
+        if (!pawn->graphics || pawn->graphics->Object().ActiveSelf()) continue;
+        if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn)) StartRoutine(respawn->AnimateGraphics());
+        ActivateGraphics(*pawn);
+    }
+    for (Pawn* pawn : localBoard.playingPawns()) {
+        if (pawn->graphics) pawn->graphics->Teleport(*pawn);
+        UpdateInfo(localBoard, *pawn, false);
+    }
+    co_return;
+}
+
+Routine PlayManager::WaitForAntenna(Board& localBoard, std::vector<Pawn*> pawns, float rotationSpeed,
+                                    float rayTime, float raySpeed) {
+    const AntennaTile* tile = localBoard.antennaTile();
+    if (!tile || speed == Settings::AnimationSpeed::OFF) co_return;
+    AntennaGraphics* antenna = tile->graphics ? tile->graphics->antenna.Get() : nullptr;
+    if (!antenna) co_return;
+    antenna->Setup(rotationSpeed, rayTime, raySpeed, std::vector<const Pawn*>(pawns.begin(), pawns.end()));
+    AnimationList animations{Handle<ShortAnimation>(antenna)};
+    co_await WaitForAnimations(localBoard, animations);
+}
+
+void PlayManager::UpdateHUD(Board& localBoard, bool showCards, int instruction) {
+    RoundDisplay* display = RoundDisplay::Installed();
+    if (!display) return;
+    const Settings& settings = GameManager::settings();
+    if (mainPlayers.size() == 1) {
+        const Pawn* pawn = localBoard.GetPawn(std::string_view(mainPlayers.front()->uid));
+        const int life = pawn ? pawn->life : settings.startLife;
+        display->DisplayRegisterSlotVisuals(showCards, settings.maxSlotSize - life);
+    }
+    display->HighLightRegister(instruction);
+}
+
+void PlayManager::ManualControl_Stop() {
+    updateGraphics = false;
+    manualControlInput = ManualControlInput::STOP;
+    Log::Info("Manual input: Press registered: STOP");
+}
+
+void PlayManager::ManualControl_FastForward() {
+    SetPlaySpeed(Settings::AnimationSpeed::OFF);
+    manualControlInput = ManualControlInput::FAST_FORWARD;
+}
+
+void PlayManager::SanityCheck_finishedPlayer() {
+    if (!mainBoard) return;
+    auto isFinished = [&](const Player* player) {
+        return std::find(finishedPlayers.begin(), finishedPlayers.end(), player) != finishedPlayers.end();
+    };
+    for (Pawn* pawn : mainBoard->playingPawns()) {
+        const std::unique_ptr<Player>* player = players.get(pawn->uid);
+        if (player && isFinished(player->get())) Log::Error("PlayManager: " + pawn->name + " is playing without a player");
+    }
+    for (Player* player : finishedPlayers) {
+        const auto& playing = mainBoard->playingPawns();
+        const bool hasPawn = std::any_of(playing.begin(), playing.end(),
+                                         [&](const Pawn* pawn) { return pawn->uid == player->uid; });
+        if (hasPawn) Log::Error("PlayManager: " + player->name + " has finsihed but still has a pawn in play ");
+    }
+}
+
+void PlayManager::SanityCheck_board(const Board& localBoard) {
+    const std::string map = localBoard.PrintPawnLocationMap();
+    const auto occupied = std::count(map.begin(), map.end(), '*');
+    const auto& playing = localBoard.playingPawns();
+    const auto alive = std::count_if(playing.begin(), playing.end(), [](const Pawn* pawn) { return pawn->IsAlive(); });
+    if (occupied != alive)
+        Log::Error("PlayManager: There are " + std::to_string(occupied) + " pawns but " +
+                   std::to_string(playing.size()) + " in map");
+    for (const Pawn* pawn : playing) {
+        if (!pawn->IsAlive() || !pawn->graphics) continue;
+        const glm::vec3 world = pawn->graphics->Object().Position();
+        if (Vector(world) != pawn->position)
+            Log::Error("PlayManager: " + pawn->name + " does not align with graphics: " + pawn->position.ToString() +
+                       ", (" + std::to_string(world.x) + ", " + std::to_string(world.y) + ", " +
+                       std::to_string(world.z) + ")");
+    }
+}
+
+void PlayManager::SanityChecks() {
+    SanityCheck_finishedPlayer();
+    if (mainBoard) SanityCheck_board(*mainBoard);
+}
+
+void PlayManager::ActivateGraphics(const Pawn& pawn) {
+    if (RoundDisplay* display = RoundDisplay::Installed()) display->ActivatePawnInfo(pawn);
+}
+
+void PlayManager::DeactivateGraphics(const Pawn& pawn) {
+    if (RoundDisplay* display = RoundDisplay::Installed()) display->DeactivatePawnInfo(pawn);
+}
+
+}  // namespace gs

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Board.h"
+#include "model/BoardConfig.h"
+#include "model/BoardConstruction.h"
+#include "model/Settings.h"
+#include "platform/core/OrderedMap.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Routine.h"
+
+namespace gs {
+
+class Instruction;
+class Player;
+class ShortAnimation;
+
+// The base of every game mode's play manager: the one scene component of a
+// play scene that owns the main board and the players and plays rounds. A
+// round executes register by register: the cards in antenna priority order,
+// then the board elements in their fixed order (boost, the two belt passes
+// with their turns, the pushers of the register's parity, gears, consumables,
+// wall lasers), the removal of destroyed robots, and the checkpoints, the
+// end-of-game check and the workshops after every register or once after the
+// last register, as the game manager's rule switch says.
+//
+// The board rules change only the logical board; every change is then shown
+// by the board's animation objects, started together and polled frame by
+// frame until none runs. While `updateGraphics` is false (after the Stop
+// control) the steps change the board alone; at play speed OFF every
+// animation takes no time and the pauses and the antenna animation are left
+// out. Every round operation is a frame-stepped routine of this component and
+// runs on the main thread.
+class PlayManager : public Component {
+public:
+    // Execution controls of the execution panels.
+    enum class ManualControlInput { NONE = 0, STOP = 1, FAST_FORWARD = 2 };
+
+    // One robot's card for one register.
+    struct PawnMove {
+        PawnMove(std::string pawnName, Instruction* card) : pawnName(std::move(pawnName)), card(card) {}
+        // The uid of the robot that plays the card.
+        std::string pawnName;
+        // The card, owned by its player or deck.
+        Instruction* card = nullptr;
+        int priority = 0;
+    };
+    // A round's program: register i holds the cards of register i, at most one per robot.
+    using Program = std::vector<std::vector<PawnMove>>;
+    // Animations collected for one wait.
+    using AnimationList = std::vector<Handle<ShortAnimation>>;
+
+    PlayManager();
+    ~PlayManager() override;
+
+    // The play manager of the loaded play scene, or null.
+    static PlayManager* instance();
+
+    // The mode's hooks.
+    // Writes or erases the saved game; the base does nothing.
+    virtual void SaveGameData(bool playerTimerIsRunning, bool erase);
+    // Loads or sets up the mode's game and starts its round loop; the base does nothing.
+    virtual void LoadGame();
+    // Replays the last round; the base does nothing.
+    virtual void ReplayMoves();
+    // Whether the last round can be replayed; the base has none.
+    virtual bool HasReplay();
+    // Refreshes a robot's information display and damage effects.
+    virtual void UpdateInfo(Board& localBoard, Pawn& pawn, bool withDamageIndicator);
+    // Decides whether the game is over and sets gameIsFinished; the base ends at once.
+    virtual Routine EndGameCheck();
+
+    // Executes the registers of one round on `localBoard`, starting at register
+    // `phase`. nInstructions -1 plays Settings::maxSlotSize registers.
+    Routine WaitForMove(Program pawnInstructions, Board& localBoard, int nInstructions, bool shooting,
+                        bool goShopping, bool endGameCheck, bool checkpointGraphics);
+    // Plays one register's cards in antenna priority order.
+    Routine PlayInstruction(std::vector<PawnMove> playOrderUnsorted, Board& localBoard);
+    // The board elements of one register.
+    Routine PlayBoost(Board& localBoard);
+    Routine PlayMoveBelts(Board& localBoard);
+    Routine PlayMovePushers(Board& localBoard, int registerIndex);
+    Routine PlayMoveGears(Board& localBoard);
+    Routine PlayConsumables(Board& localBoard);
+    Routine PlayWallWeapons(Board& localBoard);
+    // Powers every playing robot up again after the round.
+    void PlayPowerUpPawns(Board& localBoard);
+    // Repairs every robot that reached its next checkpoint and hides those that finished.
+    Routine PlayCheckpoints(Board& localBoard, bool checkpointGraphics);
+    // Repairs every robot on a workshop it had not visited, in antenna priority order.
+    Routine PlayShop(Board& localBoard);
+
+    // View synchronisation.
+    // Appends a move animation for every shown robot of the board; `movePawn` walks.
+    void AddAllPawnGraphics(AnimationList& animations, Board& localBoard, const Pawn* movePawn);
+    // Starts every animation of the list, waits until none runs, empties the list
+    // and refreshes every playing robot's information display. At least one frame.
+    Routine WaitForAnimations(Board& localBoard, AnimationList& animations);
+    // Announces, dissolves and hides robots that were destroyed or finished.
+    Routine PlayRemoveDeadPawnGraphics(Board& localBoard);
+    // Puts every playing robot's model back on its robot's pose, within the frame.
+    Routine ResetGraphicsTo(Board& localBoard);
+    // The antenna's priority animation over the robots; nothing without an antenna or at OFF.
+    Routine WaitForAntenna(Board& localBoard, std::vector<Pawn*> pawns, float rotationSpeed, float rayTime,
+                           float raySpeed);
+    // The register slot display of a single human player and the register highlight.
+    void UpdateHUD(Board& localBoard, bool showCards, int instruction);
+
+    // Execution controls.
+    // The rest of the register runs on the board alone, then the round ends.
+    void ManualControl_Stop();
+    // The rest of the round runs without pauses or animation time.
+    void ManualControl_FastForward();
+
+    // Checks that only log.
+    void SanityCheck_finishedPlayer();
+    void SanityCheck_board(const Board& localBoard);
+    void SanityChecks();
+
+    // The animation speed of the running execution (also published to the board animations).
+    Settings::AnimationSpeed playSpeed() const { return speed; }
+    void SetPlaySpeed(Settings::AnimationSpeed newSpeed);
+
+    // Tile counts of the main board.
+    int boardSizeX() const { return mainBoard ? mainBoard->GetTileSizeX() : 0; }
+    int boardSizeZ() const { return mainBoard ? mainBoard->GetTileSizeZ() : 0; }
+    // The first local human player still playing, or null.
+    Player* playerOne() const;
+
+    std::unique_ptr<BoardConstruction> boardConstruction;
+    std::unique_ptr<Board> mainBoard;
+    std::unique_ptr<BoardConfig> boardConfig;
+    bool executingMoveSequence = false;
+    bool gameIsFinished = false;
+    bool isWaitingForPlayers = false;
+    bool isWaitingForAi = false;
+    Player* mainPlayer = nullptr;
+    int round = 0;
+    // 0-based index of the register being executed; -1 outside execution.
+    int phase = 0;
+    bool showMainPlayerBreadCrumbs = false;
+    bool showMainPlayerAiPath = false;
+    bool lastMainPlayerInQueue = false;
+    // Every player of the game by uid, in the game's player order.
+    OrderedMap<std::string, std::unique_ptr<Player>> players;
+    std::vector<Player*> mainPlayers;
+    std::vector<Player*> finishedPlayers;
+    std::vector<Player*> playingPlayers;
+    bool updateGraphics = true;
+    bool showMainPlayerName = false;
+    ManualControlInput manualControlInput = ManualControlInput::NONE;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    // Shows and hides a robot's information display.
+    static void ActivateGraphics(const Pawn& pawn);
+    static void DeactivateGraphics(const Pawn& pawn);
+    // A move animation for every shown robot, started and waited for.
+    Routine Animate(Board& localBoard);
+    // Announces and dissolves one robot, then hides it.
+    Routine RemovePawnGraphics(Pawn& pawn, const char* ending);
+
+    Settings::AnimationSpeed speed = Settings::AnimationSpeed::NORMAL;
+};
+
+}  // namespace gs
