@@ -390,6 +390,19 @@ struct Library {
     std::shared_ptr<Mesh> robotVisor = Box({0.34f, 0.08f, 0.04f}, {0.0f, 0.36f, 0.27f});
     std::shared_ptr<Mesh> robotNose;
     std::shared_ptr<Mesh> robotRoundBody = Cylinder(0.27f, 0.34f, 20);
+    std::shared_ptr<Mesh> windowSill = Box({0.9f, 0.06f, 0.12f});
+    std::shared_ptr<Mesh> windowPane = Box({0.8f, 0.8f, 0.03f});
+    std::shared_ptr<Mesh> doorPost = Box({0.2f, 2.8f, 0.3f}, {0.0f, 1.4f, 0.0f});
+    std::shared_ptr<Mesh> doorShutter = Box({3.0f, 0.6f, 0.3f});
+    std::shared_ptr<Mesh> ladderRail = Box({0.06f, 2.6f, 0.06f}, {0.0f, 1.3f, 0.0f});
+    std::shared_ptr<Mesh> ladderRung = Box({0.5f, 0.04f, 0.04f});
+    std::shared_ptr<Mesh> speakerBox = Box({0.35f, 0.5f, 0.25f});
+    std::shared_ptr<Mesh> speakerCone = Cylinder(0.12f, 0.02f, 16);
+    std::shared_ptr<Mesh> extinguisher = Cylinder(0.07f, 0.45f, 14);
+    std::shared_ptr<Mesh> valve = Box({0.05f, 0.08f, 0.12f});
+    std::shared_ptr<Mesh> hammerHandle = Box({0.05f, 0.4f, 0.05f});
+    std::shared_ptr<Mesh> hammerHead = Box({0.18f, 0.08f, 0.08f});
+    std::shared_ptr<Mesh> paperSheet = FlatQuad(0.21f, 0.297f, 0.003f, "PaperSheet");
     // Frame pieces by length (1, 12 and 16 tiles).
     std::array<std::shared_ptr<Mesh>, 3> lowerFrame, upperFrame, roof;
 
@@ -422,6 +435,11 @@ struct Library {
     std::shared_ptr<Material> robotBodyMaterial = Lit("RobotBody", Vec4(1.0f));
     std::shared_ptr<Material> robotDark = Lit("RobotDark", Vec4(0.12f, 0.12f, 0.14f, 1.0f));
     std::shared_ptr<Material> robotNoseMaterial = Glow("RobotNose", Vec4(1.0f, 0.95f, 0.4f, 1.0f), false);
+    std::shared_ptr<Material> glass = Glow("Glass", Vec4(0.55f, 0.70f, 0.85f, 1.0f), false);
+    std::shared_ptr<Material> hazard = Lit("Hazard", HAZARD);
+    std::shared_ptr<Material> extinguisherRed = Lit("ExtinguisherRed", Vec4(0.80f, 0.08f, 0.06f, 1.0f));
+    std::shared_ptr<Material> wood = Lit("Wood", Vec4(0.55f, 0.36f, 0.18f, 1.0f));
+    std::shared_ptr<Material> paper = Lit("Paper", WHITE);
     std::array<std::shared_ptr<Material>, 10> starts;
     std::array<std::shared_ptr<Material>, 10> checkpoints;
     std::array<std::shared_ptr<Material>, 9> flags;
@@ -579,6 +597,57 @@ void FramePiece(SceneObject& root, const std::shared_ptr<Mesh>& mesh, const std:
     Part(root, "Piece", mesh, material, {0.0f, height, 0.0f});
 }
 
+// Scenery: windows and doors stand on the floor facing +Z, the rest as drawn.
+void Window(SceneObject& root)
+{
+    Library& lib = Lib();
+    Part(root, "Sill", lib.windowSill, lib.frame, {0.0f, 0.9f, 0.0f});
+    Part(root, "Pane", lib.windowPane, lib.glass, {0.0f, 1.35f, 0.0f});
+}
+
+void GarageDoor(SceneObject& root)
+{
+    Library& lib = Lib();
+    Part(root, "LeftPost", lib.doorPost, lib.frame, {-1.5f, 0.0f, 0.0f});
+    Part(root, "RightPost", lib.doorPost, lib.frame, {1.5f, 0.0f, 0.0f});
+    Part(root, "Shutter", lib.doorShutter, lib.steel, {0.0f, 2.6f, 0.0f});
+}
+
+void Ladder(SceneObject& root)
+{
+    Library& lib = Lib();
+    Part(root, "LeftRail", lib.ladderRail, lib.hazard, {-0.25f, 0.0f, 0.0f});
+    Part(root, "RightRail", lib.ladderRail, lib.hazard, {0.25f, 0.0f, 0.0f});
+    for(int i = 0; i < 6; ++i)
+        Part(root, "Rung" + std::to_string(i), lib.ladderRung, lib.hazard, {0.0f, 0.3f + 0.4f * i, 0.0f});
+}
+
+void Loudspeaker(SceneObject& root)
+{
+    Library& lib = Lib();
+    Part(root, "Box", lib.speakerBox, lib.darkSteel);
+    Part(root, "Cone", lib.speakerCone, lib.steel, {0.0f, 0.0f, 0.13f}, {90.0f, 0.0f, 0.0f});
+}
+
+void FireExtinguisher(SceneObject& root)
+{
+    Library& lib = Lib();
+    Part(root, "Bottle", lib.extinguisher, lib.extinguisherRed, {0.0f, 0.0f, 0.0f});
+    Part(root, "Valve", lib.valve, lib.darkSteel, {0.0f, 0.26f, 0.0f});
+}
+
+void Hammer(SceneObject& root)
+{
+    Library& lib = Lib();
+    Part(root, "Handle", lib.hammerHandle, lib.wood);
+    Part(root, "Head", lib.hammerHead, lib.darkSteel, {0.0f, 0.18f, 0.0f});
+}
+
+void Paper(SceneObject& root)
+{
+    Part(root, "Sheet", Lib().paperSheet, Lib().paper);
+}
+
 void Robot(SceneObject& robot, int model)
 {
     Library& lib = Lib();
@@ -653,6 +722,15 @@ const std::vector<TemplateDefinition>& Definitions()
             {BoardAssets::WALL_ROOF_16, [](SceneObject& o) { FramePiece(o, Lib().roof[2], Lib().roofPanel); }},
             // The trigger that catches robots leaving the board; its volume comes with the physics.
             {BoardAssets::BOARD_COLLIDER, [](SceneObject&) {}},
+            {BoardAssets::WINDOW, Window},
+            {BoardAssets::GARAGE_DOOR_OPEN, GarageDoor},
+            {BoardAssets::LADDER, Ladder},
+            {BoardAssets::LOUDSPEAKER, Loudspeaker},
+            {BoardAssets::FIRE_EXTINGUISHER, FireExtinguisher},
+            {BoardAssets::HAMMER, Hammer},
+            {BoardAssets::PAPER, Paper},
+            // The canvas the tile markers are laid on; the markers bring their own art.
+            {BoardAssets::MARKER_CANVAS, [](SceneObject&) {}},
         };
         for(int model = 0; model < BoardAssets::PAWN_MODEL_COUNT; ++model)
             list.push_back(

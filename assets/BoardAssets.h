@@ -77,6 +77,15 @@ public:
     // Robot models, by model index: "pawnGraphics_0", ...
     static constexpr const char* PAWN_GRAPHICS = "pawnGraphics_";
     static constexpr int PAWN_MODEL_COUNT = 2;
+    // Scenery around and on the board, and the empty marker canvas.
+    static constexpr const char* WINDOW = "window";
+    static constexpr const char* GARAGE_DOOR_OPEN = "garageDoorOpen";
+    static constexpr const char* LADDER = "ladder";
+    static constexpr const char* LOUDSPEAKER = "loudSpekar";
+    static constexpr const char* FIRE_EXTINGUISHER = "fireExtinguisher";
+    static constexpr const char* HAMMER = "hammer";
+    static constexpr const char* PAPER = "paper_0";
+    static constexpr const char* MARKER_CANVAS = "markerCanvas";
 
     // Names of child objects that the view and the construction look for.
     static constexpr const char* BELT_TAG = "Belt";

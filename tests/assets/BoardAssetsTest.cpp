@@ -68,9 +68,12 @@ TEST_F(BoardAssetsTest, EveryTemplateBuildsAndRendersWithoutGlErrors)
         ASSERT_NE(copy, nullptr);
         runtime.Step();
         EXPECT_TRUE(GraphicsContext::CheckErrors(name.c_str()));
-        // Everything but the trigger (which has no look until it has physics) shows on screen.
-        if(name == BoardAssets::BOARD_COLLIDER)
+        // Everything but the trigger (which has no look until it has physics) and
+        // the empty marker canvas shows on screen.
+        if(name == BoardAssets::BOARD_COLLIDER || name == BoardAssets::MARKER_CANVAS)
             EXPECT_EQ(Drawn(), 0);
+        else if(name == BoardAssets::HAMMER)
+            EXPECT_GT(Drawn(), 10);  // a thin handle standing on end
         else
             EXPECT_GT(Drawn(), 30);
         runtime.DestroyImmediate(*copy);

@@ -1,8 +1,10 @@
 // snapshot SUBJECT ... OUT.png: renders a subject headless and writes it as a PNG.
 //   snapshot assets OUT.png         every board template laid out on a sheet
-//   snapshot layout NAME OUT.png    the board of a layout, seen from the board camera
+//   snapshot board NAME OUT.png     the board scene of a layout, bound to a game
+//                                   (antenna and flag poles up), seen from the
+//                                   default board camera over the board centre
 // --framed builds the board with its upper frame, roof and pillars too, as the
-// stored course scenes have them.
+// stored course scenes have them; --seed N picks another antenna and checkpoints.
 // Renders with SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise, at
 // 1280 x 720 (--size WxH changes it), and prints the draw calls and the time of
 // a frame.
@@ -19,7 +21,10 @@
 
 #include "assets/BoardAssets.h"
 #include "layouts/Layouts.h"
+#include "model/Board.h"
 #include "model/BoardConfig.h"
+#include "model/BoardConstruction.h"
+#include "model/Utility.h"
 #include "platform/core/Clock.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/render/Gl.h"
@@ -28,7 +33,11 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneRuntime.h"
-#include "tools/snapshot/BoardSceneAssembly.h"
+#include "view/BoardSceneConstruction.h"
+#include "view/BoardTemplates.h"
+#include "view/ConfigurationManager.h"
+#include "view/PrefabManager.h"
+#include "view/SceneBoardBinding.h"
 
 using namespace gs;
 
@@ -38,7 +47,7 @@ int Usage()
 {
     std::fprintf(stderr,
         "usage: snapshot [--size WxH] assets OUT.png\n"
-        "       snapshot [--size WxH] [--framed] layout NAME OUT.png\n");
+        "       snapshot [--size WxH] [--framed] [--seed N] board NAME OUT.png\n");
     return 2;
 }
 
@@ -149,22 +158,55 @@ bool BuildSheet(SceneRuntime& runtime, glm::vec3& min, glm::vec3& max)
     return true;
 }
 
-bool BuildLayout(SceneRuntime& runtime, const std::string& name, bool framed, glm::vec3& min, glm::vec3& max)
+// The board centre of the camera rig: the middle column, and the layout's
+// camera row, or the middle row when it has none.
+glm::vec3 BoardCentre(const BoardConfig& layout)
+{
+    float z = layout.cameraZ == -1.0f ? (layout.GetTileSizeZ() - 1) * 0.5f : layout.cameraZ;
+    return glm::vec3((layout.GetTileSizeX() - 1) * 0.5f, 0.0f, z);
+}
+
+// The default board camera: on the rig over the board centre, looking down
+// from the near side at the widest zoom, moved back until the whole board is
+// in the picture.
+void PlaceBoardCamera(CameraComponent& camera, const BoardConfig& layout)
+{
+    SceneObject& object = camera.Object();
+    camera.camera.fieldOfView = 40.0f;
+    object.SetEulerAngles({60.0f, 0.0f, 0.0f});
+    const glm::vec3 centre = BoardCentre(layout);
+    const float columns = static_cast<float>(layout.GetTileSizeX());
+    const float rows = static_cast<float>(layout.GetTileSizeZ());
+    const glm::ivec2 size = camera.camera.PixelSize();
+    for(float distance = 4.0f; distance < 200.0f; distance += 0.25f) {
+        object.SetPosition(centre - object.Forward() * distance);
+        bool inside = true;
+        // The board with its frame, which stands a little above the tiles.
+        for(int corner = 0; corner < 8 && inside; ++corner) {
+            glm::vec3 point((corner & 1) ? columns : -1.0f, (corner & 4) ? 0.6f : 0.0f, (corner & 2) ? rows : -1.0f);
+            glm::vec3 screen = camera.WorldToScreenPoint(point);
+            inside = screen.z > 0.0f && screen.x >= size.x * 0.02f && screen.x <= size.x * 0.98f
+                && screen.y >= size.y * 0.02f && screen.y <= size.y * 0.98f;
+        }
+        if(inside)
+            return;
+    }
+}
+
+// The board scene of a layout as a game binds it: built from the templates,
+// then bound with the antenna tower and the flag poles put up.
+std::unique_ptr<BoardConfig> BuildBoard(SceneRuntime& runtime, const std::string& name, bool framed, int seed)
 {
     std::unique_ptr<BoardConfig> layout = CreateLayout(name);
     if(!layout)
-        return false;
-    BoardSceneAssembly::Options options;
-    options.createLowerFrame = true;
-    options.createUpperFrame = framed;
-    options.placeFlagsAndAntennas = true;
-    if(!BoardSceneAssembly::Build(runtime, *layout, options))
-        return false;
-    const float columns = static_cast<float>(layout->GetTileSizeX());
-    const float rows = static_cast<float>(layout->GetTileSizeZ());
-    min = glm::vec3(-0.9f, 0.0f, -0.9f);
-    max = glm::vec3(columns - 0.1f, 0.6f, rows - 0.1f);
-    return true;
+        return nullptr;
+    Utility::SeedSharedGenerators(static_cast<uint64_t>(seed), static_cast<uint64_t>(seed));
+    if(!BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, framed))
+        return nullptr;
+    SceneBoardBinding binding(&runtime);
+    if(!BoardConstruction(&binding).ConfigureBoard(*layout))
+        return nullptr;
+    return layout;
 }
 
 }  // namespace
@@ -178,11 +220,20 @@ int main(int argc, char** argv)
             return Usage();
         args.erase(args.begin(), args.begin() + 2);
     }
-    bool framed = !args.empty() && args[0] == "--framed";
-    if(framed)
-        args.erase(args.begin());
+    bool framed = false;
+    int seed = 1;
+    while(!args.empty() && (args[0] == "--framed" || args[0] == "--seed")) {
+        if(args[0] == "--framed") {
+            framed = true;
+            args.erase(args.begin());
+            continue;
+        }
+        if(args.size() < 2 || std::sscanf(args[1].c_str(), "%d", &seed) != 1)
+            return Usage();
+        args.erase(args.begin(), args.begin() + 2);
+    }
     bool sheet = args.size() == 2 && args[0] == "assets";
-    bool board = args.size() == 3 && args[0] == "layout";
+    bool board = args.size() == 3 && args[0] == "board";
     if(!sheet && !board)
         return Usage();
     const std::string out = args.back();
@@ -200,18 +251,31 @@ int main(int argc, char** argv)
     ManualClock clock(1.0 / 60.0);
     ScopedClock scopedClock(clock);
     SceneRuntime runtime;
-    BoardAssets::RegisterTemplates(runtime);
+    BoardTemplates::Register(runtime);
+    SceneObject& registries = runtime.CreateObject("Registries");
+    registries.AddComponent<ConfigurationManager>();
+    registries.AddComponent<PrefabManager>();
     SceneRenderer renderer(runtime);
     renderer.Attach();
     AddLights(runtime);
     CameraComponent& camera = AddCamera(runtime);
 
-    glm::vec3 min(0.0f), max(0.0f);
-    if(sheet ? !BuildSheet(runtime, min, max) : !BuildLayout(runtime, args[1], framed, min, max)) {
-        std::fprintf(stderr, "snapshot: nothing to draw\n");
-        return 1;
+    if(sheet) {
+        glm::vec3 min(0.0f), max(0.0f);
+        if(!BuildSheet(runtime, min, max)) {
+            std::fprintf(stderr, "snapshot: nothing to draw\n");
+            return 1;
+        }
+        FrameCamera(camera, min, max, 55.0f);
     }
-    FrameCamera(camera, min, max, sheet ? 55.0f : 58.0f);
+    else {
+        std::unique_ptr<BoardConfig> layout = BuildBoard(runtime, args[1], framed, seed);
+        if(!layout) {
+            std::fprintf(stderr, "snapshot: no board %s\n", args[1].c_str());
+            return 1;
+        }
+        PlaceBoardCamera(camera, *layout);
+    }
 
     // The first frame merges the static board; the ones after show a frame's usual cost.
     runtime.Step();

@@ -1,0 +1,72 @@
+#include "view/AntennaGraphics.h"
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "assets/BoardAssets.h"
+#include "model/Pawn.h"
+#include "model/Utility.h"
+#include "model/UtilityMotion.h"
+#include "model/Vector.h"
+
+namespace gs {
+
+void AntennaGraphics::Setup(float rotationSpeed_, float rayTime_, float raySpeed_, std::vector<const Pawn*> pawns_)
+{
+    rotationSpeed = rotationSpeed_;
+    rayTime = rayTime_;
+    raySpeed = raySpeed_;
+    pawns = std::move(pawns_);
+}
+
+SceneObject* AntennaGraphics::Dish()
+{
+    if(!dishBase)
+        dishBase = Object().FindChild(BoardAssets::DISH);
+    return dishBase.Get();
+}
+
+float AntennaGraphics::DishAngle()
+{
+    SceneObject* dish = Dish();
+    return dish ? Utility::AngleInterval360(dish->LocalEulerAngles().y) : 0.0f;
+}
+
+float AntennaGraphics::TargetAngle(const Pawn& target)
+{
+    glm::vec3 at = Object().Position();
+    Vector cell(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.z)));
+    Vector toward(target.position.x - cell.x, target.position.z - cell.z);
+    return toward.Angle() + BoardAssets::FACING_YAW;
+}
+
+Routine AntennaGraphics::AnimateGraphics_local()
+{
+    Handle<AntennaGraphics> self(this);
+    const std::vector<const Pawn*> order = pawns;
+    for(const Pawn* pawn : order) {
+        if(!self)
+            co_return;
+        if(!pawn || !pawn->IsAlive() || pawn->isPoweredDown)
+            continue;
+        SceneObject* dish = Dish();
+        if(!dish)
+            co_return;
+        float turn = Utility::AngleInterval180(TargetAngle(*pawn) - DishAngle());
+        float time = rotationSpeed > 0.0f ? std::fabs(turn) / rotationSpeed : 0.0f;
+        Utility::SInterp interpolator(turn, time);
+        while(!interpolator.IsFinished()) {
+            float step = interpolator.GetValue();
+            if(!self || !dishBase)
+                co_return;
+            glm::vec3 euler = dishBase->LocalEulerAngles();
+            euler.y += step;
+            dishBase->SetLocalEulerAngles(euler);
+            co_await NextFrame();
+        }
+        co_await WaitSeconds(rayTime);
+    }
+}
+
+}  // namespace gs

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Handle.h"
+#include "platform/scene/SceneObject.h"
+#include "view/Graphics.h"
+
+namespace gs {
+
+class Pawn;
+
+// The priority antenna tower standing on the antenna tile. Each run of its
+// animation turns the dish to every given robot in turn and holds it there
+// for `rayTime`, which shows the order in which the robots act this register.
+// The dish is drawn facing +Z and turns about the vertical.
+class AntennaGraphics : public CopyableComponent<AntennaGraphics, Graphics> {
+public:
+    // Degrees per second of a dish turn, seconds the dish stays on each robot,
+    // and the scroll speed of the ray's texture.
+    float rotationSpeed = 180.0f;
+    float rayTime = 1.0f;
+    float raySpeed = 4.0f;
+
+    // Stores the values for the next run: the robots in the order they act.
+    void Setup(float rotationSpeed, float rayTime, float raySpeed, std::vector<const Pawn*> pawns);
+    // The robots of the next run.
+    const std::vector<const Pawn*>& Pawns() const { return pawns; }
+    // The dish's turn about the vertical, in degrees 0..360.
+    float DishAngle();
+
+protected:
+    Routine AnimateGraphics_local() override;
+
+private:
+    SceneObject* Dish();
+    // The dish angle that points at `target` from the antenna's own cell.
+    float TargetAngle(const Pawn& target);
+
+    Handle<SceneObject> dishBase;
+    std::vector<const Pawn*> pawns;
+};
+
+}  // namespace gs

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+namespace gs {
+
+class Material;
+class SceneObject;
+
+// The scene-wide registry of the view's visual templates, grouped by purpose;
+// templates are named templates of the scene runtime, copied with
+// SceneRuntime::Instantiate. This holds the groups the board scenes read: the
+// belt materials, the marker canvas, the pit smoke and the board decorations.
+// A field left empty names no template, and the code that would copy it skips it.
+class PrefabManager : public CopyableComponent<PrefabManager> {
+public:
+    struct Effects {
+        // Smoke over the pits of boards built at run time.
+        std::string PitSmoke;
+    };
+    struct Markers {
+        // The world-space canvas on which tile markers are drawn.
+        std::string markerCanvas = "markerCanvas";
+    };
+    struct Makeup {
+        std::string garageDoorOpen = "garageDoorOpen";
+        std::string loudSpekar = "loudSpekar";
+        std::string ladder = "ladder";
+        std::string fireExtinguisher = "fireExtinguisher";
+        std::string hammer = "hammer";
+        std::vector<std::string> cardboardBoxes;
+        std::vector<std::string> papers = {"paper_0"};
+        std::string window = "window";
+    };
+    struct Materials {
+        // Belt surfaces of speed 1 and 2 that boards built at run time copy.
+        std::shared_ptr<Material> beltRubber1;
+        std::shared_ptr<Material> beltRubber2;
+    };
+
+    // Fills the groups with the board's own templates and materials.
+    PrefabManager();
+
+    Effects effects;
+    Markers markers;
+    Makeup makeup;
+    Materials materials;
+
+    // The registry of the running scene: the one that woke last, or else the first
+    // found in the loaded scenes of the current runtime; null when there is none.
+    static PrefabManager* Instance();
+    static Handle<PrefabManager> instance;
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace gs
