@@ -4,6 +4,8 @@
 
 #include "model/GameManager.h"
 #include "model/Instructions.h"
+#include "model/PlayerPlanners.h"
+#include "model/Utility.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
 #include "model/Wall.h"
@@ -141,6 +143,7 @@ Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, in
     }
     UpdateHUD(localBoard, false, -1);
     PlayPowerUpPawns(localBoard);
+    co_await PlayRespawnPawns(localBoard, false);
     co_await ResetGraphicsTo(mainBoard ? *mainBoard : localBoard);
     SetPlaySpeed(settings.animationSpeed);
     Log::Info("Play: Updating end state graphics ready");
@@ -269,6 +272,46 @@ Routine PlayManager::PlayShop(Board& localBoard) {
     co_return;
 }
 
+Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile) {
+    if (!updateGraphics) co_return;
+    std::vector<Pawn*> destroyed;
+    for (Pawn* pawn : localBoard.playingPawns())
+        if (!pawn->IsAlive()) destroyed.push_back(pawn);
+    std::stable_sort(destroyed.begin(), destroyed.end(),
+                     [](const Pawn* a, const Pawn* b) { return a->destroyedIndex < b->destroyedIndex; });
+
+    static const Vector headings[] = {Vector::forward(), Vector::right(), Vector::back(), Vector::left()};
+    for (Pawn* pawn : destroyed) {
+        std::vector<Vector> candidates = localBoard.GetClosestNeighbours(pawn->homePosition);
+        if (blockHomeTile) std::erase(candidates, pawn->homePosition);
+        if (candidates.empty()) {
+            Log::Warning("PlayManager: no free tile to respawn " + pawn->name);
+            continue;
+        }
+        const std::unique_ptr<Player>* player = players.get(pawn->uid);
+        Vector position;
+        Vector heading;
+        if (player && (*player)->autoPlay && (*player)->spawnAi) {
+            const SpawnPlanner::SpawnPose pose = (*player)->spawnAi->SelectSpawnPoint(localBoard, candidates);
+            position = pose.position;
+            heading = pose.orientation;
+        } else {
+            Log::Info("PlayManager: Assigning random spawn to pawn {" + pawn->name + "}");
+            position = candidates[static_cast<size_t>(Utility::Random(0, static_cast<int>(candidates.size())))];
+            heading = headings[Utility::Random(0, 4)];
+        }
+        if (!localBoard.RespawnPawn(*pawn, position, heading)) continue;
+        if (RoundDisplay* display = RoundDisplay::Installed()) display->ShowMessage(pawn->name + " has respawned", -1.0f);
+        Log::Info("PlayManager: " + pawn->name + " has respawned to pos " + position.ToString() + " with " +
+                  heading.ToString());
+        if (!pawn->graphics) continue;
+        AnimationList animations;
+        if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn)) animations.emplace_back(respawn);
+        ActivateGraphics(*pawn);
+        co_await WaitForAnimations(localBoard, animations);
+    }
+}
+
 void PlayManager::AddAllPawnGraphics(AnimationList& animations, Board& localBoard, const Pawn* movePawn) {
     for (Pawn* pawn : localBoard.playingPawns()) {
         PawnGraphics* graphics = pawn->graphics;
@@ -316,7 +359,8 @@ Routine PlayManager::ResetGraphicsTo(Board& localBoard) {
     manualControlInput = ManualControlInput::NONE;
     UpdateHUD(localBoard, false, -1);
     for (Pawn* pawn : localBoard.playingPawns()) {
-        if (!pawn->graphics || pawn->graphics->Object().ActiveSelf()) continue;
+        // A robot that could not respawn stays hidden.
+        if (!pawn->graphics || pawn->graphics->Object().ActiveSelf() || !pawn->IsAlive()) continue;
         if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn)) StartRoutine(respawn->AnimateGraphics());
         ActivateGraphics(*pawn);
     }

@@ -93,6 +93,9 @@ public:
     Routine PlayCheckpoints(Board& localBoard, bool checkpointGraphics);
     // Repairs every robot on a workshop it had not visited, in antenna priority order.
     Routine PlayShop(Board& localBoard);
+    // Brings the destroyed robots back, in the order of destruction, each on a free
+    // tile nearest its home; `blockHomeTile` leaves the home tile out.
+    Routine PlayRespawnPawns(Board& localBoard, bool blockHomeTile);
 
     // View synchronisation.
     // Appends a move animation for every shown robot of the board; `movePawn` walks.

@@ -8,6 +8,7 @@
 #include "model/BoardConstruction.h"
 #include "model/GameManager.h"
 #include "model/Pawn.h"
+#include "model/Utility.h"
 #include "tests/rounds/RoundFixture.h"
 #include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
@@ -132,15 +133,35 @@ TEST(RegisterExecutor, RobotPushedIntoAPitEarlierInTheRegisterIsSkippedAndTheKil
         program[0].emplace_back("A", fixture.Card("Forward"));
         ASSERT_GE(fixture.RunRound(program, picture->board, 1), 0);
         EXPECT_TRUE(played.empty());
-        EXPECT_FALSE(picture->Robot('B').IsAlive());
+        EXPECT_EQ(picture->Robot('B').deaths, 1);
         EXPECT_EQ(picture->Robot('A').kills, 1);
     }
     // A robot that drives itself into a pit earns nothing.
     RoundFixture fixture;
     auto alone = Picture({Walls(3), Row({"a   ", ". A>", "o   "}), Walls(3)});
     ASSERT_GE(fixture.RunRound(fixture.Program({{{"A", "Forward"}}}), alone->board, 1), 0);
-    EXPECT_FALSE(alone->Robot('A').IsAlive());
+    EXPECT_EQ(alone->Robot('A').deaths, 1);
     EXPECT_EQ(alone->Robot('A').kills, 0);
+}
+
+TEST(RegisterExecutor, DestroyedRobotsRespawnAfterTheRoundInTheOrderOfDestruction) {
+    RoundFixture fixture;
+    auto picture = Picture({Walls(4), Row({". A>", "o   ", ". B<", ".   "}), Walls(4)});
+    Pawn& a = picture->Robot('A');
+    Pawn& b = picture->Robot('B');
+    // Both call the same tile home: the first destroyed takes it, the second the nearest free one.
+    a.SetHomePosition(Vector(3, 0));
+    b.SetHomePosition(Vector(3, 0));
+    fixture.AddModels(picture->board);
+    ASSERT_GE(fixture.RunRound(fixture.Program({{{"A", "Forward"}, {"B", "Forward"}}}), picture->board, 1), 0);
+    EXPECT_TRUE(a.IsAlive());
+    EXPECT_TRUE(b.IsAlive());
+    EXPECT_EQ(a.position, Vector(3, 0));
+    EXPECT_EQ(b.position, Vector(2, 0));
+    for (const Pawn* pawn : {&a, &b}) {
+        EXPECT_TRUE(pawn->graphics->Object().ActiveSelf());
+        EXPECT_EQ(Vector(pawn->graphics->Object().Position()), pawn->position);
+    }
 }
 
 TEST(RegisterExecutor, BoardElementsActInTheirPlaceOfTheSequence) {
@@ -271,6 +292,7 @@ TEST(RoundEngine, CourseRoundEndsOnTheSameBoardAtEverySpeed) {
         test::LogCapture log;
         RoundFixture fixture;
         GameSettings::Get().animationSpeed = run.speed;
+        Utility::SeedSharedGenerators(7, 11);
         CourseRound course(fixture);
         ASSERT_TRUE(course.board);
         ASSERT_EQ(course.board->playingPawns().size(), 4u);
