@@ -1,0 +1,39 @@
+#include "widgets/GlyphText.h"
+
+namespace gs {
+
+std::string GlyphText(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+std::vector<std::string> GlyphTableNames(const OrderedMap<std::string, std::string>& table) {
+    std::vector<std::string> names;
+    names.reserve(table.size());
+    for (const auto& [name, glyph] : table) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> GlyphTableTexts(const OrderedMap<std::string, std::string>& table) {
+    std::vector<std::string> texts;
+    texts.reserve(table.size());
+    for (const auto& [name, glyph] : table) texts.push_back(glyph);
+    return texts;
+}
+
+}  // namespace gs

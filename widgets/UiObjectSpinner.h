@@ -1,0 +1,20 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "platform/scene/Component.h"
+
+namespace gs {
+
+// Spins its object about `rotationAxis` (Euler weights): with a unit axis one
+// turn every `steps` seconds, in the negative sense. Zero or fewer steps stand still.
+class UiObjectSpinner : public CopyableComponent<UiObjectSpinner> {
+public:
+    int steps = 1;
+    glm::vec3 rotationAxis{0.0f};
+
+protected:
+    void Update() override;
+};
+
+}  // namespace gs
