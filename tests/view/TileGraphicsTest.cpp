@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "model/InstructionDeck.h"
+#include "model/Instructions.h"
+#include "model/Player.h"
+#include "tests/support/LogCapture.h"
+#include "tests/view/BoardViewFixture.h"
+#include "view/TileGraphics.h"
+
+namespace gs {
+namespace {
+
+class TileGraphicsTest : public ::testing::Test {
+protected:
+    TileGraphicsTest()
+    {
+        SceneObject& tileObject = scene.runtime.CreateObject("0304");
+        tileObject.SetPosition({3.0f, 0.0f, 4.0f});
+        tile = &tileObject.AddComponent<TileGraphics>();
+        TileGraphics::markerCanvas = &scene.runtime.CreateObject("MarkerCanvas");
+        tile->InitObjects();
+    }
+
+    Player& MakePlayer(const std::string& uid, uint32_t color = 0xFF0000FFu)
+    {
+        players.push_back(std::make_unique<Player>(uid, uid, 0, 0, color, nullptr, Player::Type::MAIN));
+        return *players.back();
+    }
+
+    std::vector<std::string> Order() const
+    {
+        std::vector<std::string> uids;
+        for(const auto& entry : tile->PlayerMarkers())
+            uids.push_back(entry.first);
+        return uids;
+    }
+
+    glm::vec3 At(size_t index) const { return tile->PlayerMarkers()[index].second.marker.position; }
+    float Scale(size_t index) const { return tile->PlayerMarkers()[index].second.marker.scale; }
+
+    test::BoardViewScene scene;
+    TileGraphics* tile = nullptr;
+    std::vector<std::unique_ptr<Player>> players;
+};
+
+TEST_F(TileGraphicsTest, PlayerMarkersShareTheSquareAndMoveBackWhenOneIsCleared)
+{
+    Player& a = MakePlayer("a");
+    Player& b = MakePlayer("b");
+    tile->HomeMarker(a, false);
+    tile->HomeMarker(b, false);
+    ASSERT_EQ(tile->PlayerMarkers().size(), 2u);
+    EXPECT_LT(glm::length(At(0) - glm::vec3(2.78f, 0.0f, 4.0f)), 1e-4f);
+    EXPECT_LT(glm::length(At(1) - glm::vec3(3.22f, 0.0f, 4.0f)), 1e-4f);
+    EXPECT_FLOAT_EQ(Scale(0), 0.6f);
+
+    tile->ClearMarker(a);
+    ASSERT_EQ(Order(), std::vector<std::string>{"b"});
+    EXPECT_LT(glm::length(At(0) - glm::vec3(3.0f, 0.0f, 4.0f)), 1e-4f);
+    EXPECT_FLOAT_EQ(Scale(0), 1.0f);
+}
+
+TEST_F(TileGraphicsTest, AMarkerOfAnotherKindReplacesThePlayersOwnAndColoursFollowTheFallback)
+{
+    Player& a = MakePlayer("a", 0xFF112233u);
+    tile->CheckpointMarker(a, false);
+    EXPECT_TRUE(tile->activeCheckpoint());
+    const TileGraphics::Marker& first = tile->PlayerMarkers()[0].second.marker;
+    EXPECT_EQ(first.name, TileGraphics::CHECKPOINT_MARKER);
+    EXPECT_EQ(first.color, 0x96112233u);
+    EXPECT_TRUE(first.outline);
+
+    tile->HomeMarker(a, true);
+    ASSERT_EQ(tile->PlayerMarkers().size(), 1u);
+    EXPECT_TRUE(tile->activeHomeMarker());
+    EXPECT_FALSE(tile->activeCheckpoint());
+    const TileGraphics::Marker& home = tile->PlayerMarkers()[0].second.marker;
+    EXPECT_EQ(home.name, TileGraphics::HOME_MARKER);
+    EXPECT_EQ(home.color, 0x96000000u);
+    EXPECT_FALSE(home.outline);
+
+    // The same kind again keeps the one marker, recoloured.
+    tile->HomeMarker(a, false);
+    ASSERT_EQ(tile->PlayerMarkers().size(), 1u);
+    EXPECT_EQ(tile->PlayerMarkers()[0].second.marker.color, 0x96112233u);
+
+    tile->ShopMarker(MakePlayer("b"), true);
+    EXPECT_TRUE(tile->activeShopMarker());
+    EXPECT_EQ(tile->PlayerMarkers()[1].second.marker.color, 0x96FFFFFFu);
+}
+
+TEST_F(TileGraphicsTest, ANewRecordTakesTheSlotOfTheLastRemovedAndASeventhIsNotLaidOut)
+{
+    for(const char* uid : {"a", "b", "c"})
+        tile->HomeMarker(MakePlayer(uid), false);
+    tile->ClearMarker(*players[1]);
+    tile->HomeMarker(MakePlayer("d"), false);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"a", "d", "c"}));
+
+    for(const char* uid : {"e", "f", "g"})
+        tile->HomeMarker(MakePlayer(uid), false);
+    ASSERT_EQ(tile->PlayerMarkers().size(), 6u);
+    // The seventh was placed on the canvas at the tile and left there at full
+    // size; the six before keep the six-marker layout.
+    EXPECT_LT(glm::length(At(6 - 1) - glm::vec3(3.22f, 0.0f, 3.75f)), 1e-4f);
+    tile->HomeMarker(MakePlayer("h"), false);
+    ASSERT_EQ(tile->PlayerMarkers().size(), 7u);
+    EXPECT_LT(glm::length(At(6) - glm::vec3(3.0f, 0.0f, 4.0f)), 1e-4f);
+    EXPECT_FLOAT_EQ(Scale(6), 1.0f);
+    EXPECT_LT(glm::length(At(5) - glm::vec3(3.22f, 0.0f, 3.75f)), 1e-4f);
+    EXPECT_FLOAT_EQ(Scale(5), 0.5f);
+}
+
+TEST_F(TileGraphicsTest, BoostPathAndTrailSymbols)
+{
+    test::LogCapture log;
+    tile->BoostMarker(false, "", Vector(0, 0), 0);
+    EXPECT_FALSE(tile->BoostMarkerState().has_value());
+    EXPECT_TRUE(log.Contains("BOOST deativation on tile"));
+
+    tile->BoostMarker(true, "Red", Vector::forward(), 2);
+    ASSERT_TRUE(tile->BoostMarkerState().has_value());
+    EXPECT_EQ(tile->BoostMarkerState()->name, "boost2Prefab");
+    EXPECT_EQ(tile->BoostMarkerState()->pawnName, "Red");
+    // Turned to the heading of forward turned right.
+    glm::quat right = Vector::right().AsRotationY();
+    EXPECT_NEAR(std::abs(glm::dot(tile->BoostMarkerState()->rotation, right)), 1.0f, 1e-5f);
+
+    // The path highlight starts hidden and keeps its own alpha when recoloured.
+    ASSERT_TRUE(tile->NavigationMarkerState().has_value());
+    EXPECT_FALSE(tile->NavigationMarkerState()->shown);
+    tile->NavigationMarker(true, 0xFF0000FFu);
+    EXPECT_TRUE(tile->NavigationMarkerState()->shown);
+    EXPECT_EQ(tile->NavigationMarkerState()->color, 0x640000FFu);
+
+    tile->PawnTrailMarker(true, 0.4f);
+    EXPECT_TRUE(tile->PawnTrailMarkerState()->shown);
+    EXPECT_FLOAT_EQ(tile->PawnTrailAlpha(), 0.4f);
+}
+
+}  // namespace
+}  // namespace gs
