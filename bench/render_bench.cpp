@@ -1,0 +1,116 @@
+// Frame cost of a course board with eight robots, drawn offscreen at 1280 x 720
+// on whatever GLES driver SDL finds (Mesa's llvmpipe headless). Reports frames
+// per second, draw calls and triangles of a frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "layouts/Layouts.h"
+#include "model/Board.h"
+#include "model/BoardConfig.h"
+#include "model/BoardConstruction.h"
+#include "model/Utility.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/render/Gl.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/LightComponent.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/scene/SceneRuntime.h"
+#include "view/BoardSceneConstruction.h"
+#include "view/BoardTemplates.h"
+#include "view/ConfigurationManager.h"
+#include "view/PrefabManager.h"
+#include "view/SceneBoardBinding.h"
+
+namespace gs {
+namespace {
+
+// The board camera over the centre of the layout, moved back until the board
+// fits the picture.
+void PlaceCamera(CameraComponent& camera, const BoardConfig& layout)
+{
+    SceneObject& object = camera.Object();
+    camera.camera.fieldOfView = 40.0f;
+    object.SetEulerAngles({60.0f, 0.0f, 0.0f});
+    const float columns = float(layout.GetTileSizeX()), rows = float(layout.GetTileSizeZ());
+    const float z = layout.cameraZ == -1.0f ? (rows - 1) * 0.5f : layout.cameraZ;
+    const glm::vec3 centre((columns - 1) * 0.5f, 0.0f, z);
+    const glm::ivec2 size = camera.camera.PixelSize();
+    for(float distance = 4.0f; distance < 200.0f; distance += 0.25f) {
+        object.SetPosition(centre - object.Forward() * distance);
+        bool inside = true;
+        for(int corner = 0; corner < 4 && inside; ++corner) {
+            glm::vec3 screen = camera.WorldToScreenPoint(
+                {(corner & 1) ? columns : -1.0f, 0.0f, (corner & 2) ? rows : -1.0f});
+            inside = screen.z > 0 && screen.x >= 0 && screen.x <= size.x && screen.y >= 0 && screen.y <= size.y;
+        }
+        if(inside)
+            return;
+    }
+}
+
+void BM_RenderCourseWithEightRobots(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    GraphicsContext::Options options;
+    options.width = 1280;
+    options.height = 720;
+    options.visible = false;
+    options.vsync = false;
+    std::unique_ptr<GraphicsContext> context = GraphicsContext::Create(options);
+    if(!context) {
+        state.SkipWithError("no graphics context");
+        return;
+    }
+    const bool echo = Log::SetEcho(false);
+    ManualClock clock(1.0 / 60.0);
+    ScopedClock scopedClock(clock);
+    SceneRuntime runtime;
+    BoardTemplates::Register(runtime);
+    SceneObject& registries = runtime.CreateObject("Registries");
+    registries.AddComponent<ConfigurationManager>();
+    registries.AddComponent<PrefabManager>();
+    SceneRenderer renderer(runtime);
+    renderer.Attach();
+    runtime.CreateObject("Sun").AddComponent<LightComponent>(Light::Type::DIRECTIONAL);
+    SceneObject& eye = runtime.CreateObject("Main Camera");
+    eye.tag = CameraComponent::MAIN_TAG;
+    CameraComponent& camera = eye.AddComponent<CameraComponent>();
+
+    std::unique_ptr<BoardConfig> layout = CreateLayout("Maelstrom");
+    Utility::SeedSharedGenerators(1, 1);
+    BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, true);
+    SceneBoardBinding binding(&runtime);
+    BoardConstruction construction(&binding);
+    std::unique_ptr<Board> board = construction.ConfigureBoard(*layout);
+    if(!board) {
+        state.SkipWithError("no board");
+        return;
+    }
+    for(int i = 0; i < 8; ++i)
+        construction.SpawnPawn(*board, "Robot" + std::to_string(i), "robot" + std::to_string(i), i % 2,
+            0xFF000000u | (0x3355AAu * (i + 1) & 0xFFFFFFu));
+    PlaceCamera(camera, *layout);
+
+    runtime.Step();  // merges the static board
+    for(auto _ : state) {
+        runtime.Step();
+        glFinish();
+    }
+    const Renderer::Statistics& statistics = renderer.GetStatistics();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = statistics.drawCalls;
+    state.counters["triangles"] = static_cast<double>(statistics.triangles);
+    Log::SetEcho(echo);
+}
+BENCHMARK(BM_RenderCourseWithEightRobots)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace gs
+
+BENCHMARK_MAIN();
