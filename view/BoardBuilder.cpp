@@ -134,9 +134,11 @@ void BoardBuilder::MakeupFrame()
 void BoardBuilder::MakeupBoard()
 {
     PrefabManager* prefabs = PrefabManager::Instance();
-    SceneObject* root = FreshRoot(boardConfigToBuild + "_MakeupBoard");
     std::unique_ptr<BoardConfig> layout = Layout();
-    if(!layout || !prefabs || !root)
+    if(!layout || !prefabs)
+        return;
+    SceneObject* root = FreshRoot(boardConfigToBuild + "_MakeupBoard");
+    if(!root)
         return;
     const PrefabManager::Makeup& makeup = prefabs->makeup;
     const int columns = layout->GetTileSizeX(), rows = layout->GetTileSizeZ();

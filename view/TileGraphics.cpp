@@ -45,6 +45,8 @@ glm::vec3 TileGraphics::OnCanvas(const glm::vec3& at)
 
 void TileGraphics::InitObjects()
 {
+    if(navigationMarker)
+        return;
     if(!markerCanvas)
         Log::Warning("TileGraphics: no marker canvas for tile " + Object().Name());
     const glm::vec3 at = OnCanvas(Object().Position());

@@ -86,7 +86,8 @@ public:
     void InitLocation(Vector position, Vector tileDirection);
     // Turns the tile further by three Euler angles in degrees.
     void Rotate(const glm::vec3& rotation);
-    // Prepares the hidden path and trail symbols once the board is bound; needs the canvas.
+    // Prepares the hidden path and trail symbols once the board is bound (only
+    // the first call counts); needs the canvas.
     void InitObjects();
 
     // A player's next-checkpoint, puzzle checkpoint, home or workshop marker, in

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "assets/BoardAssets.h"
 #include "model/Board.h"
 #include "model/BoardConstruction.h"
 #include "model/Pawn.h"
@@ -11,6 +12,7 @@
 #include "model/Utility.h"
 #include "model/Wall.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/view/BoardViewFixture.h"
@@ -126,6 +128,24 @@ TEST_F(SceneBoardBindingTest, RobotsGetTheirModelsUnderPawns)
     ASSERT_NE(pawn->graphics, nullptr);
     EXPECT_EQ(&pawn->graphics->Object(), model);
     EXPECT_EQ(pawn->graphics->GetColor(), 0xFF0000FFu);
+}
+
+TEST_F(SceneBoardBindingTest, StoredScenesWithMergedBeltsGiveTheMergedBeltMaterials)
+{
+    // A stored course keeps its belt surfaces merged under "Combined": the
+    // tiles' own belt parts draw nothing.
+    std::unique_ptr<BoardConfig> layout = CreateLayout("Chess");
+    SceneObject* root = BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, false);
+    ASSERT_NE(root, nullptr);
+    root->ForEachInTree([&](SceneObject& part) {
+        if(part.tag == BoardAssets::BELT_TAG)
+            scene.runtime.DestroyImmediate(*part.GetComponent<MeshRenderer>());
+    });
+    auto merged = BoardAssets::BeltRubber(2)->Instantiate();
+    root->FindChild("Combined")->AddChild("CombinedBelt2").AddComponent<MeshRenderer>(merged);
+    SceneBoardBinding binding(&scene.runtime);
+    ASSERT_NE(BoardConstruction(&binding).ConfigureBoard(*layout), nullptr);
+    EXPECT_EQ(binding.sharedBeltRubber2, merged);
 }
 
 TEST_F(SceneBoardBindingTest, MissingBoardOrTilesGivesNoBoard)
