@@ -51,9 +51,13 @@ void PawnGraphics::Awake() {
     SceneObject& model = Object();
     renderer = FindBodyRenderer(model);
     if (!materials.standard && renderer) materials.standard = renderer->SharedMaterial();
+    // A model template that lacks one of the robot animations gets a default one.
     move = model.GetComponent<MovePawn>();
+    if (!move) move = &model.AddComponent<MovePawn>();
     respawn = model.GetComponent<gs::RespawnPawn>();
+    if (!respawn) respawn = &model.AddComponent<gs::RespawnPawn>();
     kill = model.GetComponent<gs::KillPawn>();
+    if (!kill) kill = &model.AddComponent<gs::KillPawn>();
     if (respawn) {
         respawn->renderer = renderer;
         respawn->materials = materials;
