@@ -10,6 +10,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "assets/TexturePainter.h"
+#include "platform/render/LineRendererComponent.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
@@ -435,6 +436,7 @@ struct Library {
     std::shared_ptr<Material> robotBodyMaterial = Lit("RobotBody", Vec4(1.0f));
     std::shared_ptr<Material> robotDark = Lit("RobotDark", Vec4(0.12f, 0.12f, 0.14f, 1.0f));
     std::shared_ptr<Material> robotNoseMaterial = Glow("RobotNose", Vec4(1.0f, 0.95f, 0.4f, 1.0f), false);
+    std::shared_ptr<Material> antennaRay = Glow("AntennaRay", Vec4(1.0f), true);
     std::shared_ptr<Material> glass = Glow("Glass", Vec4(0.55f, 0.70f, 0.85f, 1.0f), false);
     std::shared_ptr<Material> hazard = Lit("Hazard", HAZARD);
     std::shared_ptr<Material> extinguisherRed = Lit("ExtinguisherRed", Vec4(0.80f, 0.08f, 0.06f, 1.0f));
@@ -648,6 +650,17 @@ void Paper(SceneObject& root)
     Part(root, "Sheet", Lib().paperSheet, Lib().paper);
 }
 
+void DishTargetRay(SceneObject& root)
+{
+    LineRenderer& line = root.AddComponent<LineRendererComponent>().line;
+    line.positions = {Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f)};
+    line.startWidth = 0.06f;
+    line.endWidth = 0.02f;
+    line.startColor = Vec4(0.9f, 0.3f, 0.9f, 1.0f);
+    line.endColor = Vec4(0.9f, 0.3f, 0.9f, 0.6f);
+    line.material = Lib().antennaRay;
+}
+
 void Robot(SceneObject& robot, int model)
 {
     Library& lib = Lib();
@@ -731,6 +744,7 @@ const std::vector<TemplateDefinition>& Definitions()
             {BoardAssets::PAPER, Paper},
             // The canvas the tile markers are laid on; the markers bring their own art.
             {BoardAssets::MARKER_CANVAS, [](SceneObject&) {}},
+            {BoardAssets::DISH_TARGET_RAY, DishTargetRay},
         };
         for(int model = 0; model < BoardAssets::PAWN_MODEL_COUNT; ++model)
             list.push_back(

@@ -86,6 +86,8 @@ public:
     static constexpr const char* HAMMER = "hammer";
     static constexpr const char* PAPER = "paper_0";
     static constexpr const char* MARKER_CANVAS = "markerCanvas";
+    // The antenna's ray onto a robot: a line whose two points the antenna sets.
+    static constexpr const char* DISH_TARGET_RAY = "dishTargetRay";
 
     // Names of child objects that the view and the construction look for.
     static constexpr const char* BELT_TAG = "Belt";

@@ -9,6 +9,12 @@
 #include "model/Utility.h"
 #include "model/UtilityMotion.h"
 #include "model/Vector.h"
+#include "platform/core/Clock.h"
+#include "platform/render/LineRendererComponent.h"
+#include "platform/render/Material.h"
+#include "platform/scene/SceneRuntime.h"
+#include "view/PawnGraphics.h"
+#include "view/PrefabManager.h"
 
 namespace gs {
 
@@ -65,8 +71,37 @@ Routine AntennaGraphics::AnimateGraphics_local()
             dishBase->SetLocalEulerAngles(euler);
             co_await NextFrame();
         }
-        co_await WaitSeconds(rayTime);
+        co_await ShowRay(*pawn);
     }
+}
+
+Routine AntennaGraphics::ShowRay(const Pawn& target)
+{
+    PrefabManager* prefabs = PrefabManager::Instance();
+    SceneObject* dish = Dish();
+    SceneObject* ray = nullptr;
+    if(prefabs && dish && !prefabs->effects.dishTargetRay.empty())
+        ray = Object().Runtime().Instantiate(prefabs->effects.dishTargetRay, dish);
+    Handle<SceneObject> line(ray);
+    std::shared_ptr<Material> material;
+    if(LineRendererComponent* renderer = ray ? ray->GetComponent<LineRendererComponent>() : nullptr) {
+        glm::vec3 to = target.graphics ? target.graphics->Object().Position() : target.position.AsVector3();
+        renderer->line.useWorldSpace = true;
+        renderer->line.positions = {dish->Position(), to + glm::vec3(0.0f, 1.5f, 0.0f)};
+        if(renderer->line.material) {
+            material = renderer->line.material->Instantiate();
+            renderer->line.material = material;
+        }
+    }
+    // The ray's texture runs along it while it shines.
+    const double start = Clock::Current().Time();
+    while(Clock::Current().Time() - start < rayTime) {
+        if(material)
+            material->SetMainTextureOffset({static_cast<float>(Clock::Current().Time() - start) * -raySpeed, 0.0f});
+        co_await NextFrame();
+    }
+    if(SceneObject* shown = line.Get())
+        shown->Runtime().DestroyImmediate(*shown);
 }
 
 }  // namespace gs

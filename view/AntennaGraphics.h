@@ -11,8 +11,8 @@ namespace gs {
 class Pawn;
 
 // The priority antenna tower standing on the antenna tile. Each run of its
-// animation turns the dish to every given robot in turn and holds it there
-// for `rayTime`, which shows the order in which the robots act this register.
+// animation turns the dish to every given robot in turn and shines a ray on
+// it for `rayTime`, which shows the order in which the robots act this register.
 // The dish is drawn facing +Z and turns about the vertical.
 class AntennaGraphics : public CopyableComponent<AntennaGraphics, Graphics> {
 public:
@@ -36,6 +36,8 @@ private:
     SceneObject* Dish();
     // The dish angle that points at `target` from the antenna's own cell.
     float TargetAngle(const Pawn& target);
+    // Shines the ray from the dish onto the robot's model for rayTime.
+    Routine ShowRay(const Pawn& target);
 
     Handle<SceneObject> dishBase;
     std::vector<const Pawn*> pawns;

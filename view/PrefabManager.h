@@ -15,13 +15,16 @@ class SceneObject;
 // The scene-wide registry of the view's visual templates, grouped by purpose;
 // templates are named templates of the scene runtime, copied with
 // SceneRuntime::Instantiate. This holds the groups the board scenes read: the
-// belt materials, the marker canvas, the pit smoke and the board decorations.
+// belt materials, the marker canvas, the pit smoke, the antenna's ray and the
+// board decorations.
 // A field left empty names no template, and the code that would copy it skips it.
 class PrefabManager : public CopyableComponent<PrefabManager> {
 public:
     struct Effects {
         // Smoke over the pits of boards built at run time.
         std::string PitSmoke;
+        // The antenna's priority ray.
+        std::string dishTargetRay = "dishTargetRay";
     };
     struct Markers {
         // The world-space canvas on which tile markers are drawn.

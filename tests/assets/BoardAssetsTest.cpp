@@ -72,8 +72,8 @@ TEST_F(BoardAssetsTest, EveryTemplateBuildsAndRendersWithoutGlErrors)
         // the empty marker canvas shows on screen.
         if(name == BoardAssets::BOARD_COLLIDER || name == BoardAssets::MARKER_CANVAS)
             EXPECT_EQ(Drawn(), 0);
-        else if(name == BoardAssets::HAMMER)
-            EXPECT_GT(Drawn(), 10);  // a thin handle standing on end
+        else if(name == BoardAssets::HAMMER || name == BoardAssets::DISH_TARGET_RAY)
+            EXPECT_GT(Drawn(), 10);  // a thin handle standing on end, a thin line
         else
             EXPECT_GT(Drawn(), 30);
         runtime.DestroyImmediate(*copy);

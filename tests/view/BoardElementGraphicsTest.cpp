@@ -101,7 +101,13 @@ TEST_F(BoardElementGraphicsTest, AntennaTurnsItsDishToEachLiveRobotInTurn)
     // Straight behind: half a turn at 180 degrees a second, then 0.5 s on the
     // robot; the second robot lies the same way and takes no turn.
     antenna->Setup(180.0f, 0.5f, 5.0f, {&behind, &alsoBehind, &sleeping});
-    int frames = RunToEnd(*antenna);
+    SceneObject* dish = tower->FindChild(BoardAssets::DISH);
+    ASSERT_NE(dish, nullptr);
+    const int dishParts = dish->ChildCount();
+    int rayFrames = 0;
+    int frames = RunToEnd(*antenna, [&] { rayFrames += dish->ChildCount() > dishParts; });
+    EXPECT_GE(rayFrames, 9);  // 0.5 s on each of the two robots
+    EXPECT_EQ(dish->ChildCount(), dishParts);
     EXPECT_GE(frames, 19);
     EXPECT_LE(frames, 22);
     EXPECT_NEAR(Utility::AngleInterval180(antenna->DishAngle() - forward - 180.0f), 0.0f, 1e-3f);
