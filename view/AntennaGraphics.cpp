@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "assets/BoardAssets.h"
+#include "model/Board.h"
 #include "model/Pawn.h"
 #include "model/Utility.h"
 #include "model/UtilityMotion.h"
@@ -24,6 +25,13 @@ void AntennaGraphics::Setup(float rotationSpeed_, float rayTime_, float raySpeed
     rayTime = rayTime_;
     raySpeed = raySpeed_;
     pawns = std::move(pawns_);
+}
+
+void AntennaGraphics::Setup(float rotationSpeed_, float rayTime_, float raySpeed_, const std::vector<Pawn*>& pawns_,
+    const Board& board)
+{
+    std::vector<Pawn*> sorted = board.SortPawnsByPriority(pawns_);
+    Setup(rotationSpeed_, rayTime_, raySpeed_, std::vector<const Pawn*>(sorted.begin(), sorted.end()));
 }
 
 SceneObject* AntennaGraphics::Dish()

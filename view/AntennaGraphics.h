@@ -8,6 +8,7 @@
 
 namespace gs {
 
+class Board;
 class Pawn;
 
 // The priority antenna tower standing on the antenna tile. Each run of its
@@ -24,6 +25,9 @@ public:
 
     // Stores the values for the next run: the robots in the order they act.
     void Setup(float rotationSpeed, float rayTime, float raySpeed, std::vector<const Pawn*> pawns);
+    // The same with the robots put in the antenna priority order of `board`.
+    void Setup(float rotationSpeed, float rayTime, float raySpeed, const std::vector<Pawn*>& pawns,
+        const Board& board);
     // The robots of the next run.
     const std::vector<const Pawn*>& Pawns() const { return pawns; }
     // The dish's turn about the vertical, in degrees 0..360.

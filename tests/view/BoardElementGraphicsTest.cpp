@@ -7,6 +7,7 @@
 #include "model/Utility.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "tests/support/BoardPicture.h"
 #include "tests/view/BoardViewFixture.h"
 #include "view/AnimationSpeed.h"
 #include "view/AntennaGraphics.h"
@@ -116,6 +117,28 @@ TEST_F(BoardElementGraphicsTest, AntennaTurnsItsDishToEachLiveRobotInTurn)
     antenna->Setup(180.0f, 0.5f, 5.0f, {&sleeping});
     EXPECT_LE(RunToEnd(*antenna), 1);
     EXPECT_NEAR(Utility::AngleInterval180(antenna->DishAngle() - forward - 180.0f), 0.0f, 1e-3f);
+}
+
+TEST_F(BoardElementGraphicsTest, AntennaTakesTheRobotsInTheBoardsPriorityOrder)
+{
+    test::BoardPicture picture({
+        "+    +    +    +    +",
+        " . A^ a    .    . B^ ",
+        "+    +    +    +    +",
+        " .    . C^ .    .    ",
+        "+    +    +    +    +",
+    });
+    SceneObject* tower = scene.runtime.Instantiate(BoardAssets::ANTENNA_TOWER);
+    AntennaGraphics* antenna = tower->GetComponent<AntennaGraphics>();
+    Pawn& a = picture.Robot('A');
+    Pawn& b = picture.Robot('B');
+    Pawn& c = picture.Robot('C');
+    antenna->Setup(540.0f, 0.4f, 5.0f, {&b, &a, &c}, picture.board);
+    const std::vector<Pawn*> expected = picture.board.SortPawnsByPriority({&b, &a, &c});
+    EXPECT_EQ(antenna->Pawns(), std::vector<const Pawn*>(expected.begin(), expected.end()));
+    // B is two tiles from the antenna, the others one.
+    EXPECT_EQ(antenna->Pawns().back(), &b);
+    EXPECT_FLOAT_EQ(antenna->rotationSpeed, 540.0f);
 }
 
 TEST_F(BoardElementGraphicsTest, TileSheetCellGivesTheModelItsOwnTextureCoordinates)
