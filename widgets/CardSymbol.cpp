@@ -23,7 +23,8 @@ void CardSymbol::SwitchColor(std::uint32_t color) {
 void CardSymbol::SwitchColorKeepAlpha(std::uint32_t color) {
     const glm::vec4 rgb = PackedToColor(color);
     ForEachGraphic([&rgb](GeneralGraphic& g) {
-        if (Graphic* graphic = g.GetMaskableGraphic()) graphic->color = glm::vec4(rgb.r, rgb.g, rgb.b, graphic->color.a);
+        if (Graphic* graphic = g.GetMaskableGraphic())
+            graphic->color = glm::vec4(rgb.r, rgb.g, rgb.b, graphic->color.a);
     });
 }
 

@@ -22,7 +22,6 @@ GeneralButton::GeneralButton(const GeneralButton& other)
       scaling(other.scaling),
       help(other.help),
       isSet(other.isSet),
-      longPressCallback(other.longPressCallback),
       cardSymbol(other.cardSymbol) {}
 
 void GeneralButton::RemapReferences(const CloneMap& map) {

@@ -26,7 +26,14 @@ class GeneralButton : public CopyableComponent<GeneralButton, GeneralUiElement>,
                       public IPointerEnterHandler,
                       public IPointerExitHandler {
 public:
-    enum class ClickSound { NONE = 0, UI_CLICK = 1, UI_BACK = 2, UI_SWOOSH = 3, UI_OPEN_MENU = 4, UI_SWITCH = 5 };
+    enum class ClickSound {
+        NONE = 0,
+        UI_CLICK = 1,
+        UI_BACK = 2,
+        UI_SWOOSH = 3,
+        UI_OPEN_MENU = 4,
+        UI_SWITCH = 5
+    };
     using Callback = std::function<void()>;
 
     // Seconds the pointer must stay on the button before its help runs.
@@ -53,6 +60,7 @@ public:
     Handle<CardSymbol> cardSymbol;
 
     GeneralButton() = default;
+    // A copy keeps the set-up, not the callbacks or the running help of the original.
     GeneralButton(const GeneralButton& other);
 
     // Names the object, drops every callback and adds the click sound (unless NONE).

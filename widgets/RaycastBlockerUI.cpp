@@ -35,7 +35,8 @@ void RaycastBlockerUI::ResetCallbacks() {
 }
 
 int RaycastBlockerUI::CallbackCount() const {
-    return static_cast<int>(pointerDownCallback.size() + pointerUpCallback.size() + pointerClickCallback.size());
+    return static_cast<int>(pointerDownCallback.size() + pointerUpCallback.size() +
+                            pointerClickCallback.size());
 }
 
 void RaycastBlockerUI::SetRaycastTarget(bool status) {

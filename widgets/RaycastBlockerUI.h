@@ -27,7 +27,8 @@ public:
 
     RaycastBlockerUI() = default;
     // A copy starts with empty lists, as a new blocker does.
-    RaycastBlockerUI(const RaycastBlockerUI& other) : CopyableComponent<RaycastBlockerUI, GeneralImage>(other) {}
+    RaycastBlockerUI(const RaycastBlockerUI& other)
+        : CopyableComponent<RaycastBlockerUI, GeneralImage>(other) {}
 
     // Append to the pointer-down, pointer-up or click list.
     void SetPointerDownCallback(Callback callback);

@@ -22,8 +22,8 @@ enum class TextAnchor : std::uint8_t {
 // Writes an anchor into a label's alignment settings.
 inline void ApplyTextAnchor(TextAnchor anchor, TextSettings& settings) {
     const int index = static_cast<int>(anchor);
-    static constexpr HorizontalAlignment horizontal[] = {HorizontalAlignment::LEFT, HorizontalAlignment::CENTER,
-                                                         HorizontalAlignment::RIGHT};
+    static constexpr HorizontalAlignment horizontal[] = {
+        HorizontalAlignment::LEFT, HorizontalAlignment::CENTER, HorizontalAlignment::RIGHT};
     static constexpr VerticalAlignment vertical[] = {VerticalAlignment::TOP, VerticalAlignment::MIDDLE,
                                                      VerticalAlignment::BOTTOM};
     settings.horizontalAlignment = horizontal[index % 3];

@@ -17,14 +17,14 @@ TEST(ColorConversion, FloatChannelsPackWithHalvesToEven) {
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {0.5f, 128},                // 127.5
-        {0.3f, 76},                 // 76.5
-        {126.5f / 255.0f, 126},     // 126.5
-        {128.5f / 255.0f, 128},     // 128.5
-        {254.5f / 255.0f, 254},     // 254.5
-        {0.5f / 255.0f, 0},         // 0.5
-        {1.5f / 255.0f, 2},         // 1.5
-        {0.7f / 255.0f, 1},         // below a half rounds down, above rounds up
+        {0.5f, 128},             // 127.5
+        {0.3f, 76},              // 76.5
+        {126.5f / 255.0f, 126},  // 126.5
+        {128.5f / 255.0f, 128},  // 128.5
+        {254.5f / 255.0f, 254},  // 254.5
+        {0.5f / 255.0f, 0},      // 0.5
+        {1.5f / 255.0f, 2},      // 1.5
+        {0.7f / 255.0f, 1},      // below a half rounds down, above rounds up
         {0.0f, 0},
         {1.0f, 255},
         {1.2f, 255},
@@ -54,8 +54,8 @@ TEST(ColorConversion, ChannelsKeepTheirPlacesRedLowest) {
 // Every byte value survives the way to floats and back.
 TEST(ColorConversion, EveryByteRoundTrips) {
     for (std::uint32_t byte = 0; byte < 256; ++byte) {
-        const std::uint32_t packed = PackRgba(std::uint8_t(byte), std::uint8_t(255 - byte), std::uint8_t(byte / 2),
-                                              std::uint8_t(byte ^ 0x5A));
+        const std::uint32_t packed = PackRgba(std::uint8_t(byte), std::uint8_t(255 - byte),
+                                              std::uint8_t(byte / 2), std::uint8_t(byte ^ 0x5A));
         EXPECT_EQ(ColorToPacked(PackedToColor(packed)), packed) << byte;
     }
 }

@@ -34,7 +34,8 @@ struct ButtonFixture : WidgetFixture {
         button.activationBar = &bar;
         for (UiImage* layer : {&outline, &shadow, &bar}) layer->raycastTarget = false;
         auto record = [this](const char* name) { return [this, name] { played.push_back(name); }; };
-        UiSounds::Install({record("click"), record("back"), record("swoosh"), record("openMenu"), record("switch")});
+        UiSounds::Install(
+            {record("click"), record("back"), record("swoosh"), record("openMenu"), record("switch")});
     }
     ~ButtonFixture() { UiSounds::Uninstall(); }
 
@@ -253,7 +254,8 @@ TEST(GeneralButton, InitWithSymbolCopiesTheTemplateUnderTheControl) {
     EXPECT_EQ(symbol->Object().LocalScale(), glm::vec3(0.5f));
     EXPECT_EQ(symbol->defaultColor, GeneralColors::golden);
     ASSERT_EQ(symbol->graphics.size(), 1u);
-    EXPECT_TRUE(symbol->Object().IsAncestorOf(symbol->graphics[0]->Object())) << "the copy colours its own graphic";
+    EXPECT_TRUE(symbol->Object().IsAncestorOf(symbol->graphics[0]->Object()))
+        << "the copy colours its own graphic";
     EXPECT_EQ(symbol->graphics[0]->GetColor(), GeneralColors::golden);
     EXPECT_EQ(forward.graphics[0]->GetColor(), GeneralColors::superWhite) << "the template is untouched";
     EXPECT_EQ(icon.GetText(), "");

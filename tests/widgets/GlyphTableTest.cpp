@@ -28,9 +28,9 @@ TEST(GlyphTables, IconTableOrderAndCodePoints) {
         const char* name;
         char32_t codePoint;
     };
-    const Entry samples[] = {{1, "Anchor", 0xF13D},   {8, "Chevron", 0xF053}, {16, "FastForward", 0xF050},
-                             {28, "Plug", 0xF1E6},    {37, "Signs", 0xF277},  {42, "Star", 0xF005},
-                             {44, "Usb", 0xF287},     {48, "Trash", 0xF1F8}};
+    const Entry samples[] = {{1, "Anchor", 0xF13D}, {8, "Chevron", 0xF053}, {16, "FastForward", 0xF050},
+                             {28, "Plug", 0xF1E6},  {37, "Signs", 0xF277},  {42, "Star", 0xF005},
+                             {44, "Usb", 0xF287},   {48, "Trash", 0xF1F8}};
     for (const Entry& e : samples) {
         EXPECT_EQ(names[size_t(e.index)], e.name);
         EXPECT_EQ(OnlyCodePoint(glyphs[size_t(e.index)]), e.codePoint) << e.name;
@@ -44,7 +44,8 @@ TEST(GlyphTables, IconTableOrderAndCodePoints) {
 TEST(GlyphTables, ArrowTableOrderAndCodePoints) {
     const std::vector<std::string> names = FontArrow::GetSymbolNames();
     const std::vector<std::string> glyphs = FontArrow::GetSymbols();
-    const std::vector<std::string> expected = {"backward", "forward", "forward2", "forward3", "LTurn", "RTurn", "UTurn"};
+    const std::vector<std::string> expected = {"backward", "forward", "forward2", "forward3",
+                                               "LTurn",    "RTurn",   "UTurn"};
     ASSERT_EQ(names, expected);
     for (size_t i = 0; i < glyphs.size(); ++i) EXPECT_EQ(OnlyCodePoint(glyphs[i]), char32_t(0xE900 + i));
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/LogCapture.h"
 #include "WidgetFixture.h"
+#include "tests/support/LogCapture.h"
 #include "widgets/FontArrow.h"
 #include "widgets/GeneralColors.h"
 #include "widgets/GeneralImage.h"
@@ -117,9 +117,9 @@ TEST(GeneralRichText, OutlineSwitchesPickPresets) {
         float width;
     };
     const Case cases[] = {
-        {&GeneralRichText::EnableOutline, true, 3.0f},      {&GeneralRichText::EnableOutline, false, 0.0f},
-        {&GeneralRichText::EnableThinOutline, true, 1.0f},  {&GeneralRichText::EnableThinOutline, false, 0.0f},
-        {&GeneralRichText::EnableFatOutline, true, 6.0f},   {&GeneralRichText::EnableFatOutline, false, 0.0f},
+        {&GeneralRichText::EnableOutline, true, 3.0f},     {&GeneralRichText::EnableOutline, false, 0.0f},
+        {&GeneralRichText::EnableThinOutline, true, 1.0f}, {&GeneralRichText::EnableThinOutline, false, 0.0f},
+        {&GeneralRichText::EnableFatOutline, true, 6.0f},  {&GeneralRichText::EnableFatOutline, false, 0.0f},
     };
     for (const Case& c : cases) {
         label.outline = {9.0f, 9u};

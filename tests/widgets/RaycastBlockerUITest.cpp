@@ -68,7 +68,8 @@ TEST(RaycastBlockerUI, TimedClickRunsOnTapsNotDrags) {
     f.ran.clear();
     UiPointer::Install(nullptr);
     f.Click({10, 10});
-    EXPECT_EQ(f.ran, (std::vector<std::string>{"tap", "click"})) << "without a pointer service every click is a tap";
+    EXPECT_EQ(f.ran, (std::vector<std::string>{"tap", "click"}))
+        << "without a pointer service every click is a tap";
 }
 
 TEST(RaycastBlockerUI, SwitchesStopTheCallbacks) {

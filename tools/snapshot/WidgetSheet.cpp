@@ -44,7 +44,8 @@ class SheetBuilder {
 public:
     SheetBuilder(SceneRuntime& runtime, SceneObject& canvas) : runtime(runtime), canvas(canvas) {}
 
-    SceneObject& Place(const std::string& name, float x, float y, float w, float h, SceneObject* parent = nullptr) {
+    SceneObject& Place(const std::string& name, float x, float y, float w, float h,
+                       SceneObject* parent = nullptr) {
         SceneObject& object = (parent ? *parent : canvas).AddChild(name);
         object.AddComponent<RectTransform>();
         GeneralUiElement& element = object.AddComponent<GeneralUiElement>();
@@ -262,7 +263,8 @@ void BuildSheet(SceneRuntime& runtime, SceneObject& canvas) {
     // Plain texts, outlines and rich-text tags.
     b.Heading("GeneralText / GeneralRichText", 20, 410);
     b.Plain("Plain text, <b>tags shown as typed</b>", 20, 436, 480, 30, 22);
-    GeneralText& outlined = b.Plain("Plain text with an outline effect", 20, 466, 480, 30, 22, GeneralColors::yellow);
+    GeneralText& outlined =
+        b.Plain("Plain text with an outline effect", 20, 466, 480, 30, 22, GeneralColors::yellow);
     Outline& effect = outlined.Object().AddComponent<Outline>();
     effect.effectColor = PackedToColor(GeneralColors::black);
     effect.effectDistance = {2, -2};
@@ -272,13 +274,15 @@ void BuildSheet(SceneRuntime& runtime, SceneObject& canvas) {
     b.Rich("Normal outline", 20, 528, 220, 34, 26, GeneralColors::golden).EnableOutline(true);
     b.Rich("Thin outline", 240, 528, 200, 34, 26, GeneralColors::golden).EnableThinOutline(true);
     b.Rich("Fat outline", 20, 562, 220, 40, 28, GeneralColors::offWhite).EnableFatOutline(true);
-    GeneralRichText& inline_ = b.Rich("Inline \xEF\x80\x85 icon and \xEE\xA4\x82 arrow", 240, 568, 260, 30, 18,
-                                      GeneralColors::display);
+    GeneralRichText& inline_ = b.Rich("Inline \xEF\x80\x85 icon and \xEE\xA4\x82 arrow", 240, 568, 260, 30,
+                                      18, GeneralColors::display);
     inline_.SetCharacterSpace(5);
-    b.Rich("<margin=20>Margin 20 px: a wrapped paragraph <indent=2em>with an indent</indent> running over two "
-           "lines</margin>",
-           20, 604, 440, 56, 18, GeneralColors::offWhite);
-    b.Rich("<b>Centred</b>", 20, 664, 440, 40, 22, GeneralColors::annotation).SetAlignment(TextAnchor::MIDDLE_CENTER);
+    b.Rich(
+        "<margin=20>Margin 20 px: a wrapped paragraph <indent=2em>with an indent</indent> running over two "
+        "lines</margin>",
+        20, 604, 440, 56, 18, GeneralColors::offWhite);
+    b.Rich("<b>Centred</b>", 20, 664, 440, 40, 22, GeneralColors::annotation)
+        .SetAlignment(TextAnchor::MIDDLE_CENTER);
 
     // Buttons in their states.
     b.Heading("GeneralButton", 520, 410);
@@ -295,7 +299,6 @@ void BuildSheet(SceneRuntime& runtime, SceneObject& canvas) {
     scheme.SetOutlineGray();
     GeneralButton& card = b.Button("Card", 960, 504, 0, "");
     card.Init("Card", &forward, 0.8f, GeneralColors::golden, nullptr);
-    
 
     // A click blocker over a panel, and a blinking image caught half way.
     b.Heading("RaycastBlockerUI / UiImageObjectBlink / GeneralImage outline", 520, 586);
