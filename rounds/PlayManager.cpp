@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "model/Equipment.h"
 #include "model/GameManager.h"
 #include "model/Instructions.h"
-#include "model/PlayerPlanners.h"
-#include "model/Utility.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
+#include "model/PlayerPlanners.h"
+#include "model/Utility.h"
 #include "model/Wall.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
+#include "rounds/RecordPlayer.h"
 #include "view/AnimationSpeed.h"
 #include "view/AntennaGraphics.h"
 #include "view/KillPawn.h"
@@ -86,7 +88,8 @@ Player* PlayManager::playerOne() const {
 }
 
 Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, int nInstructions, bool shooting,
-                                 bool goShopping, bool endGameCheck, bool checkpointGraphics) {
+                                 bool goShopping, bool endGameCheck, RecordPlayer* recordPlayer,
+                                 bool checkpointGraphics) {
     const Settings& settings = GameManager::settings();
     Log::Info("Play: Round " + std::to_string(round) + std::string(33, '-'));
     updateGraphics = true;
@@ -96,6 +99,11 @@ Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, in
 
     for (int r = phase; r < nInstructions; ++r) {
         phase = r;
+        if (recordPlayer) {
+            recordPlayer->Phase(r);
+            // A saved game resumes at this register.
+            if (recordPlayer->record) SaveGameData(false, false);
+        }
         UpdateHUD(localBoard, true, r);
         Log::Info("Play: board\n" + localBoard.PrintPawnLocationMap());
         SanityCheck_board(localBoard);
@@ -109,7 +117,10 @@ Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, in
         co_await PlayMovePushers(localBoard, r);
         co_await PlayMoveGears(localBoard);
         co_await PlayConsumables(localBoard);
-        if (shooting) co_await PlayWallWeapons(localBoard);
+        if (shooting) {
+            co_await PlayWallWeapons(localBoard);
+            co_await PlayPawnWeapons(localBoard, recordPlayer);
+        }
         co_await PlayRemoveDeadPawnGraphics(localBoard);
 
         if (GameManager::IsCheckpointTouchDoneAfterRegister()) {
@@ -130,6 +141,7 @@ Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, in
         if (speed != Settings::AnimationSpeed::OFF) co_await WaitSeconds(0.5);
     }
 
+    if (recordPlayer && recordPlayer->record) SaveGameData(false, false);
     if (GameManager::IsCheckpointTouchDoneAfterTurn()) {
         co_await PlayCheckpoints(localBoard, checkpointGraphics);
         if (endGameCheck) {
@@ -143,7 +155,7 @@ Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, in
     }
     UpdateHUD(localBoard, false, -1);
     PlayPowerUpPawns(localBoard);
-    co_await PlayRespawnPawns(localBoard, false);
+    co_await PlayRespawnPawns(localBoard, false, recordPlayer);
     co_await ResetGraphicsTo(mainBoard ? *mainBoard : localBoard);
     SetPlaySpeed(settings.animationSpeed);
     Log::Info("Play: Updating end state graphics ready");
@@ -240,6 +252,71 @@ Routine PlayManager::PlayWallWeapons(Board& localBoard) {
     }
 }
 
+WeaponPlanner::Targets PlayManager::GetPawnTargets(const Pawn& shooter, Board& localBoard) {
+    WeaponPlanner::Targets targets;
+    for (const Weapon* weapon : shooter.holster.GetAll<Weapon>())
+        if (Pawn* target = weapon->FindTargets(localBoard, shooter, false)) targets[target].push_back(weapon);
+    return targets;
+}
+
+Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlayer) {
+    std::vector<Shot> selection;
+    if (recordPlayer && !recordPlayer->record) {
+        // A replay fires the recorded weapons from the robots that still hold them.
+        const RecordPlayer::Actions* actions = recordPlayer->Record();
+        if (!actions) co_return;
+        for (const auto& [uid, action] : *actions) {
+            Pawn* pawn = localBoard.GetPlayingPawn(uid);
+            if (!pawn) continue;
+            const std::vector<const Weapon*> held = pawn->holster.GetAll<Weapon>();
+            if (std::find(held.begin(), held.end(), action.weapon) == held.end()) {
+                Log::Error("PlayManager: recorded weapon of " + pawn->name + " is no longer held");
+                continue;
+            }
+            selection.push_back({pawn, action.weapon});
+        }
+        co_await ShootingSequence(localBoard, std::move(selection), nullptr);
+        co_return;
+    }
+
+    for (Player* player : playingPlayers) {
+        Pawn* pawn = localBoard.GetPawn(std::string_view(player->uid));
+        if (!pawn || !pawn->IsAlive() || pawn->isPoweredDown) continue;
+        const WeaponPlanner::Targets targets = GetPawnTargets(*pawn, localBoard);
+        if (targets.empty()) continue;
+        Log::Info("PlayManager: " + pawn->name + " has " + std::to_string(targets.size()) + " targets");
+        if (!player->autoPlay) continue;
+        const Weapon* weapon = player->SelectWeaponAi(*pawn, targets, localBoard);
+        if (speed != Settings::AnimationSpeed::OFF) co_await WaitSeconds(0.6);
+        if (weapon) selection.push_back({pawn, weapon});
+    }
+    co_await ShootingSequence(localBoard, std::move(selection), recordPlayer);
+}
+
+Routine PlayManager::ShootingSequence(Board& localBoard, std::vector<Shot> pawnSelection,
+                                      RecordPlayer* recordPlayer) {
+    AnimationList animations;
+    std::vector<Pawn*> victims;
+    for (const Shot& shot : pawnSelection) {
+        Pawn* victim = shot.weapon->FindTargets(localBoard, *shot.pawn, false);
+        victims.push_back(victim);
+        if (!victim || !updateGraphics) continue;
+        Log::Info("PlayManager: " + shot.pawn->name + " gives " + victim->name + " damage");
+        if (shot.pawn->graphics)
+            if (auto shots = shot.pawn->graphics->Shoot(*shot.weapon))
+                for (ShortAnimation* animation : *shots) animations.emplace_back(animation);
+        if (recordPlayer && recordPlayer->record) recordPlayer->NewRecord(shot.pawn->uid, *shot.weapon, victim->uid);
+    }
+    if (!GameManager::IsInAutoplayTestMode()) co_await WaitForAnimations(localBoard, animations);
+    for (size_t i = 0; i < pawnSelection.size(); ++i)
+        if (victims[i]) pawnSelection[i].weapon->ShootDamage(localBoard, *pawnSelection[i].pawn, victims[i]);
+    for (size_t i = 0; i < pawnSelection.size(); ++i)
+        if (victims[i] && victims[i]->IsAlive())
+            pawnSelection[i].weapon->ShootMove(localBoard, *pawnSelection[i].pawn, victims[i]);
+    AddAllPawnGraphics(animations, localBoard, nullptr);
+    co_await WaitForAnimations(localBoard, animations);
+}
+
 void PlayManager::PlayPowerUpPawns(Board& localBoard) {
     const std::vector<Pawn*> pawns = localBoard.playingPawns();
     for (Pawn* pawn : pawns) {
@@ -272,7 +349,8 @@ Routine PlayManager::PlayShop(Board& localBoard) {
     co_return;
 }
 
-Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile) {
+Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, RecordPlayer* recordPlayer) {
+    if (recordPlayer && !recordPlayer->record && !blockHomeTile) co_return;
     if (!updateGraphics) co_return;
     std::vector<Pawn*> destroyed;
     for (Pawn* pawn : localBoard.playingPawns())

@@ -7,6 +7,7 @@
 #include "model/Board.h"
 #include "model/BoardConfig.h"
 #include "model/BoardConstruction.h"
+#include "model/PlayerPlanners.h"
 #include "model/Settings.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/scene/Component.h"
@@ -17,7 +18,9 @@ namespace gs {
 
 class Instruction;
 class Player;
+class RecordPlayer;
 class ShortAnimation;
+class Weapon;
 
 // The base of every game mode's play manager: the one scene component of a
 // play scene that owns the main board and the players and plays rounds. A
@@ -75,9 +78,10 @@ public:
     virtual Routine EndGameCheck();
 
     // Executes the registers of one round on `localBoard`, starting at register
-    // `phase`. nInstructions -1 plays Settings::maxSlotSize registers.
+    // `phase`. nInstructions -1 plays Settings::maxSlotSize registers. A
+    // recording `recordPlayer` records the shots; one that plays back replays them.
     Routine WaitForMove(Program pawnInstructions, Board& localBoard, int nInstructions, bool shooting,
-                        bool goShopping, bool endGameCheck, bool checkpointGraphics);
+                        bool goShopping, bool endGameCheck, RecordPlayer* recordPlayer, bool checkpointGraphics);
     // Plays one register's cards in antenna priority order.
     Routine PlayInstruction(std::vector<PawnMove> playOrderUnsorted, Board& localBoard);
     // The board elements of one register.
@@ -87,6 +91,17 @@ public:
     Routine PlayMoveGears(Board& localBoard);
     Routine PlayConsumables(Board& localBoard);
     Routine PlayWallWeapons(Board& localBoard);
+    // Every robot that can hit another robot chooses a weapon, then all fire together.
+    Routine PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlayer);
+    // The targets of the shooter's weapons (own tile excluded), each with the weapons that hit it.
+    static WeaponPlanner::Targets GetPawnTargets(const Pawn& shooter, Board& localBoard);
+    // A shooter and the weapon it fires.
+    struct Shot {
+        Pawn* pawn = nullptr;
+        const Weapon* weapon = nullptr;
+    };
+    // Fires the chosen weapons together: every victim first, then all damage, then the beams' moves.
+    Routine ShootingSequence(Board& localBoard, std::vector<Shot> pawnSelection, RecordPlayer* recordPlayer);
     // Powers every playing robot up again after the round.
     void PlayPowerUpPawns(Board& localBoard);
     // Repairs every robot that reached its next checkpoint and hides those that finished.
@@ -95,7 +110,8 @@ public:
     Routine PlayShop(Board& localBoard);
     // Brings the destroyed robots back, in the order of destruction, each on a free
     // tile nearest its home; `blockHomeTile` leaves the home tile out.
-    Routine PlayRespawnPawns(Board& localBoard, bool blockHomeTile);
+    // A replay (a record playing back) respawns nobody unless `blockHomeTile` is set.
+    Routine PlayRespawnPawns(Board& localBoard, bool blockHomeTile, RecordPlayer* recordPlayer);
 
     // View synchronisation.
     // Appends a move animation for every shown robot of the board; `movePawn` walks.

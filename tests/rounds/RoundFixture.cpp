@@ -55,7 +55,7 @@ PlayManager::Program RoundFixture::Program(
 }
 
 RoutineHandle RoundFixture::StartRound(const PlayManager::Program& program, Board& board, int nInstructions) {
-    return playManager->StartRoutine(playManager->WaitForMove(program, board, nInstructions, true, false, true, true));
+    return playManager->StartRoutine(playManager->WaitForMove(program, board, nInstructions, true, false, true, recordPlayer, true));
 }
 
 int RoundFixture::RunUntilDone(const RoutineHandle& routine, int limit) {

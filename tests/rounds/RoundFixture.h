@@ -39,6 +39,8 @@ public:
     ScopedClock scopedClock{clock};
     SceneRuntime runtime;
     PlayManager* playManager = nullptr;
+    // The shot record handed to WaitForMove (none by default).
+    RecordPlayer* recordPlayer = nullptr;
     SceneObject* pawns = nullptr;
 
 private:
