@@ -340,13 +340,47 @@ Routine PlayManager::PlayCheckpoints(Board& localBoard, bool checkpointGraphics)
     }
 }
 
+std::vector<std::shared_ptr<Equipment>> PlayManager::GetShopItems(const Player& player, int N_items) {
+    static const char* const catalogue[] = {"Consumable_Toolkit",    "Device_Anchor",      "Device_CacheMemory",
+                                            "Device_ExtendedMemory", "Device_PowerAmp",    "Device_Shield",
+                                            "Weapon_PressorBeam",    "Weapon_RearLaser",   "Weapon_TractorBeam",
+                                            "Weapon_TwinLaser"};
+    std::vector<std::string> owned;
+    for (int i = 0; i < player.holster.Count(); ++i) owned.push_back(Equipment::ClassNameOf(player.holster[i]));
+    std::vector<std::shared_ptr<Equipment>> items;
+    for (const char* className : catalogue) {
+        if (std::find(owned.begin(), owned.end(), className) != owned.end()) continue;
+        if (std::unique_ptr<Equipment> item = Equipment::FromClassName(className)) items.push_back(std::move(item));
+    }
+    Utility::RandomizeList(items);
+    if (static_cast<int>(items.size()) > N_items) items.resize(static_cast<size_t>(std::max(N_items, 0)));
+    return items;
+}
+
+void PlayManager::EquipPawnsWithWeapons(const Player& player) {
+    if (!mainBoard) return;
+    if (Pawn* pawn = mainBoard->GetPlayingPawn(player.uid)) pawn->holster = player.holster.Copy();
+}
+
 Routine PlayManager::PlayShop(Board& localBoard) {
-    for (Pawn* pawn : localBoard.SortPawnsByPriority(localBoard.ShopResolution())) {
+    const Settings& settings = GameManager::settings();
+    const std::vector<Pawn*> visitors = localBoard.SortPawnsByPriority(localBoard.ShopResolution());
+    for (Pawn* pawn : visitors) {
         Log::Info("PlayShop: " + pawn->name + " is on shop for first time and gets repaired");
         pawn->RecoverHealth(1);
-        if (updateGraphics) UpdateInfo(localBoard, *pawn, false);
+        pawn->inShoopingQueue = 1;
+        const std::unique_ptr<Player>* player = updateGraphics ? players.get(pawn->uid) : nullptr;
+        if (player && (*player)->autoPlay) {
+            const std::vector<std::shared_ptr<Equipment>> offer = GetShopItems(**player, 3);
+            if ((*player)->holster.Count() < settings.maxEquipmentInInventory) (*player)->ShoppingAi(offer);
+        }
+        pawn->inShoopingQueue = 0;
     }
-    co_return;
+    if (!updateGraphics) co_return;
+    for (Pawn* pawn : visitors) {
+        if (const std::unique_ptr<Player>* player = players.get(pawn->uid)) EquipPawnsWithWeapons(**player);
+        UpdateInfo(localBoard, *pawn, false);
+    }
 }
 
 Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, RecordPlayer* recordPlayer) {

@@ -16,6 +16,7 @@
 
 namespace gs {
 
+class Equipment;
 class Instruction;
 class Player;
 class RecordPlayer;
@@ -106,8 +107,13 @@ public:
     void PlayPowerUpPawns(Board& localBoard);
     // Repairs every robot that reached its next checkpoint and hides those that finished.
     Routine PlayCheckpoints(Board& localBoard, bool checkpointGraphics);
-    // Repairs every robot on a workshop it had not visited, in antenna priority order.
+    // Every robot on a workshop it had not visited is repaired and, in antenna
+    // priority order, offered equipment; computer players buy at once.
     Routine PlayShop(Board& localBoard);
+    // The workshop's offer for the player: up to `N_items` catalogue items of classes it does not own.
+    static std::vector<std::shared_ptr<Equipment>> GetShopItems(const Player& player, int N_items);
+    // The player's playing robot on the main board gets a copy of the player's holster.
+    void EquipPawnsWithWeapons(const Player& player);
     // Brings the destroyed robots back, in the order of destruction, each on a free
     // tile nearest its home; `blockHomeTile` leaves the home tile out.
     // A replay (a record playing back) respawns nobody unless `blockHomeTile` is set.
