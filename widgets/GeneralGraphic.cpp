@@ -1,5 +1,7 @@
 #include "widgets/GeneralGraphic.h"
 
+#include <utility>
+
 #include "model/UtilityMotion.h"
 #include "widgets/ColorConversion.h"
 
@@ -41,9 +43,12 @@ float GeneralGraphic::GetAlpha() const {
 
 Routine GeneralGraphic::WaitForFade(float distance, float time) {
     Handle<GeneralGraphic> self(this);
-    co_await Utility::WaitForSMove(distance, time, [self](float step) {
+    // Named locals: temporaries inside a co_await expression are not safe with every compiler.
+    Utility::Mover mover = [self](float step) {
         if (self) self->MoveAlpha(step);
-    });
+    };
+    Routine slide = Utility::WaitForSMove(distance, time, std::move(mover));
+    co_await std::move(slide);
 }
 
 }  // namespace gs

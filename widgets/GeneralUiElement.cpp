@@ -1,5 +1,7 @@
 #include "widgets/GeneralUiElement.h"
 
+#include <utility>
+
 #include "model/UtilityMotion.h"
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/SceneObject.h"
@@ -196,16 +198,22 @@ void GeneralUiElement::SetAnchorStretchHorizontalWithoutPivot() {
 
 Routine GeneralUiElement::WaitForMoveY(float distance, float time) {
     Handle<GeneralUiElement> self(this);
-    co_await Utility::WaitForSMove(distance, time, [self](float step) {
+    // Named locals: temporaries inside a co_await expression are not safe with every compiler.
+    Utility::Mover mover = [self](float step) {
         if (self) self->MovePositionY(step);
-    });
+    };
+    Routine slide = Utility::WaitForSMove(distance, time, std::move(mover));
+    co_await std::move(slide);
 }
 
 Routine GeneralUiElement::WaitForMoveHeight(float distance, float time) {
     Handle<GeneralUiElement> self(this);
-    co_await Utility::WaitForSMove(distance, time, [self](float step) {
+    // Named locals: temporaries inside a co_await expression are not safe with every compiler.
+    Utility::Mover mover = [self](float step) {
         if (self) self->MoveHeight(step);
-    });
+    };
+    Routine slide = Utility::WaitForSMove(distance, time, std::move(mover));
+    co_await std::move(slide);
 }
 
 }  // namespace gs
