@@ -38,8 +38,14 @@ void GeneralButton::RemapReferences(const CloneMap& map) {
 
 void GeneralButton::Awake() {
     GeneralUiElement::Awake();
+    Control();
+    // A button set up by Init before it first woke already has its callbacks.
+    if (!callbacksSetUp) AddClickSoundCallback();
+}
+
+Button* GeneralButton::Control() {
     if (!button) button = Object().GetComponent<Button>();
-    AddClickSoundCallback();
+    return button.Get();
 }
 
 void GeneralButton::AddClickSoundCallback() {
@@ -85,7 +91,7 @@ void GeneralButton::Init(const std::string& name, const CardSymbol* symbolTempla
     cardSymbol.Reset();
     if (callback) AddCallback(std::move(callback));
     if (!symbolTemplate) return;
-    SceneObject& parent = button ? button->Object() : Object();
+    SceneObject& parent = Control() ? button->Object() : Object();
     CardSymbol* copy = Runtime().Instantiate(*symbolTemplate, &parent);
     if (!copy) {
         Log::Warning("GeneralButton: the symbol of " + name + " could not be copied");
@@ -97,11 +103,12 @@ void GeneralButton::Init(const std::string& name, const CardSymbol* symbolTempla
 }
 
 void GeneralButton::AddCallback(Callback callback) {
-    if (button) button->onClick.AddListener(std::move(callback));
+    if (Button* control = Control()) control->onClick.AddListener(std::move(callback));
 }
 
 void GeneralButton::ClearCallbacks() {
-    if (button) button->onClick.RemoveAllListeners();
+    callbacksSetUp = true;
+    if (Button* control = Control()) control->onClick.RemoveAllListeners();
     longPressCallback = nullptr;
 }
 

@@ -122,9 +122,14 @@ protected:
     void Awake() override;
 
 private:
+    // The control: `button`, else the one on this object.
+    Button* Control();
     void AddClickSoundCallback();
     void ScaleLayers(float scale);
     Routine HelpRoutine();
+
+    // Set once Init or a clear has set up the callbacks in code.
+    bool callbacksSetUp = false;
 };
 
 }  // namespace gs

@@ -128,6 +128,22 @@ TEST(GeneralButton, WokenButtonPlaysItsCurrentKind) {
     EXPECT_EQ(f.played, (std::vector<std::string>{"back"}));
 }
 
+// A button in a panel that is still hidden is set up before it first wakes:
+// waking adds no second sound.
+TEST(GeneralButton, InitBeforeWakingKeepsOneSound) {
+    ButtonFixture f;
+    SceneObject& panel = f.Box("panel");
+    panel.SetActive(false);
+    SceneObject& object = f.Box("hidden", {0, 0}, {50, 50}, &panel);
+    Button& control = object.AddComponent<Button>();
+    GeneralButton& hidden = object.AddComponent<GeneralButton>();
+    hidden.playClickSound = GeneralButton::ClickSound::UI_SWITCH;
+    hidden.Init("Options", nullptr, 1.0f, std::nullopt, f.Recorder("open"));
+    panel.SetActive(true);
+    control.Press();
+    EXPECT_EQ(f.played, (std::vector<std::string>{"switch", "open"}));
+}
+
 TEST(GeneralButton, HelpRunsAfterOneSecondOnTheButton) {
     ButtonFixture f;
     test::LogCapture log;
