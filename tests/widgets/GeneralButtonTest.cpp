@@ -175,6 +175,23 @@ TEST(GeneralButton, HelpRunsAfterOneSecondOnTheButton) {
     EXPECT_EQ(helped, 1) << "help switched off";
 }
 
+// On a touch screen a finger held on the button for a second asks for help.
+TEST(GeneralButton, HelpForAFingerHeldOnTheButton) {
+    ButtonFixture f;
+    f.button.Init("Power");
+    int helped = 0;
+    f.button.AddLongPressCallback([&] { ++helped; });
+    f.Touch(0, {10, 0}, true);
+    f.RunFor(0.5);
+    f.Touch(0, {10, 0}, false);
+    f.RunFor(1.0);
+    EXPECT_EQ(helped, 0) << "a short tap";
+    f.Touch(0, {10, 0}, true);
+    f.RunFor(1.0);
+    EXPECT_EQ(helped, 1);
+    f.Touch(0, {10, 0}, false);
+}
+
 TEST(GeneralButton, HelpWithoutCallbackOnlyLogs) {
     ButtonFixture f;
     test::LogCapture log;

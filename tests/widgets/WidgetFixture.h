@@ -66,6 +66,12 @@ struct WidgetFixture {
         Mouse(to, true);
         Mouse(to, false);
     }
+    // One frame with a finger touching at a point, or lifted.
+    void Touch(int finger, glm::vec2 at, bool touching) {
+        UiInputFrame frame;
+        if (touching) frame.pointers.push_back({finger, Screen(at), true, glm::vec2(0.0f), true});
+        events.Process(frame);
+    }
     // Runs frames for `seconds` of the manual clock.
     void RunFor(double seconds) {
         const int frames = int(seconds / clock.step + 0.5);
