@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/BoardAssets.h"
 #include "model/Equipment.h"
 #include "model/GameManager.h"
 #include "model/Instructions.h"
@@ -10,7 +11,9 @@
 #include "model/PlayerPlanners.h"
 #include "model/Utility.h"
 #include "model/Wall.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/render/Material.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/RecordPlayer.h"
@@ -58,6 +61,17 @@ void PlayManager::Awake() {
 void PlayManager::Start() {
     lastMainPlayerInQueue = true;
     SetPlaySpeed(GameManager::settings().animationSpeed);
+}
+
+void PlayManager::Update() {
+    if (GameManager::settings().lowQualityGraphics) return;
+    const float frameTime = Clock::Current().DeltaTime();
+    if (sharedBeltRubber1)
+        sharedBeltRubber1->SetMainTextureOffset(sharedBeltRubber1->GetTextureOffset("_MainTex") +
+                                                glm::vec2(0.0f, BoardAssets::BeltScrollSpeed(1) * frameTime));
+    if (sharedBeltRubber2)
+        sharedBeltRubber2->SetMainTextureOffset(sharedBeltRubber2->GetTextureOffset("_MainTex") +
+                                                glm::vec2(0.0f, BoardAssets::BeltScrollSpeed(2) * frameTime));
 }
 
 void PlayManager::OnDestroy() {

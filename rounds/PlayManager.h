@@ -18,6 +18,7 @@ namespace gs {
 
 class Equipment;
 class Instruction;
+class Material;
 class Player;
 class RecordPlayer;
 class ShortAnimation;
@@ -177,11 +178,17 @@ public:
     std::vector<Player*> playingPlayers;
     bool updateGraphics = true;
     bool showMainPlayerName = false;
+    // The surface materials shared by all normal and all express belts of the
+    // board, scrolled every frame; set by the mode from its scene binding.
+    std::shared_ptr<Material> sharedBeltRubber1;
+    std::shared_ptr<Material> sharedBeltRubber2;
     ManualControlInput manualControlInput = ManualControlInput::NONE;
 
 protected:
     void Awake() override;
     void Start() override;
+    // Runs the belts: express belts scroll twice as fast as normal ones.
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -9,6 +9,8 @@
 #include "model/GameManager.h"
 #include "model/Pawn.h"
 #include "model/Utility.h"
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
 #include "tests/rounds/RoundFixture.h"
 #include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
@@ -360,6 +362,26 @@ TEST(RoundEngine, StopEndsTheRoundAfterTheRegisterInProgressAndResetsTheModels) 
     GameSettings::Get().animationSpeed = Settings::AnimationSpeed::OFF;
     ASSERT_GE(fixture.RunRound(course.program, expected, 2), 0);
     EXPECT_EQ(test::RobotStates(board), test::RobotStates(expected));
+}
+
+TEST(RoundEngine, ExpressBeltsScrollTwiceAsFastAsNormalBelts) {
+    RoundFixture fixture;
+    auto normal = std::make_shared<Material>(Shader::Standard());
+    auto express = std::make_shared<Material>(Shader::Standard());
+    fixture.playManager->sharedBeltRubber1 = normal;
+    fixture.playManager->sharedBeltRubber2 = express;
+    fixture.runtime.Run(16);  // one second
+    const glm::vec2 slow = normal->GetTextureOffset("_MainTex");
+    const glm::vec2 fast = express->GetTextureOffset("_MainTex");
+    EXPECT_NE(slow.y, 0.0f);
+    EXPECT_NEAR(fast.y, 2.0f * slow.y, 1e-5f);
+    EXPECT_EQ(slow.x, 0.0f);
+
+    // Low-quality graphics keep the belts still.
+    GameSettings::Get().lowQualityGraphics = true;
+    fixture.runtime.Run(16);
+    GameSettings::Get().lowQualityGraphics = false;
+    EXPECT_EQ(express->GetTextureOffset("_MainTex"), fast);
 }
 
 TEST(RoundEngine, WaitForAnimationsTakesOneFrameForAnEmptyList) {
