@@ -384,6 +384,16 @@ TEST(RoundEngine, ExpressBeltsScrollTwiceAsFastAsNormalBelts) {
     EXPECT_EQ(express->GetTextureOffset("_MainTex"), fast);
 }
 
+TEST(RoundEngine, FirstPlayManagerOfASceneStaysTheOnlyOne) {
+    RoundFixture fixture;
+    EXPECT_EQ(PlayManager::instance(), fixture.playManager);
+    SceneObject& second = fixture.runtime.CreateObject("SecondPlayManager");
+    second.AddComponent<PlayManager>();
+    fixture.runtime.Step();
+    EXPECT_EQ(fixture.runtime.FindObject("SecondPlayManager"), nullptr);
+    EXPECT_EQ(PlayManager::instance(), fixture.playManager);
+}
+
 TEST(RoundEngine, WaitForAnimationsTakesOneFrameForAnEmptyList) {
     RoundFixture fixture;
     BoardPicture picture({"+----+", " . A^ ", "+----+"});
