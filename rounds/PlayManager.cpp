@@ -84,7 +84,10 @@ void PlayManager::ReplayMoves() {}
 bool PlayManager::HasReplay() { return false; }
 
 void PlayManager::UpdateInfo(Board&, Pawn& pawn, bool withDamageIndicator) {
-    if (pawn.graphics) pawn.graphics->SetDamageLevel(pawn.life);
+    if (pawn.graphics) {
+        pawn.graphics->ShutdownMarker(pawn.isPoweredDown);
+        pawn.graphics->SetDamageLevel(pawn.life);
+    }
     if (RoundDisplay* display = RoundDisplay::Installed()) display->UpdatePawnInfo(pawn, withDamageIndicator);
 }
 
@@ -194,10 +197,15 @@ Routine PlayManager::PlayInstruction(std::vector<PawnMove> playOrderUnsorted, Bo
         for (Pawn* killed : localBoard.KilledPawns(alive))
             if (killed != pawn) pawn->AddKill();
         if (!updateGraphics) continue;
-        if (played && !dynamic_cast<const Instruction_Repair*>(move.card)) move.card->AnimatePlay(localBoard, *pawn);
+        if (played && !dynamic_cast<const Instruction_Repair*>(move.card)) {
+            move.card->AnimatePlay(localBoard, *pawn);
+            if (speed != Settings::AnimationSpeed::OFF && pawn->graphics)
+                pawn->graphics->MoveMarker(move.card->GetCardSymbol());
+        }
         AddAllPawnGraphics(animations, localBoard, pawn);
         co_await WaitForAnimations(localBoard, animations);
         co_await PlayRemoveDeadPawnGraphics(localBoard);
+        if (played && pawn->graphics) pawn->graphics->MoveMarker(std::nullopt);
     }
 }
 
@@ -573,10 +581,18 @@ void PlayManager::SanityChecks() {
 
 void PlayManager::ActivateGraphics(const Pawn& pawn) {
     if (RoundDisplay* display = RoundDisplay::Installed()) display->ActivatePawnInfo(pawn);
+    if (pawn.graphics) {
+        pawn.graphics->SetActive(true);
+        pawn.graphics->ShutdownMarker(pawn.isPoweredDown);
+    }
 }
 
 void PlayManager::DeactivateGraphics(const Pawn& pawn) {
     if (RoundDisplay* display = RoundDisplay::Installed()) display->DeactivatePawnInfo(pawn);
+    if (pawn.graphics) {
+        pawn.graphics->SetActive(false);
+        pawn.graphics->ShutdownMarker(false);
+    }
 }
 
 }  // namespace gs

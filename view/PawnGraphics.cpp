@@ -39,6 +39,17 @@ Handle<ParticleSystemComponent> CopyEffect(SceneObject& model, const char* name)
     return system;
 }
 
+// Colours every renderer of a marker, per renderer.
+void ColourMarker(SceneObject& marker, const glm::vec4& color) {
+    for (MeshRenderer* renderer : marker.GetComponentsInChildren<MeshRenderer>(true))
+        renderer->PropertyBlock().SetColor("_Color", color);
+}
+
+glm::vec4 Unpack(uint32_t color) {
+    return {(color & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, ((color >> 16) & 0xFF) / 255.0f,
+            ((color >> 24) & 0xFF) / 255.0f};
+}
+
 uint8_t Channel(float value) {
     return static_cast<uint8_t>(std::nearbyint(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
@@ -68,6 +79,8 @@ void PawnGraphics::Awake() {
     }
     smoke = CopyEffect(model, "DamagePressurizedSteam");
     electricalSparks = CopyEffect(model, "DamageElectricalSparks");
+    if (const SceneObject* canvas = model.Runtime().FindTemplate(BoardAssets::MARKER_CANVAS))
+        markerCanvas = &model.Runtime().Instantiate(*canvas, &model);
     previousPosition = model.Position();
 }
 
@@ -104,9 +117,7 @@ void PawnGraphics::DeActivate() { Object().SetActive(false); }
 
 void PawnGraphics::SetColor(uint32_t color) {
     if (!renderer) return;
-    const glm::vec4 value((color & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, ((color >> 16) & 0xFF) / 255.0f,
-                          ((color >> 24) & 0xFF) / 255.0f);
-    renderer->PropertyBlock().SetColor("_Color", value);
+    renderer->PropertyBlock().SetColor("_Color", Unpack(color));
 }
 
 uint32_t PawnGraphics::GetColor() const {
@@ -132,6 +143,60 @@ void PawnGraphics::SetDamageLevel(int life) {
             smoke->system.Play();
         else
             smoke->system.Stop();
+    }
+}
+
+SceneObject* PawnGraphics::MakeMarker(const char* name) {
+    SceneRuntime& runtime = Object().Runtime();
+    const SceneObject* marker = runtime.FindTemplate(name);
+    if (!markerCanvas || !marker) return nullptr;
+    SceneObject& copy = runtime.Instantiate(*marker, markerCanvas.Get());
+    copy.SetRotation(Object().Rotation());
+    return &copy;
+}
+
+void PawnGraphics::PawnMarker(bool shown, uint32_t color) {
+    if (!pawnMarker) {
+        pawnMarker = MakeMarker(PLAYER_MARKER);
+        if (!pawnMarker) return;
+        glm::vec4 value = Unpack(color);
+        value.a = 150.0f / 255.0f;
+        ColourMarker(*pawnMarker, value);
+    }
+    pawnMarker->SetActive(shown);
+}
+
+void PawnGraphics::SetActive(bool shown) {
+    if (pawnMarker) pawnMarker->SetActive(shown);
+}
+
+void PawnGraphics::ShutdownMarker(bool shown) {
+    if (!shown) {
+        if (shutdownMarker) Object().Runtime().Destroy(*shutdownMarker);
+        shutdownMarker.Reset();
+        return;
+    }
+    if (!shutdownMarker) {
+        shutdownMarker = MakeMarker(SHUTDOWN_MARKER);
+        if (!shutdownMarker) return;
+        ColourMarker(*shutdownMarker, glm::vec4(1.0f));
+    }
+    shutdownMarker->SetRotation(Object().Rotation());
+}
+
+void PawnGraphics::MoveMarker(std::optional<std::string_view> symbol) {
+    if (moveMarker) Object().Runtime().Destroy(*moveMarker);
+    moveMarker.Reset();
+    if (!symbol) return;
+    SceneObject* marker = MakeMarker(MOVE_MARKER);
+    if (!marker) return;
+    moveMarker = marker;
+    SceneRuntime& runtime = Object().Runtime();
+    if (const SceneObject* symbolTemplate = runtime.FindTemplate(*symbol)) {
+        SceneObject* holder = marker->ChildCount() > 0 ? &marker->Child(0) : marker;
+        SceneObject& copy = runtime.Instantiate(*symbolTemplate, holder);
+        copy.SetLocalScale(glm::vec3(0.03f));
+        ColourMarker(copy, glm::vec4(1.0f));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -61,6 +63,26 @@ public:
     // Shows the damage effects for the robot's life.
     void SetDamageLevel(int life);
 
+    // Markers carried on the model's marker canvas; without a canvas or a
+    // marker template the model shows no such marker.
+    // The player marker under the robot: made once in the player's colour (alpha 150), then shown or hidden.
+    void PawnMarker(bool shown, uint32_t color);
+    // Shows or hides the player marker.
+    void SetActive(bool shown);
+    // The power-down marker: made when shown (once), turned with the model; removed when hidden.
+    void ShutdownMarker(bool shown);
+    // Replaces the move marker by one showing the card symbol template `symbol`; none removes it.
+    void MoveMarker(std::optional<std::string_view> symbol);
+    // The markers, empty while there is none.
+    SceneObject* PlayerMarkerObject() const { return pawnMarker.Get(); }
+    SceneObject* ShutdownMarkerObject() const { return shutdownMarker.Get(); }
+    SceneObject* MoveMarkerObject() const { return moveMarker.Get(); }
+
+    // Template names of the markers.
+    static constexpr const char* PLAYER_MARKER = "playerMarkerPrefab";
+    static constexpr const char* SHUTDOWN_MARKER = "shutdownMarkerPrefab";
+    static constexpr const char* MOVE_MARKER = "moveMarkerPrefab";
+
     // The damage effects (empty when the model has none).
     Handle<ParticleSystemComponent> electricalSparks;
     Handle<ParticleSystemComponent> smoke;
@@ -74,6 +96,13 @@ private:
     Handle<MovePawn> move;
     Handle<gs::RespawnPawn> respawn;
     Handle<gs::KillPawn> kill;
+    // A copy of the marker template `name` on the canvas, turned like the model; null without either.
+    SceneObject* MakeMarker(const char* name);
+
+    Handle<SceneObject> markerCanvas;
+    Handle<SceneObject> pawnMarker;
+    Handle<SceneObject> moveMarker;
+    Handle<SceneObject> shutdownMarker;
     glm::vec3 previousPosition{0.0f};
     bool kinematic = true;
 };

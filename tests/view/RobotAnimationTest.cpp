@@ -280,6 +280,45 @@ TEST_F(PawnGraphicsTest, DamageEffectsFollowLife) {
     settings.startLife = savedLife;
 }
 
+TEST_F(PawnGraphicsTest, MarkersAreMadeOnTheCanvasAndReplacedOrRemovedAsAsked) {
+    runtime.CreateTemplate("markerCanvas");
+    runtime.CreateTemplate(PawnGraphics::PLAYER_MARKER).AddComponent<MeshRenderer>(std::make_shared<Material>(Shader::Standard()));
+    runtime.CreateTemplate(PawnGraphics::SHUTDOWN_MARKER);
+    runtime.CreateTemplate(PawnGraphics::MOVE_MARKER).AddChild("Slot");
+    runtime.CreateTemplate("ForwardTextPrefab");
+    Pawn pawn("Robot", "marked", Vector(0, 0), Vector::right());
+    PawnGraphics& graphics = MakeRobot(pawn);
+
+    // The player marker keeps the colour it was made with, at alpha 150.
+    graphics.PawnMarker(true, 0xFF0000FFu);
+    graphics.PawnMarker(false, 0xFF00FF00u);
+    ASSERT_NE(graphics.PlayerMarkerObject(), nullptr);
+    EXPECT_FALSE(graphics.PlayerMarkerObject()->ActiveSelf());
+    const glm::vec4 colour =
+        graphics.PlayerMarkerObject()->GetComponent<MeshRenderer>()->PropertyBlock().GetColor("_Color");
+    EXPECT_EQ(colour, glm::vec4(1.0f, 0.0f, 0.0f, 150.0f / 255.0f));
+
+    // Hiding a power-down marker that is not there does nothing; showing twice leaves one.
+    graphics.ShutdownMarker(false);
+    EXPECT_EQ(graphics.ShutdownMarkerObject(), nullptr);
+    graphics.ShutdownMarker(true);
+    SceneObject* shutdown = graphics.ShutdownMarkerObject();
+    graphics.ShutdownMarker(true);
+    EXPECT_EQ(graphics.ShutdownMarkerObject(), shutdown);
+    graphics.ShutdownMarker(false);
+    EXPECT_EQ(graphics.ShutdownMarkerObject(), nullptr);
+
+    // The move marker shows the card's symbol, small; none only removes it.
+    graphics.MoveMarker("ForwardTextPrefab");
+    ASSERT_NE(graphics.MoveMarkerObject(), nullptr);
+    SceneObject& slot = graphics.MoveMarkerObject()->Child(0);
+    ASSERT_EQ(slot.ChildCount(), 1);
+    EXPECT_EQ(slot.Child(0).LocalScale(), glm::vec3(0.03f));
+    graphics.MoveMarker(std::nullopt);
+    EXPECT_EQ(graphics.MoveMarkerObject(), nullptr);
+    runtime.Step();
+}
+
 using ShootTest = AnimationFixture;
 
 TEST_F(ShootTest, OneShotPerMuzzleOfTheWeaponsDirection) {
