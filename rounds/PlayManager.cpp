@@ -394,15 +394,19 @@ Routine PlayManager::PlayShop(Board& localBoard) {
         const std::unique_ptr<Player>* player = updateGraphics ? players.get(pawn->uid) : nullptr;
         if (player && (*player)->autoPlay) {
             const std::vector<std::shared_ptr<Equipment>> offer = GetShopItems(**player, 3);
-            if ((*player)->holster.Count() < settings.maxEquipmentInInventory) (*player)->ShoppingAi(offer);
+            PlayerHolster& holster = (*player)->holster;
+            const int owned = holster.Count();
+            if (owned < settings.maxEquipmentInInventory) (*player)->ShoppingAi(offer);
+            // The robot gets the bought items only: a fresh copy of the player's
+            // holster would give back the shield points worn this round.
+            std::vector<const Equipment*> bought;
+            for (int i = owned; i < holster.Count(); ++i) bought.push_back(&holster[i]);
+            for (std::unique_ptr<Equipment>& item : Equipment::Refresh(bought)) pawn->holster.Add(std::move(item));
         }
         pawn->inShoopingQueue = 0;
     }
     if (!updateGraphics) co_return;
-    for (Pawn* pawn : visitors) {
-        if (const std::unique_ptr<Player>* player = players.get(pawn->uid)) EquipPawnsWithWeapons(**player);
-        UpdateInfo(localBoard, *pawn, false);
-    }
+    for (Pawn* pawn : visitors) UpdateInfo(localBoard, *pawn, false);
 }
 
 Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, RecordPlayer* recordPlayer) {

@@ -9,6 +9,7 @@
 #include "model/Pawn.h"
 #include "model/Player.h"
 #include "model/Weapons.h"
+#include "model/Device_Shield.h"
 #include "tests/rounds/RoundFixture.h"
 #include "tests/support/BoardPicture.h"
 
@@ -69,6 +70,33 @@ TEST(Workshop, FirstVisitRepairsAndComputerPlayersBuyWhileTheyHaveRoom) {
         EXPECT_EQ(player.holster.Count(), c.itemsAfter);
         EXPECT_EQ(robot.holster.Count(), c.itemsAfter);
     }
+}
+
+
+TEST(Workshop, PurchaseInMidRoundKeepsTheWearOfTheRobotsShield) {
+    RoundFixture fixture;
+    BoardPicture picture({"+----+----+----+", " . A> w1   .    ", "+----+----+----+"});
+    Pawn& robot = picture.Robot('A');
+    auto owner = std::make_unique<Player>("A", "A", 0, 0, 0xFFFFFFFFu, nullptr, Player::Type::AI);
+    Player& player = *owner;
+    player.holster.Add(std::make_shared<Device_Shield>());
+    robot.holster = player.holster.Copy();
+    // The robot's shield absorbed two points earlier in the round.
+    dynamic_cast<Device_Shield&>(robot.holster.Edit(0)).shieldPoints = 1;
+    fixture.playManager->playingPlayers.push_back(owner.get());
+    fixture.playManager->players.try_emplace("A", std::move(owner));
+    fixture.playManager->mainBoard = std::make_unique<Board>(std::move(picture.board));
+    Board& board = *fixture.playManager->mainBoard;
+
+    RoutineHandle round = fixture.playManager->StartRoutine(fixture.playManager->WaitForMove(
+        fixture.Program({{{"A", "Forward"}}, {{"A", "Dummy"}}}), board, 2, false, true, false, nullptr, true));
+    ASSERT_GE(fixture.RunUntilDone(round), 0);
+
+    ASSERT_EQ(player.holster.Count(), 2);
+    ASSERT_EQ(robot.holster.Count(), 2);
+    EXPECT_EQ(dynamic_cast<const Device_Shield&>(robot.holster[0]).shieldPoints, 1);
+    EXPECT_EQ(Equipment::ClassNameOf(robot.holster[1]), Equipment::ClassNameOf(player.holster[1]));
+    EXPECT_EQ(robot.holster[1].id, player.holster[1].id);
 }
 
 }  // namespace
