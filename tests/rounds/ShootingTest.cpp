@@ -130,5 +130,28 @@ TEST(Shooting, BeamMovesOnlyAVictimThatSurvivedTheDamage) {
     }
 }
 
+
+TEST(Shooting, RobotDestroyedByOneShotStillReceivesTheOthers) {
+    RoundFixture fixture;
+    // A from the left and C from above both hit B, which the first hit destroys.
+    BoardPicture picture({"+----+----+----+", " .    . Cv .    ", "+    +    +    +", " . A> . B^ .    ",
+                          "+----+----+----+"});
+    picture.Robot('B').life = 1;
+    for (char letter : {'A', 'C'}) {
+        Pawn& pawn = picture.Robot(letter);
+        pawn.holster.Add(std::make_shared<Weapon_Laser>());
+        auto player = std::make_unique<Player>(pawn.name, pawn.uid, 0, 0, 0xFFFFFFFFu, nullptr, Player::Type::AI);
+        fixture.playManager->playingPlayers.push_back(player.get());
+        fixture.playManager->players.try_emplace(pawn.uid, std::move(player));
+    }
+    ASSERT_GE(fixture.RunRound({}, picture.board, 1), 0);
+    EXPECT_EQ(picture.Robot('B').deaths, 1);
+    for (char letter : {'A', 'C'}) {
+        SCOPED_TRACE(letter);
+        EXPECT_EQ(picture.Robot(letter).damageGiven, 1);
+        EXPECT_EQ(picture.Robot(letter).kills, 1);
+    }
+}
+
 }  // namespace
 }  // namespace gs
