@@ -21,18 +21,21 @@ std::vector<std::unique_ptr<Instruction>> DummyProgram(int registers) {
 }  // namespace
 
 std::vector<std::unique_ptr<Instruction>> CheckProgram(std::string_view playerName,
-                                                       const std::vector<std::string>& cardNames, int registers) {
+                                                       const std::vector<std::string>& cardNames,
+                                                       int registers) {
     registers = std::max(registers, 0);
     if (static_cast<int>(cardNames.size()) != registers) {
-        Log::Warning("RemoteChoices: program of " + std::string(playerName) + " refused: " +
-                     std::to_string(cardNames.size()) + " cards for " + std::to_string(registers) + " registers");
+        Log::Warning("RemoteChoices: program of " + std::string(playerName) +
+                     " refused: " + std::to_string(cardNames.size()) + " cards for " +
+                     std::to_string(registers) + " registers");
         return DummyProgram(registers);
     }
     std::vector<std::unique_ptr<Instruction>> program;
     for (const std::string& name : cardNames) {
         std::unique_ptr<Instruction> card = Instruction::FromName(name);
         if (!card) {
-            Log::Warning("RemoteChoices: program of " + std::string(playerName) + " refused: unknown card " + name);
+            Log::Warning("RemoteChoices: program of " + std::string(playerName) + " refused: unknown card " +
+                         name);
             return DummyProgram(registers);
         }
         program.push_back(std::move(card));
@@ -69,7 +72,8 @@ bool RemoveByClassName(PlayerHolster& holster, std::string_view className) {
 const Weapon* CheckWeapon(const Pawn& pawn, std::string_view weaponName) {
     for (const Weapon* weapon : pawn.holster.GetAll<Weapon>())
         if (weapon->name == weaponName) return weapon;
-    Log::Warning("RemoteChoices: shot of " + pawn.name + " refused: " + std::string(weaponName) + " is not held");
+    Log::Warning("RemoteChoices: shot of " + pawn.name + " refused: " + std::string(weaponName) +
+                 " is not held");
     return nullptr;
 }
 

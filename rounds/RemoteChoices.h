@@ -28,7 +28,8 @@ namespace RemoteChoices {
 // A program with an unknown name, or with fewer or more cards than
 // `registers`, is refused: then every register holds a Dummy card.
 std::vector<std::unique_ptr<Instruction>> CheckProgram(std::string_view playerName,
-                                                       const std::vector<std::string>& cardNames, int registers);
+                                                       const std::vector<std::string>& cardNames,
+                                                       int registers);
 
 // The robot's consumables that a record names ("Toolkit" for the class
 // "Consumable_Toolkit"), in record order, each held item at most once. None

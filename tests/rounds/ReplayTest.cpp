@@ -18,8 +18,9 @@ using test::RoundFixture;
 
 // A robot's pose, life, checkpoints and kills.
 std::string State(const Pawn& pawn) {
-    return pawn.position.ToString() + " " + pawn.orientation.ToString() + " life " + std::to_string(pawn.life) +
-           " cpt " + std::to_string(pawn.NextCptIndex()) + " kills " + std::to_string(pawn.kills);
+    return pawn.position.ToString() + " " + pawn.orientation.ToString() + " life " +
+           std::to_string(pawn.life) + " cpt " + std::to_string(pawn.NextCptIndex()) + " kills " +
+           std::to_string(pawn.kills);
 }
 
 TEST(Replay, RecordedRoundEndsOnTheLiveBoardSaveForRespawnsAndPurchases) {
@@ -40,8 +41,8 @@ TEST(Replay, RecordedRoundEndsOnTheLiveBoardSaveForRespawnsAndPurchases) {
     RecordPlayer record;
     record.StartRecording();
     fixture.recordPlayer = &record;
-    RoutineHandle live = fixture.playManager->StartRoutine(fixture.playManager->WaitForMove(
-        program, picture.board, 2, true, true, true, &record, true));
+    RoutineHandle live = fixture.playManager->StartRoutine(
+        fixture.playManager->WaitForMove(program, picture.board, 2, true, true, true, &record, true));
     ASSERT_GE(fixture.RunUntilDone(live), 0);
     const Pawn& liveB = picture.Robot('B');
     ASSERT_EQ(liveB.deaths, 1);

@@ -48,7 +48,9 @@ public:
     ChoosingFactory() { Install(this); }
     ~ChoosingFactory() override { Install(nullptr); }
 
-    std::unique_ptr<MovePlanner> CreateMovePlanner(const std::string&, const std::string&) override { return nullptr; }
+    std::unique_ptr<MovePlanner> CreateMovePlanner(const std::string&, const std::string&) override {
+        return nullptr;
+    }
     std::unique_ptr<WeaponPlanner> CreateWeaponPlanner(const std::string&, const std::string&) override {
         return nullptr;
     }
@@ -72,7 +74,8 @@ TEST(Respawn, InOrderOfDestructionOnTheTileAndHeadingTheirPlayersChose) {
     RoundFixture fixture;
     AddComputerPlayer(*fixture.playManager, "A");
     AddComputerPlayer(*fixture.playManager, "B");
-    BoardPicture picture({"+----+----+----+----+----+", " . A> o    . B< .    .    ", "+----+----+----+----+----+"});
+    BoardPicture picture(
+        {"+----+----+----+----+----+", " . A> o    . B< .    .    ", "+----+----+----+----+----+"});
     Pawn& a = picture.Robot('A');
     Pawn& b = picture.Robot('B');
     a.SetHomePosition(Vector(4, 0));
@@ -104,7 +107,8 @@ TEST(Respawn, RobotWithNoFreeTileNearHomeStaysDestroyed) {
         ChoosingFactory factory;
         RoundFixture fixture;
         if (computer) AddComputerPlayer(*fixture.playManager, "A");
-        BoardPicture picture({"+----+----+----+----+----+", " o    . B^ o    . A> o    ", "+----+----+----+----+----+"});
+        BoardPicture picture(
+            {"+----+----+----+----+----+", " o    . B^ o    . A> o    ", "+----+----+----+----+----+"});
         Pawn& a = picture.Robot('A');
         a.SetHomePosition(Vector(1, 0));
         fixture.AddModels(picture.board);
