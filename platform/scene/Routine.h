@@ -144,6 +144,11 @@ private:
 };
 
 // A routine without a result.
+//
+// Pass routine arguments as named values, not as temporaries built inside the
+// awaited call (`auto f = [...]{...}; co_await Slide(f);` rather than
+// `co_await Slide([...]{...});`): GCC 12 can destroy such a temporary twice when
+// the awaiting routine is resumed.
 using Routine = BasicRoutine<void>;
 // A routine that gives its awaiter a T.
 template <class T>
