@@ -53,26 +53,21 @@ SceneObject* FindActive(SceneObject& object, const std::function<bool(const Scen
 
 }  // namespace
 
-SInterp::SInterp(float distance, float timeToComplete) : timeToComplete(timeToComplete), distance(distance) {}
-
-float SInterp::GetValue() {
+float EasedMovement::Step(float (*curve)(float)) {
     time += FrameTime();
     fracComplete = Fraction(time, timeToComplete);
-    const float position = fracComplete >= 1 ? distance : distance * (1 - std::cos(fracComplete * pi)) * 0.5f;
+    const float position = fracComplete >= 1 ? distance : distance * curve(fracComplete);
     const float increment = position - previousPosition;
     previousPosition = position;
     return increment;
 }
 
-SInterpLast::SInterpLast(float distance, float timeToComplete) : timeToComplete(timeToComplete), distance(distance) {}
+float SInterp::GetValue() {
+    return Step([](float f) { return (1 - std::cos(f * pi)) * 0.5f; });
+}
 
 float SInterpLast::GetValue() {
-    time += FrameTime();
-    fracComplete = Fraction(time, timeToComplete);
-    const float position = fracComplete >= 1 ? distance : distance * std::cos((fracComplete - 1) * pi / 2);
-    const float increment = position - previousPosition;
-    previousPosition = position;
-    return increment;
+    return Step([](float f) { return std::cos((f - 1) * pi / 2); });
 }
 
 SInterpVector::SInterpVector(const glm::vec3& distance, float timeToComplete)

@@ -25,14 +25,16 @@ namespace gs::Utility {
 // Receives the increment of the current frame.
 using Mover = std::function<void(float)>;
 
-// A scalar movement over a duration on the ease-in-and-out curve
-// distance * (1 - cos(f * pi)) / 2, f being the completed fraction.
-class SInterp {
+// A scalar movement over a duration along an easing curve: each frame gives the
+// increment since the previous frame, and the last frame lands exactly on the distance.
+class EasedMovement {
 public:
-    SInterp(float distance, float timeToComplete);
-    // Advances by the frame time and returns this frame's increment.
-    float GetValue();
     bool IsFinished() const { return fracComplete >= 1; }
+
+protected:
+    EasedMovement(float distance, float timeToComplete) : timeToComplete(timeToComplete), distance(distance) {}
+    // Advances by the frame time; `curve` maps a completed fraction below 1 to the share of the distance.
+    float Step(float (*curve)(float));
 
 private:
     float time = 0;
@@ -42,20 +44,21 @@ private:
     float previousPosition = 0;
 };
 
-// A scalar movement on the ease-out curve distance * sin(f * pi / 2).
-class SInterpLast {
+// A scalar movement on the ease-in-and-out curve distance * (1 - cos(f * pi)) / 2,
+// f being the completed fraction.
+class SInterp : public EasedMovement {
 public:
-    SInterpLast(float distance, float timeToComplete);
+    SInterp(float distance, float timeToComplete) : EasedMovement(distance, timeToComplete) {}
     // Advances by the frame time and returns this frame's increment.
     float GetValue();
-    bool IsFinished() const { return fracComplete >= 1; }
+};
 
-private:
-    float time = 0;
-    float timeToComplete;
-    float fracComplete = 0;
-    float distance;
-    float previousPosition = 0;
+// A scalar movement on the ease-out curve distance * sin(f * pi / 2).
+class SInterpLast : public EasedMovement {
+public:
+    SInterpLast(float distance, float timeToComplete) : EasedMovement(distance, timeToComplete) {}
+    // Advances by the frame time and returns this frame's increment.
+    float GetValue();
 };
 
 // A straight movement in space on the ease-in-and-out curve, timed from its creation.
