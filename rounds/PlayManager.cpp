@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/AiThread.h"
 #include "assets/BoardAssets.h"
 #include "model/Equipment.h"
 #include "model/GameManager.h"
@@ -88,7 +89,7 @@ void PlayManager::UpdateInfo(Board&, Pawn& pawn, bool withDamageIndicator) {
         pawn.graphics->ShutdownMarker(pawn.isPoweredDown);
         pawn.graphics->SetDamageLevel(pawn.life);
     }
-    if (RoundDisplay* display = RoundDisplay::Installed()) display->UpdatePawnInfo(pawn, withDamageIndicator);
+    RoundDisplay::Current().UpdatePawnInfo(pawn, withDamageIndicator);
 }
 
 Routine PlayManager::EndGameCheck() { co_return; }
@@ -439,7 +440,7 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
             heading = headings[Utility::Random(0, 4)];
         }
         if (!localBoard.RespawnPawn(*pawn, position, heading)) continue;
-        if (RoundDisplay* display = RoundDisplay::Installed()) display->ShowMessage(pawn->name + " has respawned", -1.0f);
+        RoundDisplay::Current().ShowMessage(pawn->name + " has respawned", -1.0f);
         Log::Info("PlayManager: " + pawn->name + " has respawned to pos " + position.ToString() + " with " +
                   heading.ToString());
         if (!pawn->graphics) continue;
@@ -477,7 +478,7 @@ Routine PlayManager::WaitForAnimations(Board& localBoard, AnimationList& animati
 }
 
 Routine PlayManager::RemovePawnGraphics(Pawn& pawn, const char* ending) {
-    if (RoundDisplay* display = RoundDisplay::Installed()) display->ShowMessage(pawn.name + ending, -1.0f);
+    RoundDisplay::Current().ShowMessage(pawn.name + ending, -1.0f);
     if (gs::KillPawn* kill = pawn.graphics->KillPawn()) co_await kill->AnimateGraphics();
     DeactivateGraphics(pawn);
 }
@@ -521,8 +522,7 @@ Routine PlayManager::WaitForAntenna(Board& localBoard, std::vector<Pawn*> pawns,
 }
 
 void PlayManager::UpdateHUD(Board& localBoard, bool showCards, int instruction) {
-    RoundDisplay* display = RoundDisplay::Installed();
-    if (!display) return;
+    RoundDisplay* display = &RoundDisplay::Current();
     const Settings& settings = GameManager::settings();
     if (mainPlayers.size() == 1) {
         const Pawn* pawn = localBoard.GetPawn(std::string_view(mainPlayers.front()->uid));
@@ -584,7 +584,7 @@ void PlayManager::SanityChecks() {
 }
 
 void PlayManager::ActivateGraphics(const Pawn& pawn) {
-    if (RoundDisplay* display = RoundDisplay::Installed()) display->ActivatePawnInfo(pawn);
+    RoundDisplay::Current().ActivatePawnInfo(pawn);
     if (pawn.graphics) {
         pawn.graphics->SetActive(true);
         pawn.graphics->ShutdownMarker(pawn.isPoweredDown);
@@ -592,7 +592,7 @@ void PlayManager::ActivateGraphics(const Pawn& pawn) {
 }
 
 void PlayManager::DeactivateGraphics(const Pawn& pawn) {
-    if (RoundDisplay* display = RoundDisplay::Installed()) display->DeactivatePawnInfo(pawn);
+    RoundDisplay::Current().DeactivatePawnInfo(pawn);
     if (pawn.graphics) {
         pawn.graphics->SetActive(false);
         pawn.graphics->ShutdownMarker(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 namespace gs {
 
+class AiThread;
 class Equipment;
 class Instruction;
 class Material;
@@ -120,6 +122,65 @@ public:
     // A replay (a record playing back) respawns nobody unless `blockHomeTile` is set.
     Routine PlayRespawnPawns(Board& localBoard, bool blockHomeTile, RecordPlayer* recordPlayer);
 
+    // Timed choices of a human during execution.
+    // True when the player's choice is complete.
+    using TimedSelectionCheck = std::function<bool()>;
+    // Called once when the time runs out.
+    using TimedSelectionExpiration = std::function<void()>;
+    // Called on every timed frame with the remaining whole seconds.
+    using TimedSelectionTick = std::function<void(int)>;
+    // Waits for a human's choice: with the player timer for `selectionTime`
+    // seconds of real time on the screen's clock (showing `symbol`), then
+    // `onExpiration`; without the timer until `exitCondition` holds. It
+    // chooses nothing itself; the caller reads the result afterwards.
+    Routine WaitForTimedSelection(std::string symbol, int selectionTime, TimedSelectionCheck exitCondition,
+                                  TimedSelectionExpiration onExpiration, TimedSelectionTick onTick);
+
+    // Equipment use, holster hand-over and tile markers.
+    // Starts PlayUseCard as a routine of its own and returns at once.
+    void UseCard(const Equipment& equipment, Player& player);
+    // Uses an equipment card of the player's during programming.
+    Routine PlayUseCard(std::shared_ptr<Equipment> equipment, Player& player);
+    // The player gets a copy of its playing robot's holster.
+    void UnequipPawnsWithWeapons(Player& player);
+    // Home, next-checkpoint and workshop markers of every player's robot.
+    void ActivatePlayerMarkers(Board& localBoard);
+    // The navigation marker of the main board's tile at `position`.
+    void HighlightBoardTile(Vector position, bool status, uint32_t color);
+    void HighlightBoardTile(Vector position, bool status);
+    // The current-player name label (when showMainPlayerName is set); null empties it.
+    void ShowMainPlayerName(const Player* player);
+    // Places an existing robot or creates a new one on the main board (guided play).
+    Routine SpawnPawn(std::string name, std::string uid, Vector position, Vector orientation);
+
+    // Collecting the round's programs.
+    // End-of-round reset of every playing player: power-up and card clean-up.
+    void StartNextRound_Phase0_Reset();
+    // Deals the computer players' hands (with drawCards) and starts their calculations.
+    void StartNextRound_Phase1_StartAi(bool drawCards);
+    // Starts the current human's programming step on the screen.
+    void StartNextRound_Phase2_StartPlayer(std::function<void(int)> tick);
+    // Runs the computer players' calculations and waits for them, polling once per frame.
+    Routine WaitForAiPlayers(std::vector<Player*> aiCalculationPlayers);
+    // Waits until every program of the round is in.
+    Routine WaitForAllPlayers(int selectionTimeLeft);
+    // Drops the local player when it is cut off, and every expected player that has not committed.
+    Routine ValidatePlayers(Board& localBoard, std::vector<Player*> expectedPlayers,
+                            std::vector<std::string> commitedPlayers, std::vector<Pawn*>* invalidPawns);
+    // Takes a dropped player's robot out of the race.
+    Routine InvalidatePlayer(Board& localBoard, Player& player);
+    // Aborts every worker; the list keeps them.
+    void KillAllAiCalculations();
+    // A human of this device has finished (or was dropped) and only watches.
+    bool isObserving() const;
+    // More than one human of this device is still playing.
+    bool MoreThanOneMainPlayerLeft() const;
+    // Deals a human player's hand.
+    void PlayerDrawCards(Player& player);
+    // Leaves the game: aborts the workers, then lets the held-back main-menu
+    // scene activate, or asks the game manager to load the main menu.
+    void Quit(std::function<void()> allowMainMenuActivation = {});
+
     // View synchronisation.
     // Appends a move animation for every shown robot of the board; `movePawn` walks.
     void AddAllPawnGraphics(AnimationList& animations, Board& localBoard, const Pawn* movePawn);
@@ -183,6 +244,8 @@ public:
     std::shared_ptr<Material> sharedBeltRubber1;
     std::shared_ptr<Material> sharedBeltRubber2;
     ManualControlInput manualControlInput = ManualControlInput::NONE;
+    // The computer players' running workers.
+    std::vector<std::unique_ptr<AiThread>> aiThreads;
 
 protected:
     void Awake() override;
