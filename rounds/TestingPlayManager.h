@@ -1,0 +1,55 @@
+#pragma once
+
+#include "rounds/PlayManager.h"
+
+namespace gs {
+
+// The play manager of the classic mode below its game loop: the commands of
+// the in-game menu. Every player has the two display switches (the trail of a
+// human's robot and its suggested path); the developer commands are offered
+// only in development releases. The commands act on the running classic
+// game; those that need the current human are offered only during its turn.
+class TestingPlayManager : public PlayManager {
+public:
+    // The trail of each human's robot on or off.
+    void ShowMainPlayerBreadCrumbs(bool status);
+    // The suggested path of each human's robot on or off.
+    void ShowMainPlayerAiPath(bool status);
+    // Turns auto-play of every human over; switched on between rounds, it
+    // also starts the computer search and a new start step.
+    void ToggleAutoPlay();
+    void SetAutoPlay(bool status);
+    // Does nothing.
+    void Forfeit();
+    // The first human's robot counts as first at every checkpoint it has not reached.
+    void Win();
+    // The destruction and respawn animations of the current human's robot; its state stays.
+    void KillMainPlayerPawn();
+    // Damages the current human's robot, lending it the player's equipment; saves on request.
+    void GivePlayerDamage(int damage, bool saveData);
+    // Damages the playing robot with the uid and refreshes its display.
+    void GivePawnDamage(const std::string& name, int damage);
+    // Full health, then the damage.
+    void SetPawnDamage(const std::string& name, int damage);
+    // A workshop of three items for the current human, unless its holster is full.
+    void StartRiggedShop();
+    // The target indicators of the current human's weapons until one is chosen.
+    void ShowPawnTarget();
+    // Destroys the current human's robot and respawns it away from its home tile.
+    void RespawnPawn();
+    // Every robot and wall shooter plays its weapon animation; nobody is hurt.
+    void FireAllWeaponsNow();
+    // The end-of-round reset and a new computer search.
+    void ResetRound();
+    // A new start step of the current human.
+    void PlayRound();
+
+protected:
+    Routine GoRiggedShopping(Pawn& pawn);
+    Routine ShowTargets();
+    Routine KillRespawn();
+    Routine KillResurrect();
+    Routine FireAllWeapons();
+};
+
+}  // namespace gs
