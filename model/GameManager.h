@@ -1,12 +1,15 @@
 #pragma once
 
+
 #include <atomic>
+#include <functional>
 
 #include "model/GameSettings.h"
 
 namespace gs {
 
 class ClassicGameData;
+class ClassicStats;
 struct CommonGameData;
 
 // The static access point of the persistent application object: the
@@ -45,6 +48,19 @@ public:
     // The classic record in use; null when there is none.
     static ClassicGameData* classicGameData();
     static void SetClassicGameData(ClassicGameData* data);
+    // The classic statistics record in use ("data01"); null when there is none.
+    static ClassicStats* classicStats();
+    static void SetClassicStats(ClassicStats* stats);
+
+    // The processor count the computer players' workers are planned for (the
+    // machine's, at least 1, unless replaced).
+    static int cpuCores();
+    static void SetCpuCores(int count);
+
+    // Leaves the play scene for the main menu through the application's hook;
+    // without one installed it only logs.
+    static void LoadMainMenu();
+    static void SetMainMenuLoader(std::function<void()> loader);
 
     // The switches in use, and their replacement (main thread, while no game runs).
     static Switches switches();
