@@ -57,6 +57,7 @@ void PlayManager::Awake() {
         return;
     }
     published = Handle<PlayManager>(this);
+    playerServices.Activate();
 }
 
 void PlayManager::Start() {
@@ -76,6 +77,10 @@ void PlayManager::Update() {
 }
 
 void PlayManager::OnDestroy() {
+    // The workers read the players' planners: they stop and end before anything goes.
+    KillAllAiCalculations();
+    aiThreads.clear();
+    playerServices.Deactivate();
     if (published.Get() == this) published.Reset();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "platform/scene/Routine.h"
+#include "rounds/RoundPlayerServices.h"
 
 namespace gs {
 
@@ -246,6 +247,10 @@ public:
     ManualControlInput manualControlInput = ManualControlInput::NONE;
     // The computer players' running workers.
     std::vector<std::unique_ptr<AiThread>> aiThreads;
+    // The cards of the remote players' programs, kept while a player's card lists refer to them.
+    std::vector<std::unique_ptr<Instruction>> remoteCards;
+    // The screen, round and online services of the players, installed while this manager lives.
+    RoundPlayerServices playerServices{*this};
 
 protected:
     void Awake() override;

@@ -2,14 +2,19 @@
 // workers, the human programming step, the online waits, and the dropping of
 // players that fell silent.
 #include <algorithm>
+#include <charconv>
 
 #include "ai/AiThread.h"
+#include "model/CommonGameData.h"
 #include "model/GameManager.h"
+#include "model/Instructions.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
 #include "online/MultiplayerManager.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "rounds/PlayManager.h"
+#include "rounds/RemoteChoices.h"
 #include "view/RoundDisplay.h"
 
 namespace gs {
@@ -20,10 +25,134 @@ bool Contains(const std::vector<Player*>& players, const Player* player) {
     return std::find(players.begin(), players.end(), player) != players.end();
 }
 
+bool Refers(const std::vector<Instruction*>& list, const Instruction* card) {
+    return std::find(list.begin(), list.end(), card) != list.end();
+}
+
+// Seconds as the log shows them: the shortest text that reads back the same (0, 7.0625).
+std::string SecondsText(double seconds) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(seconds));
+    return std::string(buffer, result.ptr);
+}
+
 }  // namespace
 
+void PlayManager::StartNextRound_Phase0_Reset() {
+    for (Player* player : playingPlayers) {
+        Pawn* pawn = mainBoard ? mainBoard->GetPlayingPawn(player->uid) : nullptr;
+        if (pawn) pawn->PowerUp();
+        player->CleanupCards(pawn);
+    }
+}
+
+void PlayManager::StartNextRound_Phase1_StartAi(bool drawCards) {
+    std::vector<Player*> aiPlayers;
+    for (Player* player : playingPlayers)
+        if (player->type == Player::Type::AI) aiPlayers.push_back(player);
+    if (drawCards && mainBoard)
+        for (Player* player : aiPlayers)
+            if (Pawn* pawn = mainBoard->GetPlayingPawn(player->uid)) player->DrawCards(*pawn);
+    // Runs beside the human programming step; WaitForAllPlayers waits for its end.
+    StartRoutine(WaitForAiPlayers(aiPlayers));
+}
+
+void PlayManager::StartNextRound_Phase2_StartPlayer(std::function<void(int)> tick) {
+    RoundDisplay& display = RoundDisplay::Current();
+    if (mainPlayers.size() == 1) display.DisplayLockedCards();
+    const CommonGameData* gameData = GameManager::commonGameData();
+    display.StartNewRound(gameData && gameData->usePlayerTimer, std::move(tick));
+}
+
+Routine PlayManager::WaitForAiPlayers(std::vector<Player*> aiCalculationPlayers) {
+    isWaitingForPlayers = true;
+    isWaitingForAi = true;
+    AiThread::Wait wait;
+    if (mainBoard) {
+        // The workers take their copies of the board here, before the main thread changes it again.
+        std::vector<std::unique_ptr<AiThread>> started = AiThread::StartCalculations(
+            *mainBoard, aiCalculationPlayers, GameManager::cpuCores(), GameManager::settings().useAiThreads);
+        for (std::unique_ptr<AiThread>& worker : started) aiThreads.push_back(std::move(worker));
+        while (wait.Poll(aiThreads, Clock::Current())) co_await NextFrame();
+    } else {
+        Log::Error("PlayManager: There is no board for the Ai calculations");
+    }
+    Log::Info("PlayManager: Ai calculations took " + SecondsText(wait.secondsWaited));
+    aiThreads.clear();
+    for (Player* player : aiCalculationPlayers) player->GetCardsInRegister(-1);
+    isWaitingForAi = false;
+}
+
+Routine PlayManager::WaitForAllPlayers(int selectionTimeLeft) {
+    Log::Info("PlayManager: Start waiting for all players");
+    const Settings& settings = GameManager::settings();
+    const bool online = settings.cloudBased;
+    RoundDisplay& display = RoundDisplay::Current();
+    if (online)
+        display.StartWaitingDisplay("Waiting for players selecting instructions");
+    else if (isWaitingForAi)
+        display.StartWaitingDisplay("Waiting for Ai players");
+
+    while (isWaitingForAi) co_await NextFrame();
+
+    if (online) {
+        MultiplayerManager::InstructionTable roundData;
+        if (MultiplayerManager* multiplayer = MultiplayerManager::instance.Get()) {
+            const int nPlayers = static_cast<int>(playingPlayers.size());
+            const int maxWaitTime = selectionTimeLeft + settings.cloudWaitTime;
+            co_await multiplayer->WaitForInstructionsData(round, nPlayers, maxWaitTime, roundData);
+        } else {
+            Log::Error("PlayManager: There is no online connection to read the programs from");
+        }
+        co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
+
+        std::vector<std::string> committed;
+        for (const auto& [uid, record] : roundData) committed.push_back(uid);
+        std::vector<Player*> expected = playingPlayers;
+        if (mainBoard) co_await ValidatePlayers(*mainBoard, expected, committed, nullptr);
+
+        // Remote programs are untrusted: a bad one is refused and its registers hold Dummy cards.
+        const std::vector<Player*> validated = playingPlayers;
+        for (Player* player : validated) {
+            if (player->type == Player::Type::MAIN) continue;
+            const FirebaseManager::InstructionData* record = roundData.get(player->uid);
+            std::vector<std::unique_ptr<Instruction>> program;
+            if (record) {
+                Log::Info("Reading instructions for player " + player->name);
+                program =
+                    RemoteChoices::CheckProgram(player->name, record->instructions, settings.maxSlotSize);
+            } else {
+                // Dropped above. Its registers are filled all the same, so that nothing
+                // takes this device's screen cards for a remote program.
+                for (int index = 0; index < settings.maxSlotSize; ++index)
+                    program.push_back(Instruction::FromName("Dummy"));
+            }
+            player->cardsInRegister.clear();
+            for (std::unique_ptr<Instruction>& card : program) {
+                player->cardsInRegister.push_back(card.get());
+                remoteCards.push_back(std::move(card));
+            }
+        }
+        // Forget the remote cards of earlier rounds that no player's list holds any more.
+        std::erase_if(remoteCards, [this](const std::unique_ptr<Instruction>& card) {
+            for (const auto& [uid, player] : players)
+                if (Refers(player->cardsInRegister, card.get()) ||
+                    Refers(player->cardsInLockedRegister, card.get()) || Refers(player->cards, card.get()) ||
+                    Refers(player->cardsInCache, card.get()))
+                    return false;
+            return true;
+        });
+    } else {
+        co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
+    }
+
+    RoundDisplay::Current().DisplayWaitForNextActionPanel(settings.cloudBased);
+    isWaitingForPlayers = false;
+}
+
 Routine PlayManager::ValidatePlayers(Board& localBoard, std::vector<Player*> expectedPlayers,
-                                     std::vector<std::string> commitedPlayers, std::vector<Pawn*>* invalidPawns) {
+                                     std::vector<std::string> commitedPlayers,
+                                     std::vector<Pawn*>* invalidPawns) {
     auto committed = [&](const std::string& uid) {
         return std::find(commitedPlayers.begin(), commitedPlayers.end(), uid) != commitedPlayers.end();
     };
@@ -72,6 +201,14 @@ Routine PlayManager::InvalidatePlayer(Board& localBoard, Player& player) {
 void PlayManager::KillAllAiCalculations() {
     for (const std::unique_ptr<AiThread>& worker : aiThreads)
         if (worker) worker->Abort();
+}
+
+void PlayManager::Quit(std::function<void()> allowMainMenuActivation) {
+    KillAllAiCalculations();
+    if (allowMainMenuActivation)
+        allowMainMenuActivation();
+    else
+        GameManager::LoadMainMenu();
 }
 
 bool PlayManager::isObserving() const {
