@@ -146,6 +146,8 @@ public:
     void UnequipPawnsWithWeapons(Player& player);
     // Home, next-checkpoint and workshop markers of every player's robot.
     void ActivatePlayerMarkers(Board& localBoard);
+    // True for the puzzle mode's play managers, whose checkpoint markers have the puzzle look.
+    virtual bool UsesPuzzleCheckpointMarkers() const { return false; }
     // The navigation marker of the main board's tile at `position`.
     void HighlightBoardTile(Vector position, bool status, uint32_t color);
     void HighlightBoardTile(Vector position, bool status);

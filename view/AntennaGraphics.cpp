@@ -16,6 +16,7 @@
 #include "platform/scene/SceneRuntime.h"
 #include "view/PawnGraphics.h"
 #include "view/PrefabManager.h"
+#include "view/ViewSounds.h"
 
 namespace gs {
 
@@ -79,7 +80,10 @@ Routine AntennaGraphics::AnimateGraphics_local()
             dishBase->SetLocalEulerAngles(euler);
             co_await NextFrame();
         }
-        co_await ShowRay(*pawn);
+        {
+            ViewSounds::ScopedRepeat raySound(Object(), ViewSounds::Effect::ANTENNA_RAY, RAY_SOUND_KEY, 0.4f, 1.0f);
+            co_await ShowRay(*pawn);
+        }
     }
 }
 

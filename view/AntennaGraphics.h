@@ -22,6 +22,8 @@ public:
     float rotationSpeed = 180.0f;
     float rayTime = 1.0f;
     float raySpeed = 4.0f;
+    // The key under which the ray's sound repeats while a ray shines.
+    static constexpr const char* RAY_SOUND_KEY = "antennaRay";
 
     // Stores the values for the next run: the robots in the order they act.
     void Setup(float rotationSpeed, float rayTime, float raySpeed, std::vector<const Pawn*> pawns);

@@ -7,6 +7,7 @@
 #include "platform/render/ParticleSystemComponent.h"
 #include "platform/scene/SceneObject.h"
 #include "view/AnimationSpeed.h"
+#include "view/ViewSounds.h"
 
 namespace gs {
 
@@ -25,6 +26,7 @@ Routine KillPawn::AnimateGraphics_local() {
     }
     if (renderer) PawnMaterials::Apply(*renderer, materials.dissolve);
     if (dissolvePs) dissolvePs->system.Play();
+    ViewSounds::PlayOneShot(Object(), ViewSounds::Effect::DESINTEGRATE, 1.0f);
     float elapsed = 0;
     while (elapsed < dissolveEffectTime) {
         elapsed += Clock::Current().DeltaTime();

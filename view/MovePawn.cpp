@@ -10,6 +10,7 @@
 #include "platform/scene/SceneObject.h"
 #include "view/AnimationSpeed.h"
 #include "view/PawnGraphics.h"
+#include "view/ViewSounds.h"
 
 namespace gs {
 
@@ -37,10 +38,17 @@ Routine MovePawn::AnimateGraphics_local() {
 
     const bool walks = animationName != "none";
     walking = walks;
+    // The walking robot's motor runs while it walks, unless animation is off.
+    const Settings::AnimationSpeed speed = AnimationSpeed::Current();
+    std::optional<ViewSounds::ScopedRepeat> motor;
+    if (walks && speed != Settings::AnimationSpeed::OFF)
+        motor.emplace(Object(), ViewSounds::Effect::PAWN_MOVEMENT, soundName,
+                      speed == Settings::AnimationSpeed::FAST ? 0.3f : 0.4f, 0.6f);
     float runningTime = 0;
     while (true) {
         if (rb && !rb->IsKinematic()) {
             Log::Info("MovePawn: Stopping move sound early");
+            motor.reset();
             walking = false;
             co_return;
         }
@@ -58,6 +66,7 @@ Routine MovePawn::AnimateGraphics_local() {
         co_await NextFrame();
         if (!self) co_return;
         if (!applied && (!walks || runningTime >= times.minimum)) {
+            motor.reset();
             Object().SetLocalPosition(animateTo_Position);
             Object().SetLocalRotation(animateTo_Orientation);
             walking = false;

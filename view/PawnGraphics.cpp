@@ -14,6 +14,7 @@
 #include "view/KillPawn.h"
 #include "view/MovePawn.h"
 #include "view/RespawnPawn.h"
+#include "view/ViewSounds.h"
 
 namespace gs {
 
@@ -94,7 +95,7 @@ glm::vec3 PawnGraphics::velocity() const {
 
 MovePawn* PawnGraphics::Move(const Pawn& pawn, const std::string& animationName) {
     if (!move) return nullptr;
-    move->UpdateTo(pawn, Handle<PawnGraphics>(this), animationName, Object().Name() + "_move");
+    move->UpdateTo(pawn, Handle<PawnGraphics>(this), animationName, MoveSoundKey());
     return move.Get();
 }
 
@@ -103,7 +104,16 @@ void PawnGraphics::Teleport(const Pawn& pawn) {
     Object().SetLocalRotation(pawn.orientation.AsRotationY());
 }
 
-gs::KillPawn* PawnGraphics::KillPawn() { return kill.Get(); }
+std::string PawnGraphics::MoveSoundKey() const { return Object().Name() + "_move"; }
+
+gs::KillPawn* PawnGraphics::KillPawn() {
+    ViewSounds::StopRepeated(MoveSoundKey());
+    return kill.Get();
+}
+
+void PawnGraphics::PlayAudioCheckpoint() { ViewSounds::PlayOneShot(Object(), ViewSounds::Effect::CHECKPOINT, 1.0f); }
+
+void PawnGraphics::PlayAudioWorkshop() { ViewSounds::PlayOneShot(Object(), ViewSounds::Effect::WORKSHOP, 1.0f); }
 
 gs::RespawnPawn* PawnGraphics::RespawnPawn(const Pawn& pawn) {
     kinematic = true;

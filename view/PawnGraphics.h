@@ -47,7 +47,7 @@ public:
     MovePawn* Move(const Pawn& pawn, const std::string& animationName);
     // Puts the model on the robot's board pose at once.
     void Teleport(const Pawn& pawn);
-    // The destruction animation, not started.
+    // Stops the move sound and gives the destruction animation, not started.
     gs::KillPawn* KillPawn();
     // Makes the model kinematic and returns the respawn animation aimed at the robot's pose.
     gs::RespawnPawn* RespawnPawn(const Pawn& pawn);
@@ -62,6 +62,12 @@ public:
     uint32_t GetColor() const;
     // Shows the damage effects for the robot's life.
     void SetDamageLevel(int life);
+    // Plays the checkpoint chime once on the model's audio source.
+    void PlayAudioCheckpoint();
+    // Plays the workshop chime once on the model's audio source.
+    void PlayAudioWorkshop();
+    // The key of the robot's repeated move sound: the model's name followed by "_move".
+    std::string MoveSoundKey() const;
 
     // Markers carried on the model's marker canvas; without a canvas or a
     // marker template the model shows no such marker.

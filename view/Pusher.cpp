@@ -5,6 +5,7 @@
 #include "assets/BoardAssets.h"
 #include "model/UtilityMotion.h"
 #include "view/AnimationSpeed.h"
+#include "view/ViewSounds.h"
 
 namespace gs {
 
@@ -102,9 +103,12 @@ Routine Pusher::AnimateGraphics_local()
 {
     FindParts();
     Handle<Pusher> self(this);
+    // One stroke sound going out and one coming back.
+    ViewSounds::PlayOneShot(Object(), ViewSounds::Effect::PUSHER, volumeScale);
     co_await MoveTo(pushPosition);
     if(!self)
         co_return;
+    ViewSounds::PlayOneShot(Object(), ViewSounds::Effect::PUSHER, volumeScale);
     co_await MoveTo(REST_POSITION);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystemComponent.h"
 #include "platform/scene/SceneObject.h"
+#include "view/ViewSounds.h"
 
 namespace gs {
 
@@ -23,6 +24,7 @@ Routine RespawnPawn::AnimateGraphics_local() {
     model.SetPosition(animateTo_Position.AsVector3());
     model.SetRotation(animateTo_Orientation.AsRotationY());
     model.SetLocalScale(glm::vec3(1.0f));
+    ViewSounds::PlayOneShot(model, ViewSounds::Effect::TELEPORT, 1.0f);
     if (renderer) PawnMaterials::Apply(*renderer, materials.respawn);
     if (spawnPs) spawnPs->system.Play();
     float elapsed = 0;
