@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/BoardSoundHooks.h"
 #include "app/SoundLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -77,6 +78,8 @@ void AudioManager::Awake() {
     }
     instance = this;
     clips = audioClips;
+    // The board view plays its effects through this service from now on.
+    BoardSoundHooks::Install();
 }
 
 void AudioManager::OnDestroy() {
