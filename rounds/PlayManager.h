@@ -249,6 +249,8 @@ public:
     ManualControlInput manualControlInput = ManualControlInput::NONE;
     // The computer players' running workers.
     std::vector<std::unique_ptr<AiThread>> aiThreads;
+    // The workers were stopped: what they computed is not taken.
+    bool aiCalculationsAborted = false;
     // The cards of the remote players' programs, kept while a player's card lists refer to them.
     std::vector<std::unique_ptr<Instruction>> remoteCards;
     // The screen, round and online services of the players, installed while this manager lives.

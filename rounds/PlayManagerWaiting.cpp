@@ -67,6 +67,7 @@ void PlayManager::StartNextRound_Phase2_StartPlayer(std::function<void(int)> tic
 Routine PlayManager::WaitForAiPlayers(std::vector<Player*> aiCalculationPlayers) {
     isWaitingForPlayers = true;
     isWaitingForAi = true;
+    aiCalculationsAborted = false;
     AiThread::Wait wait;
     if (mainBoard) {
         // The workers take their copies of the board here, before the main thread changes it again.
@@ -79,7 +80,9 @@ Routine PlayManager::WaitForAiPlayers(std::vector<Player*> aiCalculationPlayers)
     }
     Log::Info("PlayManager: Ai calculations took " + SecondsText(wait.secondsWaited));
     aiThreads.clear();
-    for (Player* player : aiCalculationPlayers) player->GetCardsInRegister(-1);
+    // A stopped calculation has no program to take (the game is being left).
+    if (!aiCalculationsAborted)
+        for (Player* player : aiCalculationPlayers) player->GetCardsInRegister(-1);
     isWaitingForAi = false;
 }
 
@@ -200,7 +203,10 @@ Routine PlayManager::InvalidatePlayer(Board& localBoard, Player& player) {
 
 void PlayManager::KillAllAiCalculations() {
     for (const std::unique_ptr<AiThread>& worker : aiThreads)
-        if (worker) worker->Abort();
+        if (worker) {
+            worker->Abort();
+            aiCalculationsAborted = true;
+        }
 }
 
 void PlayManager::Quit(std::function<void()> allowMainMenuActivation) {
