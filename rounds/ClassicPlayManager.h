@@ -16,7 +16,9 @@
 namespace gs {
 
 class HeadlessRoundDisplay;
+class BoardConfig;
 class RecordPlayer;
+class SceneBoardBinding;
 class SceneObject;
 
 // The play manager of a classic race: several robots on one course, run round
@@ -105,20 +107,35 @@ public:
     std::optional<DebrisMap> replayDebrisData;
 
 protected:
+    void Awake() override;
     void OnDestroy() override;
 
 private:
-    // Whether the record's players, ids and robots fit together; logs what does not.
-    bool RecordFits(const ClassicGameData& gameData) const;
-    // Builds the board, the players and the robots from the record; false when the record does not fit.
-    bool BuildGame(ClassicGameData& gameData);
-    // Drops everything a failed build left behind.
-    void ClearGame();
+    // Whether the record's players, card ids, robots and board data fit the
+    // layout and each other; logs the first thing that does not.
+    bool RecordFits(const ClassicGameData& gameData, const BoardConfig& layout) const;
+    // Keeps the record's settings and players and drops everything a game in progress left in it.
+    static void ResetToNewGame(ClassicGameData& gameData);
+    // Creates the players, their decks and cards and their robots from a fitting record.
+    void BuildPlayersAndRobots(const ClassicGameData& gameData);
+    // The position of `player` among the main players, or -1.
+    int MainPlayerIndex(const Player* player) const;
+    // Starts the computer players' search for a resumed round; only those
+    // without a hand are dealt one, so no hand is dealt twice.
+    void StartAiForResume();
 
+    // The board scene binding the construction uses.
+    std::unique_ptr<SceneBoardBinding> sceneBinding;
     // The screen installed for a game without one, or null.
     std::unique_ptr<HeadlessRoundDisplay> headlessDisplay;
     // Dummy cards made for saved empty moves.
     std::vector<std::unique_ptr<Instruction>> madeCards;
+    // The shot record's register count at the last save of a register start
+    // (-1 before the first); a second save in the last register is the one after it.
+    int lastRegisterSaveUpdates = -1;
+    // The round being executed was resumed from a save taken during execution:
+    // the robots keep the holsters they were saved with.
+    bool resumedExecution = false;
 };
 
 }  // namespace gs
