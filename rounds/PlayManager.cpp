@@ -1,9 +1,13 @@
 #include "rounds/PlayManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "ai/AiThread.h"
 #include "assets/BoardAssets.h"
+#include "model/CommonGameData.h"
 #include "model/Equipment.h"
 #include "model/GameManager.h"
 #include "model/Instructions.h"
@@ -12,12 +16,15 @@
 #include "model/PlayerPlanners.h"
 #include "model/Utility.h"
 #include "model/Wall.h"
+#include "online/FirebaseManager.h"
+#include "online/MultiplayerManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/RecordPlayer.h"
+#include "rounds/RemoteChoices.h"
 #include "view/AnimationSpeed.h"
 #include "view/AntennaGraphics.h"
 #include "view/KillPawn.h"
@@ -29,6 +36,7 @@
 #include "view/ShortAnimation.h"
 #include "view/TileGraphics.h"
 #include "view/WallGraphics.h"
+#include "widgets/GeneralColors.h"
 
 namespace gs {
 
@@ -39,6 +47,73 @@ Handle<PlayManager> published;
 // The model of a robot when it is shown (active and enabled).
 PawnGraphics* ShownGraphics(const Pawn& pawn) {
     return pawn.graphics && pawn.graphics->IsActiveAndEnabled() ? pawn.graphics : nullptr;
+}
+
+// The classes a workshop offers, in catalogue order.
+const char* const shopCatalogue[] = {"Consumable_Toolkit",    "Device_Anchor",    "Device_CacheMemory",
+                                     "Device_ExtendedMemory", "Device_PowerAmp",  "Device_Shield",
+                                     "Weapon_PressorBeam",    "Weapon_RearLaser", "Weapon_TractorBeam",
+                                     "Weapon_TwinLaser"};
+
+bool Owns(const PlayerHolster& holster, std::string_view className) {
+    for (int i = 0; i < holster.Count(); ++i)
+        if (Equipment::ClassNameOf(holster[i]) == className) return true;
+    return false;
+}
+
+template <class T>
+bool Contains(const std::vector<T*>& list, const T* item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// A player whose choices arrive through the cloud: neither played by this
+// device's computer nor a person at this device.
+bool IsRemote(const Player& player) { return !player.autoPlay && player.type != Player::Type::MAIN; }
+
+// Seconds a person has for a choice during execution.
+int PlayerActionTime() {
+    const CommonGameData* data = GameManager::commonGameData();
+    return data ? data->playerActionTime : 0;
+}
+
+// The chosen weapon when it is one of the shooter's weapons with a target, else null.
+const Weapon* TargetingWeapon(const WeaponPlanner::Targets& targets, const Weapon* chosen) {
+    if (!chosen) return nullptr;
+    for (const auto& [target, weapons] : targets)
+        if (std::find(weapons.begin(), weapons.end(), chosen) != weapons.end()) return chosen;
+    return nullptr;
+}
+
+template <class Table>
+std::vector<std::string> Keys(const Table& table) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : table) keys.push_back(key);
+    return keys;
+}
+
+// One of the cloud waits for the records of a choice.
+using CloudWait = std::function<Routine(MultiplayerManager&)>;
+
+// Runs a cloud wait under the waiting display, which is left out when only a
+// local person's choice is awaited and stays up for at least 2 s.
+Routine WaitForCloudChoices(std::vector<Player*> expected, std::string waitingText, CloudWait wait) {
+    const bool onlyLocalPerson = expected.size() == 1 && expected.front()->type == Player::Type::MAIN;
+    if (!onlyLocalPerson) RoundDisplay::Current().StartWaitingDisplay(waitingText);
+    if (MultiplayerManager* online = MultiplayerManager::instance.Get())
+        co_await wait(*online);
+    else
+        Log::Warning("PlayManager: no online connection to wait for the players' choices");
+    co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
+}
+
+const Vector headings[] = {Vector::forward(), Vector::right(), Vector::back(), Vector::left()};
+
+// A random candidate tile and a random one of the four headings.
+SpawnPlanner::SpawnPose RandomSpawn(const std::vector<Vector>& candidates) {
+    SpawnPlanner::SpawnPose pose;
+    pose.position = candidates[static_cast<size_t>(Utility::Random(0, static_cast<int>(candidates.size())))];
+    pose.orientation = headings[Utility::Random(0, 4)];
+    return pose;
 }
 
 }  // namespace
@@ -307,16 +382,96 @@ Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlay
         co_return;
     }
 
+    // Every robot of a playing player that is alive, powered up and has a target shoots.
+    struct Shooter {
+        Pawn* pawn;
+        Player* player;
+        WeaponPlanner::Targets targets;
+        const Weapon* choice = nullptr;
+    };
+    std::vector<Shooter> shooters;
     for (Player* player : playingPlayers) {
         Pawn* pawn = localBoard.GetPawn(std::string_view(player->uid));
         if (!pawn || !pawn->IsAlive() || pawn->isPoweredDown) continue;
-        const WeaponPlanner::Targets targets = GetPawnTargets(*pawn, localBoard);
+        WeaponPlanner::Targets targets = GetPawnTargets(*pawn, localBoard);
         if (targets.empty()) continue;
-        Log::Info("PlayManager: " + pawn->name + " has " + std::to_string(targets.size()) + " targets");
-        if (!player->autoPlay) continue;
-        const Weapon* weapon = player->SelectWeaponAi(*pawn, targets, localBoard);
-        if (speed != Settings::AnimationSpeed::OFF) co_await WaitSeconds(0.6);
-        if (weapon) selection.push_back({pawn, weapon});
+        shooters.push_back({pawn, player, std::move(targets)});
+    }
+    // All target indicators stand on the board while the shooters choose.
+    if (updateGraphics)
+        for (const Shooter& shooter : shooters)
+            RoundDisplay::Current().ShowTargets(*shooter.pawn, shooter.targets, shooter.player->color);
+
+    int selectionTimeLeft = PlayerActionTime();
+    for (Shooter& shooter : shooters) {
+        Log::Info("PlayManager: " + shooter.pawn->name + " has " + std::to_string(shooter.targets.size()) +
+                  " targets");
+        if (shooter.player->autoPlay) {
+            shooter.choice = shooter.player->SelectWeaponAi(*shooter.pawn, shooter.targets, localBoard);
+            if (speed != Settings::AnimationSpeed::OFF) co_await WaitSeconds(0.6);
+        } else if (shooter.player->type == Player::Type::MAIN) {
+            ShowMainPlayerName(shooter.player);
+            if (MoreThanOneMainPlayerLeft()) {
+                const std::string notice = "Player \"" + shooter.pawn->name + "\"\nweapon selection";
+                co_await RoundDisplay::Current().WaitForPlayerNotifier(notice);
+            }
+            const Pawn* pawn = shooter.pawn;
+            const std::string symbol = "PawnTarget";
+            const int selectionTime = PlayerActionTime();
+            TimedSelectionCheck chosen = [pawn] { return RoundDisplay::Current().SelectedWeapon(*pawn) != nullptr; };
+            TimedSelectionExpiration noExpiration;
+            TimedSelectionTick tick = [&selectionTimeLeft](int seconds) { selectionTimeLeft = seconds; };
+            co_await WaitForTimedSelection(symbol, selectionTime, chosen, noExpiration, tick);
+            ShowMainPlayerName(nullptr);
+            shooter.choice = TargetingWeapon(shooter.targets, RoundDisplay::Current().SelectedWeapon(*pawn));
+            // Left without a choice, the robot fires its first weapon that has a target.
+            if (!shooter.choice) shooter.choice = shooter.targets.begin()->second.front();
+            if (updateGraphics) RoundDisplay::Current().ClearTargets(*pawn);
+        }
+        // A remote player's choice arrives through the cloud.
+    }
+
+    std::vector<Pawn*> invalidCloudPawns;
+    if (GameManager::settings().cloudBased && !shooters.empty()) {
+        if (MultiplayerManager* online = MultiplayerManager::instance.Get())
+            for (const Shooter& shooter : shooters)
+                if (shooter.choice) online->WriteShootingData(shooter.pawn->uid, round, phase, shooter.choice->name);
+        std::vector<Player*> expected;
+        for (const Shooter& shooter : shooters) expected.push_back(shooter.player);
+        const std::string waitingText = shooters.size() >= 2
+                                            ? std::string("Waiting for players selecting weapons")
+                                            : "Waiting for '" + shooters.front().player->name + "' selecting weapon";
+        MultiplayerManager::ShootingTable shootingData;
+        const int currentRound = round;
+        const int currentPhase = phase;
+        const int expectedCount = static_cast<int>(shooters.size());
+        const int maxWaitTime = selectionTimeLeft + GameManager::settings().cloudWaitTime;
+        CloudWait wait = [&](MultiplayerManager& online) {
+            return online.WaitForShootingData(currentRound, currentPhase, expectedCount, maxWaitTime, shootingData);
+        };
+        co_await WaitForCloudChoices(expected, waitingText, wait);
+        const std::vector<std::string> committed = Keys(shootingData);
+        co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
+        for (Shooter& shooter : shooters) {
+            if (!IsRemote(*shooter.player) || Contains(invalidCloudPawns, shooter.pawn)) continue;
+            const FirebaseManager::ShootingData* record = shootingData.get(shooter.pawn->uid);
+            if (!record) continue;
+            shooter.choice = RemoteChoices::CheckWeapon(*shooter.pawn, record->weapon);
+            if (shooter.choice) continue;
+            // A refused record counts as a choice that timed out.
+            Log::Error("PlayManager: Selected weapon " + record->weapon + " by " + shooter.pawn->name +
+                       " does not exist");
+            shooter.choice = shooter.targets.begin()->second.front();
+        }
+    }
+
+    if (updateGraphics)
+        for (const Shooter& shooter : shooters) RoundDisplay::Current().ClearTargets(*shooter.pawn);
+    for (const Shooter& shooter : shooters) {
+        // Dropped players' robots, and robots taken out of the race meanwhile, do not fire.
+        if (!shooter.choice || Contains(invalidCloudPawns, shooter.pawn)) continue;
+        if (!localBoard.GetPlayingPawn(shooter.pawn->uid)) continue;
+        selection.push_back({shooter.pawn, shooter.choice});
     }
     co_await ShootingSequence(localBoard, std::move(selection), recordPlayer);
 }
@@ -354,11 +509,23 @@ void PlayManager::PlayPowerUpPawns(Board& localBoard) {
 }
 
 Routine PlayManager::PlayCheckpoints(Board& localBoard, bool checkpointGraphics) {
-    for (Pawn* pawn : localBoard.CheckPointResolution()) {
+    // The board reuses its result list: keep a copy across the waits.
+    const std::vector<Pawn*> reached = localBoard.CheckPointResolution();
+    for (Pawn* pawn : reached) {
         Log::Info("Play: " + pawn->name + " is on checkpoint for first time and gets repaired");
         pawn->RecoverHealth(1);
         const bool graphics = updateGraphics && checkpointGraphics;
-        if (graphics) UpdateInfo(localBoard, *pawn, true);
+        if (graphics) {
+            if (pawn->graphics) {
+                pawn->graphics->ShutdownMarker(true);
+                if (speed != Settings::AnimationSpeed::OFF) pawn->graphics->PlayAudioCheckpoint();
+            }
+            const std::string symbol = "InfoFlag";
+            const float time = speed == Settings::AnimationSpeed::OFF ? 0.8f : 2.2f;
+            co_await RoundDisplay::Current().DisplayInfoSymbol(*pawn, symbol, time, GeneralColors::red);
+            ActivatePlayerMarkers(localBoard);
+            UpdateInfo(localBoard, *pawn, true);
+        }
         const auto& playing = localBoard.playingPawns();
         if (std::find(playing.begin(), playing.end(), pawn) != playing.end()) continue;
         Log::Info("Play: " + pawn->name + " reached final checkpoint");
@@ -369,15 +536,9 @@ Routine PlayManager::PlayCheckpoints(Board& localBoard, bool checkpointGraphics)
 }
 
 std::vector<std::shared_ptr<Equipment>> PlayManager::GetShopItems(const Player& player, int N_items) {
-    static const char* const catalogue[] = {"Consumable_Toolkit",    "Device_Anchor",      "Device_CacheMemory",
-                                            "Device_ExtendedMemory", "Device_PowerAmp",    "Device_Shield",
-                                            "Weapon_PressorBeam",    "Weapon_RearLaser",   "Weapon_TractorBeam",
-                                            "Weapon_TwinLaser"};
-    std::vector<std::string> owned;
-    for (int i = 0; i < player.holster.Count(); ++i) owned.push_back(Equipment::ClassNameOf(player.holster[i]));
     std::vector<std::shared_ptr<Equipment>> items;
-    for (const char* className : catalogue) {
-        if (std::find(owned.begin(), owned.end(), className) != owned.end()) continue;
+    for (const char* className : shopCatalogue) {
+        if (Owns(player.holster, className)) continue;
         if (std::unique_ptr<Equipment> item = Equipment::FromClassName(className)) items.push_back(std::move(item));
     }
     Utility::RandomizeList(items);
@@ -393,67 +554,243 @@ void PlayManager::EquipPawnsWithWeapons(const Player& player) {
 Routine PlayManager::PlayShop(Board& localBoard) {
     const Settings& settings = GameManager::settings();
     const std::vector<Pawn*> visitors = localBoard.SortPawnsByPriority(localBoard.ShopResolution());
-    for (Pawn* pawn : visitors) {
+    // How many items each visitor's player held before its turn: the items
+    // past that count are its purchase.
+    std::vector<int> ownedBefore(visitors.size(), 0);
+    int selectionTimeLeft = PlayerActionTime();
+    for (size_t v = 0; v < visitors.size(); ++v) {
+        Pawn* pawn = visitors[v];
         Log::Info("PlayShop: " + pawn->name + " is on shop for first time and gets repaired");
         pawn->RecoverHealth(1);
         pawn->inShoopingQueue = 1;
-        const std::unique_ptr<Player>* player = updateGraphics ? players.get(pawn->uid) : nullptr;
-        if (player && (*player)->autoPlay) {
-            const std::vector<std::shared_ptr<Equipment>> offer = GetShopItems(**player, 3);
-            PlayerHolster& holster = (*player)->holster;
-            const int owned = holster.Count();
-            if (owned < settings.maxEquipmentInInventory) (*player)->ShoppingAi(offer);
-            // The robot gets the bought items only: a fresh copy of the player's
-            // holster would give back the shield points worn this round.
-            std::vector<const Equipment*> bought;
-            for (int i = owned; i < holster.Count(); ++i) bought.push_back(&holster[i]);
-            for (std::unique_ptr<Equipment>& item : Equipment::Refresh(bought)) pawn->holster.Add(std::move(item));
+        const std::unique_ptr<Player>* known = updateGraphics ? players.get(pawn->uid) : nullptr;
+        if (!known) {
+            pawn->inShoopingQueue = 0;
+            continue;
         }
+        Player& player = **known;
+        ownedBefore[v] = player.holster.Count();
+        if (pawn->graphics) pawn->graphics->ShutdownMarker(true);
+        if (speed != Settings::AnimationSpeed::OFF) {
+            if (pawn->graphics) pawn->graphics->PlayAudioWorkshop();
+            const std::string symbol = "InfoShop";
+            co_await RoundDisplay::Current().DisplayInfoSymbol(*pawn, symbol, 1.0f, GeneralColors::offWhite);
+        }
+        const std::vector<std::shared_ptr<Equipment>> offer = GetShopItems(player, 3);
+        const bool hasRoom = player.holster.Count() < settings.maxEquipmentInInventory;
+        if (player.autoPlay) {
+            if (hasRoom)
+                player.ShoppingAi(offer);
+            else if (settings.cloudBased)
+                // The other devices wait for an answer: a full holster answers "nothing".
+                player.Shopping(nullptr);
+        } else if (player.type == Player::Type::MAIN) {
+            ShowMainPlayerName(&player);
+            if (MoreThanOneMainPlayerLeft()) {
+                const std::string notice = "Player \"" + player.name + "\"\nat workshop";
+                co_await RoundDisplay::Current().WaitForPlayerNotifier(notice);
+            }
+            if (hasRoom) {
+                RoundDisplay::Current().StartShopping(offer, player, localBoard.GetShopIndex(*pawn));
+                const std::string symbol = "InfoShop";
+                const int selectionTime = PlayerActionTime();
+                TimedSelectionCheck closed = [] { return !RoundDisplay::Current().ShoppingInProgress(); };
+                // Time is up: nothing is bought (online the empty choice is written).
+                Player* buyer = &player;
+                TimedSelectionExpiration nothing = [buyer] { buyer->Shopping(nullptr); };
+                TimedSelectionTick tick = [&selectionTimeLeft](int seconds) { selectionTimeLeft = seconds; };
+                co_await WaitForTimedSelection(symbol, selectionTime, closed, nothing, tick);
+                RoundDisplay::Current().ExitShopping();
+            } else {
+                RoundDisplay::Current().ShowMessage("You are not allowed to shop for more items, the maximum to own is " +
+                                                        std::to_string(settings.maxEquipmentInInventory),
+                                                    -1.0f);
+                player.Shopping(nullptr);
+            }
+            ShowMainPlayerName(nullptr);
+        }
+        // A remote player's purchase arrives through the cloud.
         pawn->inShoopingQueue = 0;
     }
     if (!updateGraphics) co_return;
-    for (Pawn* pawn : visitors) UpdateInfo(localBoard, *pawn, false);
+
+    std::vector<Pawn*> invalidCloudPawns;
+    if (settings.cloudBased && !visitors.empty()) {
+        std::vector<Player*> expected;
+        for (Pawn* pawn : visitors)
+            if (const std::unique_ptr<Player>* known = players.get(pawn->uid)) expected.push_back(known->get());
+        const std::string waitingText =
+            visitors.size() >= 2 ? std::string("Waiting for players selecting items")
+                                 : "Waiting for '" + (expected.empty() ? visitors.front()->name : expected.front()->name) +
+                                       "' selecting item";
+        MultiplayerManager::ShoppingTable shoppingData;
+        const int currentRound = round;
+        const int currentPhase = phase;
+        const int expectedCount = static_cast<int>(visitors.size());
+        const int maxWaitTime = selectionTimeLeft + settings.cloudWaitTime;
+        CloudWait wait = [&](MultiplayerManager& online) {
+            return online.WaitForShoppingData(currentRound, currentPhase, expectedCount, maxWaitTime, shoppingData);
+        };
+        co_await WaitForCloudChoices(expected, waitingText, wait);
+        const std::vector<std::string> committed = Keys(shoppingData);
+        co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
+        for (size_t v = 0; v < visitors.size(); ++v) {
+            Pawn* pawn = visitors[v];
+            const std::unique_ptr<Player>* known = players.get(pawn->uid);
+            if (!known || !IsRemote(**known) || Contains(invalidCloudPawns, pawn)) continue;
+            const FirebaseManager::ShoppingData* record = shoppingData.get(pawn->uid);
+            if (!record || !record->item) continue;
+            Player& player = **known;
+            ownedBefore[v] = player.holster.Count();
+            // Only a catalogue class the player does not own, with room in its holster.
+            const std::string& className = *record->item;
+            const bool offered = std::find(std::begin(shopCatalogue), std::end(shopCatalogue), className) !=
+                                 std::end(shopCatalogue);
+            if (!offered || Owns(player.holster, className) ||
+                player.holster.Count() >= settings.maxEquipmentInInventory) {
+                Log::Warning("PlayShop: purchase of " + className + " by " + pawn->name + " refused");
+                continue;
+            }
+            player.holster.AddByName(className);
+        }
+    }
+
+    for (size_t v = 0; v < visitors.size(); ++v) {
+        Pawn* pawn = visitors[v];
+        if (Contains(invalidCloudPawns, pawn)) continue;
+        // The robot gets the bought items only: a fresh copy of the player's
+        // holster would give back the shield points worn this round.
+        if (const std::unique_ptr<Player>* known = players.get(pawn->uid)) {
+            const PlayerHolster& holster = (*known)->holster;
+            std::vector<const Equipment*> bought;
+            for (int i = ownedBefore[v]; i < holster.Count(); ++i) bought.push_back(&holster[i]);
+            for (std::unique_ptr<Equipment>& item : Equipment::Refresh(bought)) pawn->holster.Add(std::move(item));
+        }
+        ActivatePlayerMarkers(localBoard);
+        UpdateInfo(localBoard, *pawn, false);
+    }
 }
 
 Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, RecordPlayer* recordPlayer) {
     if (recordPlayer && !recordPlayer->record && !blockHomeTile) co_return;
     if (!updateGraphics) co_return;
+    const Settings& settings = GameManager::settings();
     std::vector<Pawn*> destroyed;
     for (Pawn* pawn : localBoard.playingPawns())
         if (!pawn->IsAlive()) destroyed.push_back(pawn);
     std::stable_sort(destroyed.begin(), destroyed.end(),
                      [](const Pawn* a, const Pawn* b) { return a->destroyedIndex < b->destroyedIndex; });
 
-    static const Vector headings[] = {Vector::forward(), Vector::right(), Vector::back(), Vector::left()};
     for (Pawn* pawn : destroyed) {
         std::vector<Vector> candidates = localBoard.GetClosestNeighbours(pawn->homePosition);
         if (blockHomeTile) std::erase(candidates, pawn->homePosition);
+        // Every device sees the same board, so nobody chooses or waits for this robot:
+        // it stays destroyed until the next round.
         if (candidates.empty()) {
             Log::Warning("PlayManager: no free tile to respawn " + pawn->name);
             continue;
         }
-        const std::unique_ptr<Player>* player = players.get(pawn->uid);
-        Vector position;
-        Vector heading;
-        if (player && (*player)->autoPlay && (*player)->spawnAi) {
-            const SpawnPlanner::SpawnPose pose = (*player)->spawnAi->SelectSpawnPoint(localBoard, candidates);
-            position = pose.position;
-            heading = pose.orientation;
-        } else {
-            Log::Info("PlayManager: Assigning random spawn to pawn {" + pawn->name + "}");
-            position = candidates[static_cast<size_t>(Utility::Random(0, static_cast<int>(candidates.size())))];
-            heading = headings[Utility::Random(0, 4)];
+        int selectionTimeLeft = PlayerActionTime();
+        const std::unique_ptr<Player>* known = players.get(pawn->uid);
+        Player* player = known ? known->get() : nullptr;
+        std::optional<SpawnPlanner::SpawnPose> pose;
+        if (player && player->autoPlay && player->spawnAi) {
+            pose = player->spawnAi->SelectSpawnPoint(localBoard, candidates);
+        } else if (player && player->type == Player::Type::MAIN) {
+            ShowMainPlayerName(player);
+            if (MoreThanOneMainPlayerLeft()) {
+                const std::string notice = "Player \"" + pawn->name + "\"\nrespawn selection";
+                co_await RoundDisplay::Current().WaitForPlayerNotifier(notice);
+            }
+            RoundDisplay::Current().ShowMessage("Select the spawn position and the direction your robot should face.",
+                                                -1.0f);
+            RoundDisplay::Current().StartSpawnSelection(candidates);
+            const std::string symbol = "Home";
+            const int selectionTime = PlayerActionTime();
+            TimedSelectionCheck chosen = [] { return RoundDisplay::Current().SelectedSpawn().has_value(); };
+            TimedSelectionExpiration noExpiration;
+            TimedSelectionTick tick = [&selectionTimeLeft](int seconds) { selectionTimeLeft = seconds; };
+            co_await WaitForTimedSelection(symbol, selectionTime, chosen, noExpiration, tick);
+            ShowMainPlayerName(nullptr);
+            pose = RoundDisplay::Current().SelectedSpawn();
+            RoundDisplay::Current().AbortSpawnSelection();
         }
-        if (!localBoard.RespawnPawn(*pawn, position, heading)) continue;
+        // Online a remote player's pose arrives through the cloud.
+        const bool remote = player && IsRemote(*player) && settings.cloudBased;
+        if (!pose && !remote) {
+            Log::Info("PlayManager: Assigning random spawn to pawn {" + pawn->name + "}");
+            pose = RandomSpawn(candidates);
+        }
+
+        if (settings.cloudBased && player) {
+            MultiplayerManager* online = MultiplayerManager::instance.Get();
+            if (pose && online) online->WriteRespawnData(pawn->uid, round, pose->position, pose->orientation);
+            const std::vector<Player*> expected{player};
+            const std::string waitingText = "Waiting for '" + player->name + "' selecting spawn location";
+            MultiplayerManager::RespawnTable respawnData;
+            const std::string uid = pawn->uid;
+            const int currentRound = round;
+            const int maxWaitTime = selectionTimeLeft + settings.cloudWaitTime;
+            CloudWait wait = [&](MultiplayerManager& manager) {
+                return manager.WaitForRespawnData(uid, currentRound, maxWaitTime, respawnData);
+            };
+            co_await WaitForCloudChoices(expected, waitingText, wait);
+            const std::vector<std::string> committed = Keys(respawnData);
+            std::vector<Pawn*> invalidCloudPawns;
+            co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
+            // A dropped player's robot is not respawned.
+            if (Contains(invalidCloudPawns, pawn) || !localBoard.GetPlayingPawn(pawn->uid)) continue;
+            if (remote) {
+                Log::Info("Reading respawn data from player = " + pawn->name);
+                if (const FirebaseManager::FireStoreRespawnData* record = respawnData.get(pawn->uid))
+                    pose = RemoteChoices::CheckRespawn(*pawn, candidates, Vector(record->position.x, record->position.z),
+                                                       Vector(record->direction.x, record->direction.z));
+                // A refused pose counts as a choice that timed out.
+                if (!pose) pose = RandomSpawn(candidates);
+            }
+        }
+        if (!pose) continue;
+
+        if (!localBoard.RespawnPawn(*pawn, pose->position, pose->orientation)) continue;
         RoundDisplay::Current().ShowMessage(pawn->name + " has respawned", -1.0f);
-        Log::Info("PlayManager: " + pawn->name + " has respawned to pos " + position.ToString() + " with " +
-                  heading.ToString());
+        Log::Info("PlayManager: " + pawn->name + " has respawned to pos " + pose->position.ToString() + " with " +
+                  pose->orientation.ToString());
         if (!pawn->graphics) continue;
         AnimationList animations;
         if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn)) animations.emplace_back(respawn);
         ActivateGraphics(*pawn);
         co_await WaitForAnimations(localBoard, animations);
     }
+}
+
+Routine PlayManager::WaitForTimedSelection(std::string symbol, int selectionTime, TimedSelectionCheck exitCondition,
+                                           TimedSelectionExpiration onExpiration, TimedSelectionTick onTick) {
+    if (!RoundDisplay::Current().CanChoose()) {
+        // Nobody can choose on this screen: the choice takes its default at once.
+        if (onExpiration) onExpiration();
+        co_return;
+    }
+    const double start = Clock::Current().RealTime();
+    const CommonGameData* data = GameManager::commonGameData();
+    if (!data || !data->usePlayerTimer) {
+        while (!exitCondition()) co_await NextFrame();
+        co_return;
+    }
+    RoundDisplay::Current().OpenClock(symbol);
+    Log::Info("PlayManager: Setting timer to {selectionTime}");
+    while (true) {
+        if (exitCondition()) break;
+        const int left = static_cast<int>(std::ceil(start + selectionTime - Clock::Current().RealTime()));
+        RoundDisplay::Current().SetClock(left);
+        if (onTick) onTick(left);
+        if (left < 0) {
+            if (onExpiration) onExpiration();
+            break;
+        }
+        co_await NextFrame();
+    }
+    co_await NextFrame();
+    RoundDisplay::Current().AbortClock();
 }
 
 void PlayManager::AddAllPawnGraphics(AnimationList& animations, Board& localBoard, const Pawn* movePawn) {
@@ -521,7 +858,7 @@ Routine PlayManager::WaitForAntenna(Board& localBoard, std::vector<Pawn*> pawns,
     if (!tile || speed == Settings::AnimationSpeed::OFF) co_return;
     AntennaGraphics* antenna = tile->graphics ? tile->graphics->antenna.Get() : nullptr;
     if (!antenna) co_return;
-    antenna->Setup(rotationSpeed, rayTime, raySpeed, std::vector<const Pawn*>(pawns.begin(), pawns.end()));
+    antenna->Setup(rotationSpeed, rayTime, raySpeed, pawns, localBoard);
     AnimationList animations{Handle<ShortAnimation>(antenna)};
     co_await WaitForAnimations(localBoard, animations);
 }

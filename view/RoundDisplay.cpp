@@ -26,6 +26,7 @@ void RoundDisplay::SetupPlayerInfo(const Pawn&, int) {}
 void RoundDisplay::ActivatePawnInfo(const Pawn&) {}
 void RoundDisplay::DeactivatePawnInfo(const Pawn&) {}
 void RoundDisplay::UpdatePawnInfo(const Pawn&, bool) {}
+Routine RoundDisplay::DisplayInfoSymbol(const Pawn&, const std::string&, float, uint32_t) { co_return; }
 
 void RoundDisplay::StartNewRound(bool, std::function<void(int)>) {}
 Routine RoundDisplay::WaitForStartOrExecute() { co_return; }

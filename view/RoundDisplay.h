@@ -64,6 +64,9 @@ public:
     virtual void DeactivatePawnInfo(const Pawn& pawn);
     // Refreshes a robot's information badge, with flying damage tokens when asked.
     virtual void UpdatePawnInfo(const Pawn& pawn, bool withDamageIndicator);
+    // Shows a symbol ("InfoFlag", "InfoShop") over the robot's badge in `color`,
+    // shrinking away over `time` seconds; ends when it has gone.
+    virtual Routine DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time, uint32_t color);
 
     // --- Programming step ---
     // Starts the current human's programming step; `tick` receives the remaining

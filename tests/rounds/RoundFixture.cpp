@@ -1,7 +1,11 @@
 #include "tests/rounds/RoundFixture.h"
 
+#include <cstdio>
+
 #include "model/GameManager.h"
 #include "model/Pawn.h"
+#include "model/Player.h"
+#include "model/Equipment.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
@@ -70,6 +74,92 @@ int RoundFixture::RunUntilDone(const RoutineHandle& routine, int limit) {
 
 int RoundFixture::RunRound(const PlayManager::Program& program, Board& board, int nInstructions, int limit) {
     return RunUntilDone(StartRound(program, board, nInstructions), limit);
+}
+
+ScopedPlayerTimer::ScopedPlayerTimer(bool usePlayerTimer, int playerActionTime)
+    : saved(GameManager::commonGameData()) {
+    data.usePlayerTimer = usePlayerTimer;
+    data.playerActionTime = playerActionTime;
+    GameManager::SetCommonGameData(&data);
+}
+
+ScopedPlayerTimer::~ScopedPlayerTimer() { GameManager::SetCommonGameData(saved); }
+
+ChoiceDisplay::ChoiceDisplay() { Install(this); }
+
+ChoiceDisplay::~ChoiceDisplay() { Install(nullptr); }
+
+bool ChoiceDisplay::Due(double since) const {
+    return canChoose && Clock::Current().RealTime() - since >= chooseAfter;
+}
+
+void ChoiceDisplay::OpenClock(const std::string& symbol) { clockSymbols.push_back(symbol); }
+
+Routine ChoiceDisplay::WaitForPlayerNotifier(const std::string& text) {
+    notices.push_back(text);
+    co_return;
+}
+
+void ChoiceDisplay::SetMainPlayerName(const Player* player) { names.push_back(player ? player->name : ""); }
+
+Routine ChoiceDisplay::DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time, uint32_t) {
+    char seconds[16];
+    std::snprintf(seconds, sizeof seconds, "%.1f", time);
+    infoSymbols.push_back(pawn.uid + " " + symbol + " " + seconds);
+    co_await WaitSeconds(time);
+}
+
+void ChoiceDisplay::ShowTargets(const Pawn& shooter, const WeaponPlanner::Targets& targets, uint32_t) {
+    targetsShown.push_back(shooter.uid);
+    shownTargets[shooter.uid] = {Clock::Current().RealTime(), targets};
+}
+
+const Weapon* ChoiceDisplay::SelectedWeapon(const Pawn& shooter) const {
+    const auto shown = shownTargets.find(shooter.uid);
+    const auto wanted = weapons.find(shooter.uid);
+    if (shown == shownTargets.end() || wanted == weapons.end() || !Due(shown->second.first)) return nullptr;
+    for (const auto& [target, list] : shown->second.second)
+        for (const Weapon* weapon : list)
+            if (weapon->name == wanted->second) return weapon;
+    return nullptr;
+}
+
+void ChoiceDisplay::ClearTargets(const Pawn& shooter) {
+    if (shownTargets.erase(shooter.uid)) targetsCleared.push_back(shooter.uid);
+}
+
+void ChoiceDisplay::StartSpawnSelection(const std::vector<Vector>& candidates) {
+    spawnOffers.push_back(candidates);
+    spawnOpen = true;
+    spawnSince = Clock::Current().RealTime();
+}
+
+std::optional<SpawnPlanner::SpawnPose> ChoiceDisplay::SelectedSpawn() const {
+    if (!spawnOpen || !Due(spawnSince)) return std::nullopt;
+    return spawn;
+}
+
+void ChoiceDisplay::StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player& player, int) {
+    shopOffers.push_back(items.size());
+    offer = items;
+    buyer = &player;
+    shopOpen = true;
+    shopSince = Clock::Current().RealTime();
+}
+
+bool ChoiceDisplay::ShoppingInProgress() const {
+    if (shopOpen && purchase && Due(shopSince)) {
+        // The window's confirmation buys the item and closes the window.
+        if (*purchase >= 0 && *purchase < static_cast<int>(offer.size()))
+            buyer->Shopping(offer[static_cast<size_t>(*purchase)]);
+        shopOpen = false;
+    }
+    return shopOpen;
+}
+
+void ChoiceDisplay::ExitShopping() {
+    shopOpen = false;
+    ++shopsClosed;
 }
 
 std::string RobotStates(const Board& board) {

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/Board.h"
+#include "model/CommonGameData.h"
 #include "model/Instructions.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/PlayManager.h"
+#include "view/RoundDisplay.h"
 
 namespace gs::test {
 
@@ -47,6 +51,89 @@ private:
     std::vector<std::unique_ptr<Instruction>> cards;
     int savedStartLife;
     Settings::AnimationSpeed savedSpeed;
+};
+
+// Hands a game record with the player timer switched on or off and the
+// seconds of a choice to the game manager while it lives.
+class ScopedPlayerTimer {
+public:
+    ScopedPlayerTimer(bool usePlayerTimer, int playerActionTime);
+    ~ScopedPlayerTimer();
+
+private:
+    CommonGameData data;
+    CommonGameData* saved;
+};
+
+// A screen on which a person makes the choices of a round: it installs itself
+// while it lives, answers each overlay `chooseAfter` seconds of real time after
+// it opened with the choice set for it (none: the person never chooses), and
+// notes what the round showed on it.
+class ChoiceDisplay : public RoundDisplay {
+public:
+    ChoiceDisplay();
+    ~ChoiceDisplay() override;
+
+    // --- What the person does ---
+    bool canChoose = true;
+    double chooseAfter = 0;
+    // The weapon name fired by each shooter's uid.
+    std::map<std::string, std::string> weapons;
+    // The pose picked on the respawn overlay.
+    std::optional<SpawnPlanner::SpawnPose> spawn;
+    // The offered item bought, by its index in the offer; -1 leaves the
+    // window without buying; none leaves it open.
+    std::optional<int> purchase;
+
+    // --- What the round showed ---
+    std::vector<std::string> clockSymbols;
+    std::vector<int> clockValues;
+    int clocksClosed = 0;
+    std::vector<std::string> notices;
+    std::vector<std::string> messages;
+    std::vector<std::string> waitingTexts;
+    // Name label changes: the player's name, or "" when emptied.
+    std::vector<std::string> names;
+    // Each info symbol as "uid symbol seconds".
+    std::vector<std::string> infoSymbols;
+    // Shooters whose indicators were shown and cleared, in order.
+    std::vector<std::string> targetsShown;
+    std::vector<std::string> targetsCleared;
+    std::vector<std::vector<Vector>> spawnOffers;
+    std::vector<size_t> shopOffers;
+    int shopsClosed = 0;
+
+    bool CanChoose() const override { return canChoose; }
+    void OpenClock(const std::string& symbol) override;
+    void SetClock(int seconds) override { clockValues.push_back(seconds); }
+    void AbortClock() override { ++clocksClosed; }
+    Routine WaitForPlayerNotifier(const std::string& text) override;
+    void ShowMessage(const std::string& text, float) override { messages.push_back(text); }
+    void StartWaitingDisplay(const std::string& text) override { waitingTexts.push_back(text); }
+    void SetMainPlayerName(const Player* player) override;
+    Routine DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time, uint32_t color) override;
+    void ShowTargets(const Pawn& shooter, const WeaponPlanner::Targets& targets, uint32_t color) override;
+    const Weapon* SelectedWeapon(const Pawn& shooter) const override;
+    void ClearTargets(const Pawn& shooter) override;
+    void StartSpawnSelection(const std::vector<Vector>& candidates) override;
+    std::optional<SpawnPlanner::SpawnPose> SelectedSpawn() const override;
+    void AbortSpawnSelection() override { spawnOpen = false; }
+    void StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player& player, int shopIndex) override;
+    bool ShoppingInProgress() const override;
+    void ExitShopping() override;
+
+private:
+    // True once the overlay opened at `since` has been up for chooseAfter seconds.
+    bool Due(double since) const;
+
+    std::map<std::string, std::pair<double, WeaponPlanner::Targets>> shownTargets;
+    bool spawnOpen = false;
+    double spawnSince = 0;
+    // Polling the window lets the person act on it.
+    mutable bool shopOpen = false;
+    double shopSince = 0;
+    std::vector<std::shared_ptr<Equipment>> offer;
+    Player* buyer = nullptr;
 };
 
 // The state of every robot of a board in one text: uid, pose, life, alive,
