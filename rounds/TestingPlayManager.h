@@ -35,7 +35,7 @@ public:
     void StartRiggedShop();
     // The target indicators of the current human's weapons until one is chosen.
     void ShowPawnTarget();
-    // Destroys the current human's robot and respawns it away from its home tile.
+    // Destroys the current human's living robot and respawns it as in a round.
     void RespawnPawn();
     // Every robot and wall shooter plays its weapon animation; nobody is hurt.
     void FireAllWeaponsNow();
