@@ -78,6 +78,9 @@ public:
     // then starts the game. A record that does not fit is logged and a new game
     // is set up in its place.
     void LoadGame() override;
+    // The first half of LoadGame: board, players and robots from the record,
+    // nothing started yet. False (logged) when no game can be built.
+    bool BuildGame();
     // Starts the replay of the last executed round.
     void ReplayMoves() override;
     // True when a complete replay of the last round is available.

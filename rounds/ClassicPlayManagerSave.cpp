@@ -242,20 +242,24 @@ void ClassicPlayManager::ResetToNewGame(ClassicGameData& gameData) {
 }
 
 void ClassicPlayManager::LoadGame() {
+    if (BuildGame()) StartGame(*GameManager::classicGameData());
+}
+
+bool ClassicPlayManager::BuildGame() {
     Settings& settings = GameManager::settings();
     settings.maxHandSize = 9;
     settings.startLife = 9;
     ClassicGameData* gameData = GameManager::classicGameData();
     if (!gameData) {
         Log::Error("PlayManager: there is no classic game to load");
-        return;
+        return false;
     }
     const CommonGameData* common = GameManager::commonGameData();
     const std::string layoutName = common ? common->boardConfigName : gameData->commonGameData.boardConfigName;
     boardConfig = CreateLayout(layoutName);
     if (!boardConfig) {
         Log::Error("PlayManager: there is no course called " + layoutName);
-        return;
+        return false;
     }
     if (!RecordFits(*gameData, *boardConfig)) {
         Log::Warning("PlayManager: the saved game is set up as a new game");
@@ -263,7 +267,7 @@ void ClassicPlayManager::LoadGame() {
         if (!RecordFits(*gameData, *boardConfig)) {
             Log::Error("PlayManager: the game's players do not fit the course " + layoutName);
             boardConfig.reset();
-            return;
+            return false;
         }
     }
     round = gameData->round;
@@ -275,7 +279,7 @@ void ClassicPlayManager::LoadGame() {
     mainBoard = boardConstruction->ConfigureBoard(*boardConfig, boardData);
     if (!mainBoard) {
         Log::Error("PlayManager: the board of " + layoutName + " cannot be built");
-        return;
+        return false;
     }
     sharedBeltRubber1 = sceneBinding->sharedBeltRubber1;
     sharedBeltRubber2 = sceneBinding->sharedBeltRubber2;
@@ -312,8 +316,7 @@ void ClassicPlayManager::LoadGame() {
     display.InGameMenuActive(true);
     if (GameManager::IsInAutoplayTestMode())
         for (Player* player : mainPlayers) player->autoPlay = true;
-
-    StartGame(*gameData);
+    return true;
 }
 
 void ClassicPlayManager::BuildPlayersAndRobots(const ClassicGameData& gameData) {
