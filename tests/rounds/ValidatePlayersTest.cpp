@@ -56,7 +56,9 @@ public:
     void DisplayWaitForNextActionPanel(bool noButtons) override {
         calls.push_back(noButtons ? "execution panel without buttons" : "execution panel");
     }
+    std::vector<Instruction*> GetCardsInRegister() override { return registerCards; }
     Names calls;
+    std::vector<Instruction*> registerCards;
 };
 
 // Settings of an online game (or of a local one) in use while it lives.
@@ -251,9 +253,12 @@ TEST(ValidatePlayers, OnlineTheRoundsProgramsAreReadAndCheckedAndASilentPlayerIs
     Match match("MCCCA");
     match.manager->round = 2;
     match.manager->isWaitingForPlayers = true;
-    const Names own{"Forward", "LTurn", "Forward2", "UTurn", "Back"};
     const Names sent{"Back", "Forward3", "RTurn", "Forward", "Repair"};
-    match.net.alice.manager->WriteInstructionsData("A", 2, own);
+    // The person's program, laid on the screen, goes online through the play manager.
+    Player& person = match.PlayerOf('A');
+    person.DrawCards(*match.board().GetPlayingPawn("A"));
+    match.display.registerCards.assign(person.cards.begin(), person.cards.begin() + 5);
+    person.GetCardsInRegister(5);
     match.net.bob.manager->WriteInstructionsData("B", 2, sent);
     match.net.bob.manager->WriteInstructionsData("C", 2, {"Forward", "Teleport", "RTurn", "Forward", "Back"});
     match.net.bob.manager->WriteInstructionsData("E", 2, sent);
@@ -270,13 +275,12 @@ TEST(ValidatePlayers, OnlineTheRoundsProgramsAreReadAndCheckedAndASilentPlayerIs
 
     EXPECT_EQ(match.Program('B'), sent);
     EXPECT_EQ(match.Program('E'), sent) << "an online computer player's program is read too";
-    EXPECT_TRUE(match.PlayerOf('A').cardsInRegister.empty())
-        << "the person's own program comes from the screen";
+    EXPECT_EQ(person.cardsInRegister, match.display.registerCards) << "left as the screen gave it";
     EXPECT_EQ(match.Program('C'), Names(5, "Dummy")) << "an unknown card refuses the whole program";
     EXPECT_TRUE(match.net.log.Contains("program of Player C refused: unknown card Teleport"));
     EXPECT_TRUE(match.net.log.Contains("Reading instructions for player Player B"));
 
-    EXPECT_EQ(match.Frozen(), "D");
+    EXPECT_EQ(match.Frozen(), "D") << "only the silent player";
     EXPECT_NE(match.board().GetFinishedPawn("D"), nullptr);
     EXPECT_EQ(match.WrittenStatus("D"), "dropped");
     EXPECT_EQ(match.manager->endGameChecks, 1);
@@ -285,13 +289,19 @@ TEST(ValidatePlayers, OnlineTheRoundsProgramsAreReadAndCheckedAndASilentPlayerIs
                      "passing: Player D disconnected from game", "execution panel without buttons"}));
     EXPECT_EQ(match.net.log.Count(Log::Level::ERROR), 1) << "the unknown card's only";
 
+    // A workshop choice goes online under the play manager's round and register.
+    match.manager->phase = 1;
+    person.Shopping(nullptr);
+    match.net.runtime.Step();
+    EXPECT_NE(CloudValue::Find(match.net.RoundDocument(2), "shopping.phase001.A"), nullptr);
+
     // The next round's programs replace the remote cards; the old ones nobody holds are let go.
     const size_t kept = match.manager->remoteCards.size();
     for (char letter : {'B', 'C', 'D', 'E'})
         match.PlayerOf(letter).CleanupCards(match.board().GetPlayingPawn(std::string(1, letter)));
     match.manager->round = 3;
     for (const char* uid : {"B", "C", "E"}) match.net.bob.manager->WriteInstructionsData(uid, 3, sent);
-    match.net.alice.manager->WriteInstructionsData("A", 3, own);
+    match.net.alice.manager->WriteInstructionsData("A", 3, sent);
     RoutineHandle next = match.manager->StartRoutine(match.manager->WaitForAllPlayers(3));
     match.net.RunToEnd(next, 200);
     EXPECT_EQ(match.Program('C'), sent);
