@@ -364,6 +364,7 @@ void ClassicPlayManager::BuildPlayersAndRobots(const ClassicGameData& gameData) 
     for (const auto& [uid, player] : players) order.push_back(player.get());
     if (!settings.cloudBased) Utility::RandomizeList(order);
 
+    std::vector<std::pair<int, std::unique_ptr<Pawn>>> finishedRobots;
     for (std::size_t i = 0; i < order.size(); ++i) {
         Player& player = *order[i];
         const ClassicGameData::PlayerData& entry = *gameData.playerDataDict->get(player.uid);
@@ -382,11 +383,8 @@ void ClassicPlayManager::BuildPlayersAndRobots(const ClassicGameData& gameData) 
                     if (pawn->graphics) pawn->graphics->DeActivate();
                 }
             } else {
-                // A finished robot goes straight into the finished list, never onto a tile.
                 inGame = false;
-                stored->RemoveFromGame();
-                if (Pawn* finished = BoardConstruction::SpawnPawnWithoutGraphics(*mainBoard, std::move(stored)))
-                    mainBoard->FinishPawn(*finished);
+                finishedRobots.emplace_back(entry.placement, std::move(stored));
             }
         } else {
             pawn = boardConstruction->SpawnPawn(*mainBoard, player.name, player.uid, player.pawnResourceIndex,
@@ -401,6 +399,16 @@ void ClassicPlayManager::BuildPlayersAndRobots(const ClassicGameData& gameData) 
         UpdateInfo(*mainBoard, *pawn, false);
         if (pawn->IsAlive() && pawn->graphics)
             if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn)) StartRoutine(respawn->AnimateGraphics());
+    }
+
+    // Finished robots go straight into the finished list in the order of their
+    // places, never onto a tile or into the robot map.
+    std::stable_sort(finishedRobots.begin(), finishedRobots.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [place, stored] : finishedRobots) {
+        stored->RemoveFromGame();
+        if (Pawn* finished = BoardConstruction::SpawnPawnWithoutGraphics(*mainBoard, std::move(stored)))
+            mainBoard->FinishPawn(*finished);
     }
 }
 

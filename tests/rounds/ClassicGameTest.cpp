@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/rounds/ClassicFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace gs {
+namespace {
+
+using test::ClassicEnvironment;
+using test::ClassicScene;
+
+// A whole seeded race played by the computer for every seat: it ends with a
+// full placing, keeps the statistics only when exactly one human played, and
+// leaves no saved game behind. Every save point finds every dealt card held.
+TEST(ClassicGame, SeededRacePlaysToItsEndWithAFullPlacing) {
+    struct Case {
+        int humans;
+        size_t statistics;
+    };
+    for (const Case& c : {Case{1, 1}, Case{2, 0}}) {
+        SCOPED_TRACE(std::to_string(c.humans) + " humans");
+        test::LogCapture log;
+        ClassicEnvironment environment;
+        environment.NewGame("Chess", c.humans, 4 - c.humans);
+        Utility::SeedSharedGenerators(11, 13);
+        ClassicScene scene("Chess");
+        int saves = 0;
+        std::string deckFaults;
+        scene.manager->onSave = [&](bool, bool erase) {
+            ++saves;
+            if (!erase) deckFaults += test::DeckFaults(*scene.manager);
+        };
+        scene.manager->LoadGame();
+        ASSERT_TRUE(scene.manager->mainBoard);
+        ASSERT_TRUE(scene.RunUntil([&] { return scene.manager->gameIsFinished; }));
+        // The loop rests under the end screen: no further round starts.
+        const int round = scene.manager->round;
+        for (int i = 0; i < 100; ++i) scene.runtime.Step();
+        EXPECT_EQ(scene.manager->round, round);
+
+        EXPECT_EQ(deckFaults, "");
+        EXPECT_GT(saves, 8);
+        EXPECT_TRUE(scene.manager->playingPlayers.empty());
+        ASSERT_EQ(scene.manager->finishedPlayers.size(), 4u);
+        std::vector<int> places;
+        for (const auto& [pawn, place] : scene.manager->mainBoard->PawnPlacement()) places.push_back(place);
+        std::sort(places.begin(), places.end());
+        EXPECT_EQ(places, (std::vector<int>{1, 2, 3, 4}));
+        // The finished list is in placing order.
+        const auto placement = scene.manager->mainBoard->PawnPlacement();
+        for (size_t i = 0; i < scene.manager->finishedPlayers.size(); ++i) {
+            Pawn* pawn = scene.manager->mainBoard->GetPawn(std::string_view(scene.manager->finishedPlayers[i]->uid));
+            EXPECT_EQ(*placement.get(pawn), static_cast<int>(i) + 1);
+        }
+
+        ASSERT_EQ(environment.stats.courses.size(), c.statistics);
+        EXPECT_EQ(environment.Count(AnalyticsEvent::Kind::LEVEL_COMPLETE), static_cast<int>(c.statistics));
+        if (c.statistics == 1) {
+            const ClassicStats::CourseEntry& entry = environment.stats.courses.front();
+            EXPECT_EQ(entry.name, "Chess");
+            EXPECT_EQ(entry.playerName, "Human 0");
+            EXPECT_EQ(entry.rounds, scene.manager->round);
+            EXPECT_TRUE(environment.FileExists("data01"));
+        }
+        EXPECT_FALSE(environment.FileExists("data00"));
+        EXPECT_TRUE(log.Contains("PlayManager: Erasing old gameData"));
+        // The record in memory keeps the final placing in each history.
+        for (const auto& [uid, entry] : *environment.game.playerDataDict) {
+            ASSERT_EQ(entry.placementHistory.size(), 1u);
+            EXPECT_EQ(entry.placementHistory.front(), entry.placement);
+        }
+        EXPECT_FALSE(environment.game.pawns.has_value());
+    }
+}
+
+// How a loaded game begins: the record's round state picks the path, its
+// log line, whether the computer players are dealt, and which analytics event goes out.
+TEST(ClassicGame, StartChoosesThePathFromTheSavedRoundState) {
+    struct Case {
+        int round, phase, playerIndex;
+        bool timerFlag, usePlayerTimer;
+        const char* line;
+        bool computersDealt;
+        bool newGame;
+    };
+    const Case cases[] = {
+        {2, 2, -1, false, false, "PlayManager: Continuing playing phase", false, false},
+        {2, -1, 1, true, true, "PlayManager: Timer was running -> continue", false, false},
+        {2, -1, 1, true, false, "PlayManager: Drawn cards no timer -> continue", false, false},
+        {1, -1, -1, false, false, "PlayManager: Starting completely new game", true, true},
+        {3, -1, 0, false, false, "PlayManager: No cards, no timer -> start new round", true, false},
+        {2, -1, 1, false, false, "PlayManager: No cards drawn for last player", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        test::LogCapture log;
+        ClassicEnvironment environment;
+        environment.NewGame("Chess", 2, 2);
+        environment.common.usePlayerTimer = c.usePlayerTimer;
+        environment.game.round = c.round;
+        environment.game.phase = c.phase;
+        environment.game.playerIndex = c.playerIndex;
+        environment.game.playerTimerIsRunning = c.timerFlag;
+        Utility::SeedSharedGenerators(5, 7);
+        ClassicScene scene("Chess");
+        ASSERT_TRUE(scene.manager->BuildGame());
+        scene.manager->StartGame(environment.game);
+
+        EXPECT_TRUE(log.Contains(c.line));
+        EXPECT_TRUE(log.Contains("########################## PlayManager: Starting game ##########################"));
+        const Player* computer = scene.manager->players.get("a2")->get();
+        EXPECT_EQ(!computer->cards.empty(), c.computersDealt);
+        EXPECT_EQ(environment.Count(AnalyticsEvent::Kind::CUSTOM, "GameResumed"), c.newGame ? 0 : 1);
+        EXPECT_EQ(environment.Count(AnalyticsEvent::Kind::LEVEL_START), c.newGame ? 1 : 0);
+        if (c.newGame) {
+            const AnalyticsEvent& start = environment.events.front();
+            EXPECT_EQ(start.name, scene.manager->boardConfig->name);
+            std::vector<std::string> keys;
+            for (const auto& [key, value] : start.parameters) keys.push_back(key);
+            EXPECT_EQ(keys, (std::vector<std::string>{"animationSpeed", "lowGraphics", "nPlayers", "aiLevel", "time",
+                                                      "player1name", "pawn1Name"}));
+            EXPECT_EQ(*start.parameters.Get("animationSpeed"), AnalyticsValue("OFF"));
+            EXPECT_EQ(*start.parameters.Get("player1name"), AnalyticsValue("Human 0"));
+            EXPECT_EQ(*start.parameters.Get("nPlayers"), AnalyticsValue(4));
+        }
+    }
+}
+
+// The end of a local race with one human: the finishers in the order they
+// finished, then the robots still racing by checkpoints reached, then by
+// distance to their next checkpoint; the winner's stars follow from the
+// checkpoints it reached first.
+TEST(ClassicGame, EndOfGamePlacesByFinishThenCheckpointsThenDistance) {
+    struct Case {
+        const char* name;
+        int bot2Checkpoints, bot3Checkpoints;
+        int bot2Distance, bot3Distance;
+        std::vector<std::string> placing;
+        int winnerFirstArrivals, winnerStars;
+    };
+    const Case cases[] = {
+        {"more checkpoints first", 1, 0, 6, 1, {"a1", "h0", "a2", "a3"}, 2, 3},
+        {"nearer first", 1, 1, 6, 2, {"a1", "h0", "a3", "a2"}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        ClassicEnvironment environment;
+        environment.NewGame("Chess", 1, 3);
+        Utility::SeedSharedGenerators(5, 7);
+        ClassicScene scene("Chess");
+        ClassicPlayManager& manager = *scene.manager;
+        ASSERT_TRUE(manager.BuildGame());
+        Board& board = *manager.mainBoard;
+        ASSERT_EQ(board.checkPoints().size(), 2u);
+        auto pawn = [&](const char* uid) { return board.GetPlayingPawn(uid); };
+
+        // Bot 1 wins, arriving first at the last checkpoint; the human follows.
+        Pawn* winner = pawn("a1");
+        winner->SetCptVisited(c.winnerFirstArrivals == 2 ? 0 : 1);
+        winner->SetCptVisited(0);
+        pawn("h0")->SetCptVisited(c.winnerFirstArrivals == 2 ? 1 : 0);
+        pawn("h0")->SetCptVisited(1);
+        board.FinishPawn(*winner);
+        board.FinishPawn(*pawn("h0"));
+        // The two still racing stand at the given distances from their next checkpoint.
+        const std::pair<const char*, std::pair<int, int>> racing[] = {{"a2", {c.bot2Checkpoints, c.bot2Distance}},
+                                                                      {"a3", {c.bot3Checkpoints, c.bot3Distance}}};
+        for (const auto& [uid, progress] : racing) {
+            Pawn* robot = pawn(uid);
+            for (int i = 0; i < progress.first; ++i) robot->SetCptVisited(1);
+            const Vector target = board.GetCheckPointTileWithIndex(progress.first)->position;
+            bool placed = false;
+            for (int x = 0; x < board.GetTileSizeX() && !placed; ++x)
+                for (int z = 0; z < board.GetTileSizeZ() && !placed; ++z) {
+                    const Vector cell(x, z);
+                    if ((cell - target).ManhattanDistance() != progress.second || board.HasPawn(cell) ||
+                        !board.Item(cell) || board.Item(cell)->Is<PitTile>())
+                        continue;
+                    board.PawnMove_Custom(*robot, cell, std::nullopt);
+                    placed = robot->position == cell;
+                }
+            ASSERT_TRUE(placed) << uid;
+        }
+
+        RoutineHandle check = manager.StartRoutine(manager.EndGameCheck());
+        scene.runtime.Step();
+        EXPECT_TRUE(manager.gameIsFinished);
+        EXPECT_TRUE(check.IsRunning());  // it rests under the end screen
+        std::vector<std::string> order;
+        for (const Player* player : manager.finishedPlayers) order.push_back(player->uid);
+        EXPECT_EQ(order, c.placing);
+        const auto placement = board.PawnPlacement();
+        for (size_t i = 0; i < c.placing.size(); ++i)
+            EXPECT_EQ(*placement.get(board.GetPawn(std::string_view(c.placing[i]))), static_cast<int>(i) + 1);
+
+        const std::vector<Player*> everyone = manager.finishedPlayers;
+        const std::vector<ClassicStats::CourseEntry> entries = manager.GetEndGameStats(everyone);
+        ASSERT_EQ(entries.size(), 4u);
+        EXPECT_EQ(entries[0].stars, c.winnerStars);
+        for (size_t i = 1; i < entries.size(); ++i) EXPECT_EQ(entries[i].stars, 0);
+        // Only the human's entry is kept, and the saved game is gone.
+        ASSERT_EQ(environment.stats.courses.size(), 1u);
+        EXPECT_EQ(environment.stats.courses.front().placement, 2);
+        EXPECT_EQ(environment.stats.courses.front().playerName, "Human 0");
+        EXPECT_FALSE(environment.FileExists("data00"));
+    }
+}
+
+}  // namespace
+}  // namespace gs
