@@ -53,11 +53,12 @@ private:
     bool open = false;
 };
 
-// A move planner that plays the first cards of its hand, then its locked cards.
-// It may wait at a gate first, or run until its worker is stopped.
+// A move planner that plays the first cards of its hand, then its locked cards,
+// and notes the robots' headings on the board it was given. It may wait at a
+// gate first, or run until its worker is stopped.
 class HandPlanner : public MovePlanner {
 public:
-    void Start(const Board&, const std::vector<Instruction*>& cards,
+    void Start(const Board& board, const std::vector<Instruction*>& cards,
                const std::vector<Instruction*>& lockedCards) override {
         ++running;
         struct Leave {
@@ -65,6 +66,7 @@ public:
             ~Leave() { --count; }
         } leave{running};
         if (gate) gate->Arrive();
+        for (const Pawn* pawn : board.playingPawns()) headings += pawn->orientation.ToString() + " ";
         while (runUntilStopped) {
             AiThread::CheckAbort();
             std::this_thread::yield();
@@ -83,6 +85,7 @@ public:
     // Calculations of every planner in progress.
     static std::atomic<int> running;
     std::optional<std::vector<Instruction*>> program;
+    std::string headings;
 };
 
 std::atomic<int> HandPlanner::running{0};
@@ -263,8 +266,14 @@ TEST(WaitingThreads, WorkersFollowTheProcessorCountAndTheProgramsAreTakenAfterAl
         for (Player* computer : scene.Computers())
             if (c.threads) scene.PlannerOf(computer->uid[0]).gate = &gate;
 
+        Board& board = *scene.manager->mainBoard;
+        std::string headingsAtStart;
+        for (const Pawn* pawn : board.playingPawns()) headingsAtStart += pawn->orientation.ToString() + " ";
+
         scene.manager->StartNextRound_Phase1_StartAi(true);
         EXPECT_EQ(scene.WorkerNames(), c.workers);
+        // The main board may change as soon as the calculations have started.
+        for (Pawn* pawn : board.playingPawns()) board.PawnMove_RTURN(*pawn);
         if (c.threads) {
             scene.runtime.Run(3);
             EXPECT_TRUE(scene.manager->isWaitingForAi) << "no time-out";
@@ -277,6 +286,8 @@ TEST(WaitingThreads, WorkersFollowTheProcessorCountAndTheProgramsAreTakenAfterAl
         for (Player* computer : scene.Computers()) {
             ASSERT_EQ(computer->cards.size(), 9u) << "dealt for its robot's life";
             EXPECT_EQ(computer->cardsInRegister, FirstCards(*computer, 5)) << computer->uid;
+            EXPECT_EQ(scene.PlannerOf(computer->uid[0]).headings, headingsAtStart)
+                << "computed on a snapshot";
         }
         EXPECT_EQ(scene.LinesWith("Ai calculations took"), 1);
         EXPECT_EQ(scene.log.Count(Log::Level::ERROR), 0);
