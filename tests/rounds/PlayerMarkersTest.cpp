@@ -21,6 +21,7 @@
 #include "view/BoardTemplates.h"
 #include "view/ConfigurationManager.h"
 #include "view/PrefabManager.h"
+#include "view/RoundDisplay.h"
 #include "view/SceneBoardBinding.h"
 #include "view/TileGraphics.h"
 #include "widgets/GeneralColors.h"
@@ -211,6 +212,35 @@ TEST(PlayerMarkers, HighlightSwitchesTheTilesNavigationMarker) {
     // A position off the board is refused with a log line.
     scene.playManager->HighlightBoardTile(Vector(-1, 0), true);
     EXPECT_TRUE(log.Contains("no tile at"));
+}
+
+TEST(CurrentPlayerName, ShownOnlyWhenTheModeAsksAndMoreThanOneLocalHumanStillPlays) {
+    struct NameScreen : RoundDisplay {
+        NameScreen() { RoundDisplay::Install(this); }
+        ~NameScreen() override { RoundDisplay::Install(nullptr); }
+        void SetMainPlayerName(const Player* player) override { names.push_back(player ? player->name : "-"); }
+        std::vector<std::string> names;
+    };
+    struct Case {
+        const char* what;
+        bool showMainPlayerName;
+        bool secondFinished;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {{"two humans playing", true, false, {"P0", "-"}},
+                          {"the mode shows no name", false, false, {}},
+                          {"only one human left", true, true, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        NameScreen screen;
+        MarkerScene scene(false, Player::Type::MAIN);
+        scene.playManager->showMainPlayerName = c.showMainPlayerName;
+        if (c.secondFinished) scene.playManager->finishedPlayers.push_back(scene.people[1]);
+        scene.playManager->ShowMainPlayerName(scene.people[0]);
+        scene.playManager->ShowMainPlayerName(nullptr);
+        EXPECT_EQ(screen.names, c.names);
+    }
 }
 
 }  // namespace
