@@ -1,0 +1,268 @@
+#include "tools/race/RaceRunner.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <system_error>
+#include <memory>
+#include <thread>
+
+#include "ai/AiPlanners.h"
+#include "layouts/Layouts.h"
+#include "model/Board.h"
+#include "model/ClassicGameData.h"
+#include "model/ClassicStats.h"
+#include "model/Equipment.h"
+#include "model/GameManager.h"
+#include "model/InstructionDeck.h"
+#include "model/Pawn.h"
+#include "model/Player.h"
+#include "model/Utility.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/device/DataFolder.h"
+#include "platform/scene/SceneRuntime.h"
+#include "rounds/ClassicPlayManager.h"
+#include "tools/race/RaceChecks.h"
+#include "view/BoardScenes.h"
+#include "view/BoardTemplates.h"
+#include "view/ConfigurationManager.h"
+#include "view/PrefabManager.h"
+
+namespace gs {
+
+namespace {
+
+// Player colours in the order the menu's colour toggles offer them (packed RGBA).
+constexpr std::array<uint32_t, 8> kColors = {0xFF2040E0u, 0xFFE06020u, 0xFF20C040u, 0xFF20C0E0u,
+                                             0xFFC020C0u, 0xFF808080u, 0xFF40A0F0u, 0xFFF0F0F0u};
+
+// The classic record the main menu fills for a new game: one human, the rest
+// computer players named "Ai1", "Ai2", ..., each with a standard laser, no player timer.
+void FillNewGame(ClassicGameData& record, const std::string& course, int players) {
+    OrderedMap<std::string, ClassicGameData::PlayerData> table;
+    for (int i = 0; i < players; ++i) {
+        const bool human = i == 0;
+        const std::string name = human ? "Player" : "Ai" + std::to_string(i);
+        ClassicGameData::PlayerData entry(name, name, human ? 0 : 1, i,
+                                          human ? Player::Type::MAIN : Player::Type::AI,
+                                          kColors[static_cast<size_t>(human ? 0 : 1)]);
+        if (std::unique_ptr<Equipment> laser = Equipment::FromClassName("Weapon_Laser"))
+            entry.equipment.push_back(std::move(laser));
+        table.insert_or_assign(name, std::move(entry));
+    }
+    record.playerDataDict = std::move(table);
+    record.commonGameData.playManagerName = "Classic";
+    record.commonGameData.boardConfigName = course;
+    record.commonGameData.numOfPlayers = players;
+    record.commonGameData.usePlayerTimer = false;
+    record.commonGameData.playerInstructionTime = -1;
+    record.commonGameData.playerActionTime = -1;
+}
+
+// The standings of the board's robots: placed ones in place order, then the others.
+std::vector<RaceRunner::Standing> Standings(const ClassicPlayManager& manager) {
+    std::vector<RaceRunner::Standing> standings;
+    if (!manager.mainBoard) return standings;
+    for (const auto& [pawn, place] : manager.mainBoard->PawnPlacement()) {
+        RaceRunner::Standing standing;
+        standing.name = pawn->name;
+        const std::unique_ptr<Player>* player = manager.players.get(pawn->uid);
+        standing.human = player && (*player)->type == Player::Type::MAIN;
+        standing.place = place;
+        standing.checkpoints = pawn->NextCptIndex();
+        standings.push_back(standing);
+    }
+    std::stable_sort(standings.begin(), standings.end(), [](const auto& a, const auto& b) {
+        return (a.place < 0 ? 1000 : a.place) < (b.place < 0 ? 1000 : b.place);
+    });
+    return standings;
+}
+
+// The text of a sanity check of the play manager.
+bool IsSanityCheckLine(const std::string& text) {
+    static const char* const marks[] = {" pawns but ", " is playing without a player", " has finsihed but still has",
+                                        " does not align with graphics"};
+    for (const char* mark : marks)
+        if (text.find(mark) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+namespace {
+std::filesystem::path dataPath;
+}  // namespace
+
+bool RaceRunner::StartUp() {
+    RegisterLayouts();
+    InstallAiPlanners();
+    if (!dataPath.empty()) return true;
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error) return false;
+    std::string pattern = (temporary / "gearsprint-race-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return false;
+    dataPath = pattern;
+    DataFolder::SetPath(dataPath);
+    return true;
+}
+
+void RaceRunner::ShutDown() {
+    if (dataPath.empty()) return;
+    DataFolder::ResetPath();
+    std::error_code error;
+    std::filesystem::remove_all(dataPath, error);
+    dataPath.clear();
+}
+
+std::filesystem::path RaceRunner::DataPath() { return dataPath; }
+
+RaceRunner::Result RaceRunner::Play(const Race& race, const RoundReport& onRound) {
+    Result result;
+    result.course = race.course;
+    result.seed = race.seed;
+
+    std::vector<std::string> errors;
+    const int subscription = Log::Subscribe([&errors](const Log::Line& line) {
+        if (line.level == Log::Level::ERROR) errors.push_back(line.text);
+    });
+
+    const std::unique_ptr<BoardConfig> layout = CreateLayout(race.course);
+    if (!layout) {
+        Log::Unsubscribe(subscription);
+        result.faults.push_back("there is no course called " + race.course);
+        return result;
+    }
+    result.players = std::clamp(race.players, 1, std::max(layout->MaxPlayers(), 1));
+    result.checkpoints = layout->CheckpointsCount();
+
+    // The game-wide state a launched game reads, as the application and its menu leave it.
+    Settings& settings = GameManager::settings();
+    const Settings savedSettings = settings;
+    const GameManager::Switches savedSwitches = GameManager::switches();
+    GameManager::Switches switches = savedSwitches;
+    switches.autoplayTestMode = true;
+    GameManager::SetSwitches(switches);
+    settings.animationSpeed = Settings::AnimationSpeed::OFF;
+    settings.useAiThreads = race.workerThreads;
+    settings.cloudBased = false;
+    settings.maxHandSize = 9;
+    settings.showGameMessages = false;
+
+    ClassicGameData record;
+    FillNewGame(record, race.course, result.players);
+    ClassicStats stats;
+    GameManager::SetClassicGameData(&record);
+    GameManager::SetCommonGameData(&record.commonGameData);
+    GameManager::SetClassicStats(&stats);
+
+    {
+        ManualClock clock(1.0 / 60.0);
+        ScopedClock scopedClock(clock);
+        Utility::SeedSharedGenerators(race.seed, race.seed ^ 0x9E3779B97F4A7C15ull);
+        SceneRuntime runtime;
+        // The play scene: the board templates and registries, the course's own board scene, the play manager.
+        BoardTemplates::Register(runtime);
+        SceneObject& registries = runtime.CreateObject("Registries");
+        registries.AddComponent<ConfigurationManager>();
+        registries.AddComponent<PrefabManager>();
+        BoardScenes::BuildCourse(race.course);
+        ClassicPlayManager& manager = runtime.CreateObject("PlayManager").AddComponent<ClassicPlayManager>();
+        runtime.Step();
+        manager.LoadGame();
+
+        std::vector<int> deckSizes;
+        for (const auto& [uid, player] : manager.players)
+            deckSizes.push_back(player->deck ? static_cast<int>(player->deck->all().size()) : 0);
+        auto checkDecks = [&] {
+            size_t index = 0;
+            for (const auto& [uid, player] : manager.players)
+                for (std::string& fault : RaceChecks::CheckDeck(*player, deckSizes[index++]))
+                    result.faults.push_back("round " + std::to_string(manager.round) + ": " + fault);
+        };
+
+        int lastRound = manager.round;
+        int lastPhase = manager.phase;
+        int stalled = 0;
+        std::chrono::steady_clock::time_point searchStart;
+        bool searching = false;
+        size_t sanityErrors = 0;
+        while (result.faults.empty()) {
+            runtime.Step();
+            ++result.frames;
+            if (!manager.mainBoard) {
+                result.faults.push_back("the game has no board");
+                break;
+            }
+            for (std::string& fault : RaceChecks::CheckBoard(*manager.mainBoard))
+                result.faults.push_back("round " + std::to_string(manager.round) + ": " + fault);
+            for (; sanityErrors < errors.size(); ++sanityErrors)
+                if (IsSanityCheckLine(errors[sanityErrors]))
+                    result.faults.push_back("round " + std::to_string(manager.round) + ": " + errors[sanityErrors]);
+            if (manager.gameIsFinished) break;
+            if (manager.round != lastRound) {
+                checkDecks();
+                result.rounds = manager.round - 1;
+                result.standings = Standings(manager);
+                if (onRound) onRound(result);
+                if (manager.round > race.maxRounds) {
+                    result.faults.push_back("no end after " + std::to_string(race.maxRounds) + " rounds");
+                    break;
+                }
+                lastRound = manager.round;
+                stalled = 0;
+            }
+            if (manager.isWaitingForAi) {
+                // The workers have no time limit in the game; a search that never ends is a hang all the same.
+                const auto now = std::chrono::steady_clock::now();
+                if (!searching) searchStart = now;
+                searching = true;
+                if (now - searchStart > std::chrono::seconds(kSearchSeconds)) {
+                    result.faults.push_back("round " + std::to_string(manager.round) +
+                                            ": the computer players searched for more than " +
+                                            std::to_string(kSearchSeconds) + " s");
+                    break;
+                }
+                // Frames spent waiting for worker threads only poll them.
+                if (race.workerThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            searching = false;
+            if (manager.phase != lastPhase) {
+                lastPhase = manager.phase;
+                stalled = 0;
+            } else if (++stalled > kStallFrames) {
+                result.faults.push_back("round " + std::to_string(manager.round) + ", register " +
+                                        std::to_string(manager.phase + 1) + ": nothing happened for " +
+                                        std::to_string(kStallFrames) + " frames");
+                break;
+            }
+        }
+        result.finished = manager.gameIsFinished;
+        result.rounds = manager.round;
+        result.standings = Standings(manager);
+        if (result.finished && manager.mainBoard) {
+            checkDecks();
+            for (std::string& fault : RaceChecks::CheckPlacing(*manager.mainBoard))
+                result.faults.push_back("at the end: " + fault);
+        }
+        // Leaving the scene stops and joins the workers before the game goes away.
+    }
+
+    GameManager::SetClassicGameData(nullptr);
+    GameManager::SetCommonGameData(nullptr);
+    GameManager::SetClassicStats(nullptr);
+    GameManager::SetSwitches(savedSwitches);
+    settings.animationSpeed = savedSettings.animationSpeed;
+    settings.useAiThreads = savedSettings.useAiThreads;
+    settings.cloudBased = savedSettings.cloudBased;
+    settings.maxHandSize = savedSettings.maxHandSize;
+    settings.showGameMessages = savedSettings.showGameMessages;
+    Log::Unsubscribe(subscription);
+    result.errors = std::move(errors);
+    return result;
+}
+
+}  // namespace gs
