@@ -100,18 +100,20 @@ void ClassicPlayManager::SaveGameData(bool playerTimerIsRunning, bool erase) {
         const int* place = pawn ? placement.get(pawn) : nullptr;
         entry.placement = place ? *place : -1;
         if (before) entry.placementHistory = before->placementHistory;
-        if (pawn) {
-            Pawn copy = pawn->Copy();
-            copy.graphics = nullptr;
-            copy.info = nullptr;
-            copy.positionTrail = std::make_shared<std::vector<Vector>>(
-                pawn->positionTrail ? *pawn->positionTrail : std::vector<Vector>());
-            record->pawns->try_emplace(uid, std::move(copy));
-        }
         Log::Info("PlayManager: Saved data for player " + player.name + ": " + entry.ToString());
         entries.try_emplace(uid, std::move(entry));
     }
     record->playerDataDict = std::move(entries);
+    // The robots in the board's order, which breaks ties of priority and placing.
+    for (const Pawn* pawn : mainBoard->allPawns()) {
+        if (!players.contains(pawn->uid) || record->pawns->contains(pawn->uid)) continue;
+        Pawn copy = pawn->Copy();
+        copy.graphics = nullptr;
+        copy.info = nullptr;
+        copy.positionTrail = std::make_shared<std::vector<Vector>>(
+            pawn->positionTrail ? *pawn->positionTrail : std::vector<Vector>());
+        record->pawns->try_emplace(pawn->uid, std::move(copy));
+    }
 
     const bool gameOver = std::all_of(record->playerDataDict->begin(), record->playerDataDict->end(),
                                       [](const auto& item) { return item.second.placement != -1; });
@@ -162,13 +164,21 @@ bool ClassicPlayManager::RecordFits(const ClassicGameData& gameData, const Board
         if (entry.type == Player::Type::MAIN) ++mains;
         if (entry.placement != -1 && (entry.placement < 1 || entry.placement > count || !places.insert(entry.placement).second))
             return Refuse("placement of " + entry.uid);
-        std::set<int64_t> ids;
-        for (const std::vector<int64_t>* list :
-             {&entry.lockedCardIds, &entry.cardsInCacheIds, &entry.cardsInRegister, &entry.cardsInHandIds})
-            for (int64_t id : *list) {
+        // Each list holds a card once; the hand and the locked registers share
+        // none, and the registers hold only cards of the other lists.
+        std::set<int64_t> lists[4];
+        const std::vector<int64_t>* sources[4] = {&entry.lockedCardIds, &entry.cardsInCacheIds, &entry.cardsInHandIds,
+                                                  &entry.cardsInRegister};
+        for (int l = 0; l < 4; ++l)
+            for (int64_t id : *sources[l]) {
                 if (id < -2 || id >= InstructionDeck::size) return Refuse("card id of " + entry.uid);
-                if (id >= 0 && !ids.insert(id).second) return Refuse("a card of " + entry.uid + " held twice");
+                if (id >= 0 && !lists[l].insert(id).second) return Refuse("a card of " + entry.uid + " held twice");
             }
+        for (int64_t id : lists[2])
+            if (lists[0].count(id)) return Refuse("a card of " + entry.uid + " held twice");
+        for (int64_t id : lists[3])
+            if (!lists[0].count(id) && !lists[1].count(id) && !lists[2].count(id))
+                return Refuse("a register card of " + entry.uid + " that it does not hold");
         if (static_cast<int>(entry.lockedCardIds.size()) > slots || static_cast<int>(entry.cardsInRegister.size()) > slots)
             return Refuse("registers of " + entry.uid);
     }
@@ -360,9 +370,15 @@ void ClassicPlayManager::BuildPlayersAndRobots(const ClassicGameData& gameData) 
                                                       ? std::make_unique<Device_CheapNavigator>()
                                                       : std::make_unique<Device_CheapNavigator>(player->color));
 
+    // A new game gives the start tiles in a random player order; a resumed one
+    // puts the robots back in the board order they were saved in.
     std::vector<Player*> order;
-    for (const auto& [uid, player] : players) order.push_back(player.get());
-    if (!settings.cloudBased) Utility::RandomizeList(order);
+    if (gameData.pawns) {
+        for (const auto& [uid, pawn] : *gameData.pawns) order.push_back(players.get(uid)->get());
+    } else {
+        for (const auto& [uid, player] : players) order.push_back(player.get());
+        if (!settings.cloudBased) Utility::RandomizeList(order);
+    }
 
     std::vector<std::pair<int, std::unique_ptr<Pawn>>> finishedRobots;
     for (std::size_t i = 0; i < order.size(); ++i) {

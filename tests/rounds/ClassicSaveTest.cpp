@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Device_Shield.h"
+#include "rounds/HeadlessRoundDisplay.h"
+#include "rounds/RecordPlayer.h"
+#include "tests/rounds/ClassicFixture.h"
+#include "tests/support/LogCapture.h"
+#include "view/PawnGraphics.h"
+
+namespace gs {
+namespace {
+
+using test::ClassicEnvironment;
+using test::ClassicScene;
+
+// One save of a running game: the record as read back from its file and the
+// state of the game when it was taken.
+struct Capture {
+    ClassicGameData record{serial::Blank{}};
+    std::string state;
+    bool timerFlag = false;
+};
+
+// Plays a seeded game and keeps every save taken while `keep` holds, until `stop` holds.
+std::vector<Capture> CaptureSaves(const std::function<bool(const PlayManager&)>& keep,
+                                  const std::function<bool(const PlayManager&)>& stop) {
+    std::vector<Capture> captures;
+    ClassicScene scene("Chess");
+    scene.manager->onSave = [&](bool timerFlag, bool erase) {
+        if (erase || !keep(*scene.manager)) return;
+        std::optional<ClassicGameData> loaded = ClassicGameData().Load();
+        if (!loaded) return;
+        captures.push_back({std::move(*loaded), test::GameState(*scene.manager), timerFlag});
+    };
+    scene.manager->LoadGame();
+    EXPECT_TRUE(scene.RunUntil([&] { return stop(*scene.manager) || scene.manager->gameIsFinished; }));
+    return captures;
+}
+
+// Every save of the first two rounds, read back from its file into a fresh
+// scene, gives the board, players, hands and round state that were saved, and
+// the resumed game plays to its end with every dealt card held. A save taken
+// after the last register resumes with the round's end, not with a register.
+TEST(ClassicSave, EverySavePointOfTheFirstRoundsResumesToTheEnd) {
+    test::LogCapture log;
+    ClassicEnvironment environment;
+    environment.NewGame("Chess", 1, 3);
+    Utility::SeedSharedGenerators(21, 22);
+    const std::vector<Capture> captures = CaptureSaves(
+        [](const PlayManager& game) { return game.round <= 2; },
+        [](const PlayManager& game) { return game.round > 2; });
+    const int slots = GameManager::settings().maxSlotSize;
+    int afterLastRegister = 0, dealt = 0, turnStarts = 0;
+    for (const Capture& capture : captures) {
+        afterLastRegister += capture.record.phase == slots;
+        dealt += capture.timerFlag;
+        turnStarts += capture.record.phase == -1 && capture.record.playerIndex == 0;
+    }
+    EXPECT_EQ(afterLastRegister, 2);
+    EXPECT_EQ(dealt, 2);
+    EXPECT_GE(turnStarts, 2);
+
+    for (size_t i = 0; i < captures.size(); ++i) {
+        const Capture& capture = captures[i];
+        SCOPED_TRACE("save " + std::to_string(i) + " of round " + std::to_string(capture.record.round) +
+                     " at register " + std::to_string(capture.record.phase));
+        environment.game = capture.record;
+        ClassicScene scene("Chess");
+        ClassicPlayManager& manager = *scene.manager;
+        ASSERT_TRUE(manager.BuildGame());
+        EXPECT_EQ(test::GameState(manager), capture.state);
+        EXPECT_EQ(manager.phase, capture.record.phase);
+        EXPECT_EQ(test::DeckFaults(manager), "");
+
+        std::string deckFaults;
+        std::vector<std::pair<int, int>> laterSaves;
+        scene.manager->onSave = [&](bool, bool erase) {
+            if (erase) return;
+            deckFaults += test::DeckFaults(manager);
+            laterSaves.emplace_back(manager.round, GameManager::classicGameData()->phase);
+        };
+        manager.StartGame(environment.game);
+        ASSERT_TRUE(scene.RunUntil([&] { return manager.gameIsFinished; }));
+        EXPECT_EQ(deckFaults, "");
+        EXPECT_EQ(manager.finishedPlayers.size(), 4u);
+        ASSERT_FALSE(laterSaves.empty());
+        // Resumed after the last register, the round goes on with its end: no register is played again.
+        if (capture.record.phase == slots) {
+            for (const auto& [round, phase] : laterSaves) {
+                if (round > capture.record.round) break;
+                EXPECT_EQ(phase, slots);
+            }
+        }
+    }
+}
+
+// A loaded robot keeps the holster it was saved with (its worn shield), not a
+// fresh copy of its player's; a finished robot never stands on a tile, even
+// when the record says it does.
+TEST(ClassicSave, LoadedRobotsKeepTheirHolsterAndFinishedOnesStayOffTheBoard) {
+    test::LogCapture log;
+    ClassicEnvironment environment;
+    environment.NewGame("Chess", 1, 3);
+    Utility::SeedSharedGenerators(21, 22);
+    std::vector<Capture> captures = CaptureSaves(
+        [](const PlayManager& game) { return game.round == 2 && game.phase == -1; },
+        [](const PlayManager& game) { return game.round == 2; });
+    ASSERT_FALSE(captures.empty());
+    ClassicGameData record = captures.back().record;
+    auto fresh = std::make_shared<Device_Shield>();
+    auto worn = std::make_shared<Device_Shield>();
+    worn->shieldPoints = 1;
+    record.playerDataDict->get("h0")->equipment.push_back(fresh);
+    record.pawns->get("h0")->holster.Add(worn);
+    // Bot 1 has finished, yet its saved robot claims the human's tile.
+    record.playerDataDict->get("a1")->placement = 1;
+    record.pawns->get("a1")->position = record.pawns->get("h0")->position;
+    environment.game = record;
+
+    ClassicScene scene("Chess");
+    ClassicPlayManager& manager = *scene.manager;
+    ASSERT_TRUE(manager.BuildGame());
+    Board& board = *manager.mainBoard;
+    Pawn* human = board.GetPlayingPawn("h0");
+    ASSERT_NE(human, nullptr);
+    EXPECT_EQ(human->holster.TakeShieldPoints(), 1);
+    EXPECT_EQ(manager.players.get("h0")->get()->holster.TakeShieldPoints(), 3);
+    EXPECT_EQ(board.GetPawn(human->position), human);
+    ASSERT_NE(board.GetFinishedPawn("a1"), nullptr);
+    EXPECT_FALSE(board.GetFinishedPawn("a1")->inGame);
+    ASSERT_EQ(manager.finishedPlayers.size(), 1u);
+    EXPECT_EQ(manager.finishedPlayers.front()->uid, "a1");
+    EXPECT_EQ(manager.playingPlayers.size(), 3u);
+}
+
+// A record whose players, card ids, robots or board do not fit is no saved
+// game: it is logged and a new game of the same players is set up.
+TEST(ClassicSave, UntrustedRecordsAreSetUpAsANewGame) {
+    test::LogCapture quiet;
+    ClassicEnvironment environment;
+    environment.NewGame("Chess", 1, 3);
+    Utility::SeedSharedGenerators(21, 22);
+    std::vector<Capture> captures = CaptureSaves(
+        [](const PlayManager& game) { return game.round == 2 && game.phase == 2; },
+        [](const PlayManager& game) { return game.round == 2 && game.phase == 3; });
+    ASSERT_FALSE(captures.empty());
+    const ClassicGameData saved = captures.back().record;
+    auto entry = [](ClassicGameData& record, const char* uid) { return record.playerDataDict->get(uid); };
+
+    const std::pair<const char*, std::function<void(ClassicGameData&)>> faults[] = {
+        {"card id beyond the deck", [&](ClassicGameData& r) { entry(r, "a2")->cardsInHandIds.push_back(500); }},
+        {"card held twice",
+         [&](ClassicGameData& r) { entry(r, "h0")->lockedCardIds.push_back(entry(r, "h0")->cardsInHandIds.at(0)); }},
+        {"robot missing", [](ClassicGameData& r) { r.pawns->erase("a3"); }},
+        {"two robots on a tile", [](ClassicGameData& r) { r.pawns->get("a2")->position = r.pawns->get("a3")->position; }},
+        {"robot off the board", [](ClassicGameData& r) { r.pawns->get("a2")->position = Vector(99, -4); }},
+        {"register index", [](ClassicGameData& r) { r.phase = 9; }},
+        {"player index", [](ClassicGameData& r) { r.playerIndex = 3; }},
+        {"checkpoint elsewhere", [](ClassicGameData& r) { r.boardData->checkpointPositions.back() = Vector(-1, 40); }},
+        {"round", [](ClassicGameData& r) { r.round = 0; }},
+    };
+    for (const auto& [name, spoil] : faults) {
+        SCOPED_TRACE(name);
+        test::LogCapture log;
+        environment.game = saved;
+        spoil(environment.game);
+        ClassicScene scene("Chess");
+        ClassicPlayManager& manager = *scene.manager;
+        ASSERT_TRUE(manager.BuildGame());
+        EXPECT_TRUE(log.Contains("PlayManager: the saved game does not fit"));
+        EXPECT_EQ(manager.round, 1);
+        EXPECT_EQ(manager.phase, -1);
+        EXPECT_EQ(manager.playingPlayers.size(), 4u);
+        std::vector<Vector> starts;
+        for (const StartTile* tile : manager.mainBoard->startPositions()) starts.push_back(tile->position);
+        for (const Pawn* pawn : manager.mainBoard->playingPawns())
+            EXPECT_NE(std::find(starts.begin(), starts.end(), pawn->position), starts.end()) << pawn->uid;
+        EXPECT_EQ(test::DeckFaults(manager), "");
+        for (const auto& [uid, player] : manager.players) EXPECT_TRUE(player->cards.empty()) << uid;
+    }
+
+    // Players that do not fit build nothing.
+    const std::pair<const char*, std::function<void(ClassicGameData&)>> badPlayers[] = {
+        {"no players", [](ClassicGameData& r) { r.playerDataDict.reset(); }},
+        {"uid not its key", [&](ClassicGameData& r) { entry(r, "a2")->uid = "a1"; }},
+        {"more players than start tiles",
+         [&](ClassicGameData& r) {
+             for (int i = 0; i < 40; ++i)
+                 r.playerDataDict->try_emplace("x" + std::to_string(i),
+                                               ClassicGameData::PlayerData("X", "x" + std::to_string(i), 0, 0,
+                                                                           Player::Type::AI, 0xFFFFFFFFu));
+         }},
+    };
+    for (const auto& [name, spoil] : badPlayers) {
+        SCOPED_TRACE(name);
+        test::LogCapture log;
+        environment.game = saved;
+        spoil(environment.game);
+        ClassicScene scene("Chess");
+        EXPECT_FALSE(scene.manager->BuildGame());
+        EXPECT_GE(log.Count(Log::Level::ERROR), 1);
+        EXPECT_FALSE(scene.manager->mainBoard);
+    }
+}
+
+// A screen on which the human's start step waits while `hold` is set, and
+// which keeps the cards last shown in the registers.
+class HoldingDisplay : public HeadlessRoundDisplay {
+public:
+    Routine WaitForStartOrExecute() override {
+        while (hold) co_await NextFrame();
+    }
+    void DisplayInstructions(const std::vector<Instruction*>& instructions) override {
+        HeadlessRoundDisplay::DisplayInstructions(instructions);
+        if (!instructions.empty()) shown = instructions;
+    }
+    bool hold = false;
+    std::vector<Instruction*> shown;
+};
+
+// The replay of the last round runs on a copy: the main board, the robots'
+// models, the saved game and the scenery end as they were before it.
+TEST(ClassicSave, ReplayLeavesTheMainBoardAndTheRobotsWhereTheyStood) {
+    test::LogCapture log;
+    ClassicEnvironment environment;
+    environment.NewGame("Chess", 1, 3);
+    Utility::SeedSharedGenerators(21, 22);
+    HoldingDisplay display;
+    RoundDisplay::Install(&display);
+    {
+        ClassicScene scene("Chess");
+        ClassicPlayManager& manager = *scene.manager;
+        SceneObject& windows = scene.runtime.CreateObject("Windows");
+        SceneObject& pane = scene.runtime.CreateObject("Pane", &windows);
+        pane.SetPosition(glm::vec3(1, 2, 3));
+        int saves = 0;
+        scene.manager->onSave = [&](bool, bool) {
+            ++saves;
+            if (manager.round == 2 && manager.phase == -1) display.hold = true;
+        };
+        EXPECT_FALSE(manager.HasReplay());
+        manager.LoadGame();
+        ASSERT_TRUE(scene.RunUntil([&] { return manager.round == 2 && manager.mainPlayer != nullptr; }));
+        for (int i = 0; i < 5; ++i) scene.runtime.Step();
+        ASSERT_TRUE(manager.HasReplay());
+        ASSERT_FALSE(manager.executingMoveSequence);
+
+        const std::string before = test::RobotStates(*manager.mainBoard);
+        const std::string record = environment.game.playerDataDict->get("h0")->ToString();
+        const int savesBefore = saves;
+        pane.SetPosition(glm::vec3(7, 7, 7));  // knocked about since the round began
+        manager.ReplayMoves();
+        EXPECT_TRUE(manager.isReplay);
+        manager.ReplayMoves();
+        EXPECT_TRUE(log.Contains("PlayManager: Move sequence allready executing"));
+        ASSERT_TRUE(scene.RunUntil([&] { return !manager.executingMoveSequence; }, 20000));
+
+        EXPECT_FALSE(manager.isReplay);
+        EXPECT_EQ(manager.phase, -1);
+        EXPECT_EQ(test::RobotStates(*manager.mainBoard), before);
+        for (const Pawn* pawn : manager.mainBoard->playingPawns()) {
+            ASSERT_NE(pawn->graphics, nullptr);
+            EXPECT_EQ(Vector(pawn->graphics->Object().Position()), pawn->position) << pawn->uid;
+        }
+        EXPECT_EQ(saves, savesBefore);
+        EXPECT_EQ(environment.game.playerDataDict->get("h0")->ToString(), record);
+        EXPECT_EQ(display.shown.size(), 5u);
+        // The scenery is back in the pose of the last save point.
+        EXPECT_EQ(pane.Position(), glm::vec3(1, 2, 3));
+        display.hold = false;
+    }
+    RoundDisplay::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace gs
