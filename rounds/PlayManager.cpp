@@ -626,7 +626,7 @@ Routine PlayManager::PlayShop(Board& localBoard) {
         MultiplayerManager::ShoppingTable shoppingData;
         const int currentRound = round;
         const int currentPhase = phase;
-        const int expectedCount = static_cast<int>(visitors.size());
+        const int expectedCount = static_cast<int>(expected.size());
         const int maxWaitTime = selectionTimeLeft + settings.cloudWaitTime;
         CloudWait wait = [&](MultiplayerManager& online) {
             return online.WaitForShoppingData(currentRound, currentPhase, expectedCount, maxWaitTime, shoppingData);
@@ -765,21 +765,34 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
 
 Routine PlayManager::WaitForTimedSelection(std::string symbol, int selectionTime, TimedSelectionCheck exitCondition,
                                            TimedSelectionExpiration onExpiration, TimedSelectionTick onTick) {
-    if (!RoundDisplay::Current().CanChoose()) {
-        // Nobody can choose on this screen: the choice takes its default at once.
+    // Where nobody can choose (no screen, or the screen went away meanwhile)
+    // the choice takes its default at once.
+    auto nobodyCanChoose = [] { return !RoundDisplay::Current().CanChoose(); };
+    if (nobodyCanChoose()) {
         if (onExpiration) onExpiration();
         co_return;
     }
     const double start = Clock::Current().RealTime();
     const CommonGameData* data = GameManager::commonGameData();
+    auto chosen = [&exitCondition] { return exitCondition && exitCondition(); };
     if (!data || !data->usePlayerTimer) {
-        while (!exitCondition()) co_await NextFrame();
+        while (!chosen()) {
+            if (nobodyCanChoose()) {
+                if (onExpiration) onExpiration();
+                co_return;
+            }
+            co_await NextFrame();
+        }
         co_return;
     }
     RoundDisplay::Current().OpenClock(symbol);
     Log::Info("PlayManager: Setting timer to {selectionTime}");
     while (true) {
-        if (exitCondition()) break;
+        if (chosen()) break;
+        if (nobodyCanChoose()) {
+            if (onExpiration) onExpiration();
+            break;
+        }
         const int left = static_cast<int>(std::ceil(start + selectionTime - Clock::Current().RealTime()));
         RoundDisplay::Current().SetClock(left);
         if (onTick) onTick(left);

@@ -21,16 +21,19 @@ TEST(TimedSelection, CountsRealSecondsOnTheClockAndFallsBackWhenNobodyChooses) {
         bool timer;
         bool canChoose;
         double chooseAt;  // real seconds after the start
+        double screenLostAt;  // the screen stops taking choices
         bool expires;
         double endsAt;  // real seconds after the start, to the frame
         std::vector<int> ticks;  // the distinct clock values in order
     };
     const Case cases[] = {
-        {"timer runs out", true, true, never, true, 3.0 + RoundFixture::FRAME, {2, 1, 0, -1}},
-        {"choice before the time is up", true, true, 1.25, false, 1.25 + RoundFixture::FRAME, {2, 1}},
-        {"untimed waits for the choice", false, true, 7.5, false, 7.5, {}},
-        {"a screen nobody can choose on", true, false, never, true, 0, {}},
-        {"untimed, nobody can choose", false, false, never, true, 0, {}},
+        {"timer runs out", true, true, never, never, true, 3.0 + RoundFixture::FRAME, {2, 1, 0, -1}},
+        {"choice before the time is up", true, true, 1.25, never, false, 1.25 + RoundFixture::FRAME, {2, 1}},
+        {"untimed waits for the choice", false, true, 7.5, never, false, 7.5, {}},
+        {"a screen nobody can choose on", true, false, never, never, true, 0, {}},
+        {"untimed, nobody can choose", false, false, never, never, true, 0, {}},
+        {"screen lost while the clock runs", true, true, never, 1.5, true, 1.5 + RoundFixture::FRAME, {2, 1}},
+        {"untimed, screen lost", false, true, never, 4.0, true, 4.0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -43,7 +46,11 @@ TEST(TimedSelection, CountsRealSecondsOnTheClockAndFallsBackWhenNobodyChooses) {
         int expirations = 0;
         double expiredAt = -1;
         std::vector<int> ticks;
-        PlayManager::TimedSelectionCheck chosen = [&] { return Clock::Current().RealTime() - start >= c.chooseAt; };
+        PlayManager::TimedSelectionCheck chosen = [&] {
+            const double elapsed = Clock::Current().RealTime() - start;
+            if (elapsed >= c.screenLostAt) display.canChoose = false;
+            return elapsed >= c.chooseAt;
+        };
         PlayManager::TimedSelectionExpiration expire = [&] {
             ++expirations;
             expiredAt = Clock::Current().RealTime() - start;
@@ -67,7 +74,7 @@ TEST(TimedSelection, CountsRealSecondsOnTheClockAndFallsBackWhenNobodyChooses) {
         EXPECT_EQ(display.clocksClosed, clock ? 1 : 0);
         EXPECT_EQ(log.Contains("PlayManager: Setting timer to {selectionTime}"), clock);
         // Time runs out on the first frame at which the selection time and one second have passed.
-        if (c.expires && clock) {
+        if (c.expires && clock && c.screenLostAt == never) {
             EXPECT_GE(expiredAt, 3.0);
             EXPECT_LT(expiredAt, 3.0 + RoundFixture::FRAME);
         }
