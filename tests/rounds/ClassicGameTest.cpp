@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "rounds/HeadlessRoundDisplay.h"
 #include "tests/rounds/ClassicFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -208,6 +209,160 @@ TEST(ClassicGame, EndOfGamePlacesByFinishThenCheckpointsThenDistance) {
         EXPECT_EQ(environment.stats.courses.front().placement, 2);
         EXPECT_EQ(environment.stats.courses.front().playerName, "Human 0");
         EXPECT_FALSE(environment.FileExists("data00"));
+    }
+}
+
+// A headless screen that notes the hand-over notices and end screens, and
+// on which chosen humans press Power down in the first round.
+class NotingDisplay : public HeadlessRoundDisplay {
+public:
+    Routine WaitForPlayerNotifier(const std::string& text) override {
+        notices.push_back(text);
+        co_return;
+    }
+    Routine WaitForStartOrExecute() override {
+        const PlayManager* game = PlayManager::instance();
+        if (game && game->round == 1 && game->mainPlayer && powerDown.count(game->mainPlayer->uid)) {
+            std::vector<Instruction*> program;
+            for (int i = 0; i < GameManager::settings().maxSlotSize; ++i) {
+                repairs.push_back(std::make_unique<Instruction_Repair>());
+                program.push_back(repairs.back().get());
+            }
+            DisplayInstructions(program);
+        }
+        co_return;
+    }
+    void DisplayClassicGameEndMenu(const std::vector<Player*>& players, const std::vector<ClassicStats::CourseEntry>&,
+                                   bool observe) override {
+        endMenus.emplace_back(players.size(), observe);
+    }
+    void DisplayDroppedFromCloud(const std::string& text, bool endGame) override {
+        if (endGame) dropped.push_back(text);
+    }
+    std::vector<std::string> notices;
+    std::set<std::string> powerDown;
+    std::vector<std::pair<size_t, bool>> endMenus;
+    std::vector<std::string> dropped;
+
+private:
+    std::vector<std::unique_ptr<Instruction>> repairs;
+};
+
+// The programming steps of humans at the device: with two or more unfinished
+// humans each turn opens with the hand-over notice (not for one on auto-play);
+// a human's free registers are filled from its own hand; one who presses
+// Power down is dealt nothing and its robot powers down for the round.
+TEST(ClassicGame, HumansProgramInTurnWithHandOverNotices) {
+    struct Case {
+        const char* name;
+        int humans;
+        bool autoPlay;
+        std::vector<std::string> notices;
+    };
+    const Case cases[] = {
+        {"one human", 1, false, {}},
+        {"two humans", 2, false,
+         {"Player \"Human 0\"\nprogramming", "Player \"Human 1\"\nprogramming", "Player \"Human 0\"\nprogramming",
+          "Player \"Human 1\"\nprogramming"}},
+        {"two humans on auto-play", 2, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        ClassicEnvironment environment;
+        GameManager::Switches switches = GameManager::switches();
+        switches.autoplayTestMode = c.autoPlay;
+        GameManager::SetSwitches(switches);
+        environment.NewGame("Chess", c.humans, 4 - c.humans);
+        Utility::SeedSharedGenerators(3, 4);
+        NotingDisplay display;
+        // A human on auto-play never stops at the start step, so never powers down there.
+        if (!c.autoPlay) display.powerDown.insert("h0");
+        RoundDisplay::Install(&display);
+        {
+            ClassicScene scene("Chess");
+            ClassicPlayManager& manager = *scene.manager;
+            std::string faults;
+            scene.manager->onSave = [&](bool, bool) {
+                if (manager.phase != 0 || !manager.executingMoveSequence) return;
+                for (Player* human : manager.mainPlayers) {
+                    const Pawn* pawn = manager.mainBoard->GetPlayingPawn(human->uid);
+                    if (!pawn) continue;
+                    const bool down = manager.round == 1 && display.powerDown.count(human->uid);
+                    if (pawn->isPoweredDown != down) faults += human->uid + " power-down state\n";
+                    if (down && !human->cards.empty()) faults += human->uid + " was dealt\n";
+                    if (human->cardsInRegister.size() != 5u) faults += human->uid + " register count\n";
+                    for (const Instruction* card : human->cardsInRegister)
+                        if (!down && std::find(human->cards.begin(), human->cards.end(), card) == human->cards.end())
+                            faults += human->uid + " plays a card it was not dealt\n";
+                }
+            };
+            manager.LoadGame();
+            ASSERT_TRUE(scene.RunUntil([&] { return manager.round == 3 || manager.gameIsFinished; }));
+            EXPECT_EQ(faults, "");
+            EXPECT_EQ(log.Contains("PlayManager: Human 0 Has selected repair"), !c.autoPlay);
+            // The turns of two rounds; the third round's first turn may have begun.
+            if (display.notices.size() > c.notices.size() && !c.notices.empty()) display.notices.resize(c.notices.size());
+            EXPECT_EQ(display.notices, c.notices);
+        }
+        RoundDisplay::Install(nullptr);
+    }
+}
+
+// An online game shows this device's end screen as soon as its own player
+// has finished and goes on for watching while robots still race; a device
+// dropped from the match ends with the disconnection notice. Nothing is
+// recorded or saved.
+TEST(ClassicGame, OnlineEndScreenComesWithThisDevicesFinish) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> finish;
+        bool dropped;
+        bool finished;
+        std::vector<std::pair<size_t, bool>> endMenus;
+    };
+    const Case cases[] = {
+        {"watching on", {"h0"}, false, false, {{1, true}}},
+        {"last racer placed", {"a1", "h0", "a2"}, false, true, {{4, false}}},
+        {"someone else finished", {"a1"}, false, false, {}},
+        {"dropped", {}, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        ClassicEnvironment environment;
+        environment.NewGame("Chess", 1, 3);
+        Utility::SeedSharedGenerators(5, 7);
+        NotingDisplay display;
+        RoundDisplay::Install(&display);
+        {
+            ClassicScene scene("Chess");
+            ClassicPlayManager& manager = *scene.manager;
+            ASSERT_TRUE(manager.BuildGame());
+            GameManager::settings().cloudBased = true;
+            Board& board = *manager.mainBoard;
+            int order = 0;
+            for (const std::string& uid : c.finish) {
+                Pawn* pawn = board.GetPlayingPawn(uid);
+                pawn->SetCptVisited(order);
+                pawn->SetCptVisited(order++);
+                board.FinishPawn(*pawn);
+            }
+            if (c.dropped) {
+                Pawn* me = board.GetPlayingPawn("h0");
+                board.FinishPawn(*me);
+                board.FreezePawn(*me);
+            }
+            manager.StartRoutine(manager.EndGameCheck());
+            scene.runtime.Step();
+            EXPECT_EQ(manager.gameIsFinished, c.finished);
+            EXPECT_EQ(display.endMenus, c.endMenus);
+            EXPECT_EQ(display.dropped, c.dropped ? std::vector<std::string>{"disconnected from the game server"}
+                                                 : std::vector<std::string>{});
+            EXPECT_TRUE(environment.stats.courses.empty());
+            EXPECT_FALSE(log.Contains("PlayManager: Erasing old gameData"));
+        }
+        RoundDisplay::Install(nullptr);
     }
 }
 
