@@ -76,7 +76,12 @@ Routine PlayManager::PlayUseCard(std::shared_ptr<Equipment> equipment, Player& p
     RoundDisplay::Current().DisplayRegisterSlotVisuals(true, GameManager::settings().maxSlotSize - pawn->life);
     SaveGameData(false, false);
 
-    (void)applied;
+    Handle<PlayManager> self(this);
+    if (applied) {
+        const std::string symbol(equipment->GetCardSymbol());
+        co_await RoundDisplay::Current().DisplayInfoSymbol(*pawn, symbol, 2.0f, GeneralColors::offWhite);
+        if (!self) co_return;
+    }
     AnimationList animations;
     AddAllPawnGraphics(animations, board, nullptr);
     co_await WaitForAnimations(board, animations);

@@ -18,6 +18,7 @@
 #include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
 #include "view/RoundDisplay.h"
+#include "widgets/GeneralColors.h"
 
 namespace gs {
 namespace {
@@ -51,7 +52,13 @@ public:
         EXPECT_TRUE(showCards);
         locked.push_back(lockedSlots);
     }
+    Routine DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time, uint32_t color) override {
+        EXPECT_EQ(color, GeneralColors::offWhite);
+        symbols.push_back(pawn.uid + " " + symbol + " " + std::to_string(time));
+        co_return;
+    }
     std::vector<int> locked;
+    std::vector<std::string> symbols;
 };
 
 // Robot A of player A between a plain tile behind it and a plain tile ahead,
@@ -125,6 +132,9 @@ TEST(EquipmentUse, UsedConsumableLeavesBothHolstersTakesEffectAndIsSavedWithItsE
         // and a repair releases the registers it unlocks.
         EXPECT_EQ(scene.screen.locked, std::vector<int>{registers - life});
         EXPECT_EQ(scene.player.cardsInLockedRegister.size(), c.repairs ? 0u : 2u);
+        // The item's symbol shows over the robot for 2 s.
+        EXPECT_EQ(scene.screen.symbols,
+                  std::vector<std::string>{"A " + std::string(c.item->GetCardSymbol()) + " " + std::to_string(2.0f)});
         // One save, holding the item's effect together with its use.
         ASSERT_EQ(scene.playManager->saves.size(), 1u);
         EXPECT_EQ(scene.playManager->saves[0].life, life);
@@ -145,6 +155,7 @@ TEST(EquipmentUse, ItemThePlayerNoLongerHoldsIsNotUsedAgain) {
     EXPECT_EQ(scene.robot().life, damaged);
     EXPECT_EQ(scene.playManager->saves.size(), 1u);
     EXPECT_EQ(scene.player.usedEquipment.size(), 1u);
+    EXPECT_EQ(scene.screen.symbols.size(), 1u);
     EXPECT_TRUE(log.Contains("holds no Consumable_Toolkit"));
 }
 
