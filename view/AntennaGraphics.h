@@ -14,6 +14,7 @@ class Pawn;
 // The priority antenna tower standing on the antenna tile. Each run of its
 // animation turns the dish to every given robot in turn and shines a ray on
 // it for `rayTime`, which shows the order in which the robots act this register.
+// The ray's sound repeats while a ray shines.
 // The dish is drawn facing +Z and turns about the vertical.
 class AntennaGraphics : public CopyableComponent<AntennaGraphics, Graphics> {
 public:

@@ -19,7 +19,9 @@ class PawnGraphics;
 // walk pose is raised) for at least the minimum time; pushed or carried robots
 // glide. A robot whose body stops being kinematic (it falls) ends its move at
 // once where physics has it. At the end of every other move the model stands
-// exactly on the target pose. One reusable component per robot model.
+// exactly on the target pose. A walking robot's motor sounds, repeated under
+// the robot's move-sound key, while it walks, except at play speed OFF. One
+// reusable component per robot model.
 class MovePawn : public CopyableComponent<MovePawn, ShortAnimation> {
 public:
     MovePawn() = default;

@@ -12,7 +12,8 @@ namespace gs {
 // The pusher plate mounted on a wall: its lights show on which registers it
 // acts, and each run of its animation pushes the plate out to `pushPosition`
 // and draws it back to rest. The plate moves along the model's own +Z (out of
-// the wall), its rods stretching with it.
+// the wall), its rods stretching with it. Each stroke sounds going out and
+// coming back, at the stroke's volume.
 class Pusher : public CopyableComponent<Pusher, Graphics> {
 public:
     // Where the plate rests between pushes, as a share of its full travel.
