@@ -190,7 +190,8 @@ Routine ClassicPlayManager::ContinueRound(bool autostart, bool showResumeMessage
         lastMainPlayerInQueue = false;
         display.ContinueRound(true, false);
         co_await display.WaitForExecute();
-        player->GetCardsInRegister(slots);
+        // A saved program is taken over unchanged, also from a human on auto-play.
+        if (static_cast<int>(player->cardsInRegister.size()) < slots) player->GetCardsInRegister(slots);
         display.DisplayRegisterSlotVisuals(false, -1);
     }
 
@@ -204,7 +205,7 @@ Routine ClassicPlayManager::ContinueRound(bool autostart, bool showResumeMessage
             lastMainPlayerInQueue = p + 1 == playing;
             display.ContinueRound(autostart, showResumeMessage);
             co_await display.WaitForExecute();
-            player->GetCardsInRegister(slots);
+            if (static_cast<int>(player->cardsInRegister.size()) < slots) player->GetCardsInRegister(slots);
             if (moreThanOneMainPlayer) display.DisplayRegisterSlotVisuals(false, -1);
             ++p;
         }

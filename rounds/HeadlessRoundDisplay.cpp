@@ -50,7 +50,8 @@ void HeadlessRoundDisplay::ContinueRound(bool, bool) {
         return;
     }
     registers.clear();
-    if (player->autoPlay) {
+    const bool programmed = static_cast<int>(player->cardsInRegister.size()) >= GameManager::settings().maxSlotSize;
+    if (player->autoPlay && !programmed) {
         if (game->mainBoard) player->StartAiCalculation(*game->mainBoard);
     } else {
         FillRegisters(*player);

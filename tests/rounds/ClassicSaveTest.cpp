@@ -99,6 +99,53 @@ TEST(ClassicSave, EverySavePointOfTheFirstRoundsResumesToTheEnd) {
     }
 }
 
+// Two humans, the second's turn saved right after its cards were dealt: on
+// resume the first human's program is taken over unchanged, the second's
+// registers come from its dealt hand and are confirmed at once, and the round
+// executes; with or without the player timer.
+TEST(ClassicSave, TurnSavedAfterDealingResumesWithTheDealtHand) {
+    for (const bool timer : {true, false}) {
+        SCOPED_TRACE(timer ? "player timer" : "no player timer");
+        test::LogCapture log;
+        ClassicEnvironment environment;
+        environment.NewGame("Chess", 2, 2);
+        environment.common.usePlayerTimer = timer;
+        environment.game.commonGameData.usePlayerTimer = timer;
+        Utility::SeedSharedGenerators(31, 32);
+        const std::vector<Capture> captures = CaptureSaves(
+            [](const PlayManager& game) { return game.round == 2 && game.mainPlayer && game.mainPlayer->uid == "h1"; },
+            [](const PlayManager& game) { return game.round == 2 && game.executingMoveSequence; });
+        const Capture* dealt = nullptr;
+        for (const Capture& capture : captures)
+            if (capture.timerFlag) dealt = &capture;
+        ASSERT_NE(dealt, nullptr);
+        ASSERT_EQ(dealt->record.playerIndex, 1);
+        const std::vector<int64_t> firstProgram = dealt->record.playerDataDict->get("h0")->cardsInRegister;
+        const std::vector<int64_t> secondHand = dealt->record.playerDataDict->get("h1")->cardsInHandIds;
+        ASSERT_EQ(firstProgram.size(), 5u);
+        ASSERT_FALSE(secondHand.empty());
+
+        environment.game = dealt->record;
+        ClassicScene scene("Chess");
+        ClassicPlayManager& manager = *scene.manager;
+        std::vector<int64_t> firstPlayed, secondPlayed;
+        scene.manager->onSave = [&](bool, bool) {
+            if (!manager.executingMoveSequence || !firstPlayed.empty()) return;
+            firstPlayed = Instruction::GetIds(manager.players.get("h0")->get()->cardsInRegister);
+            secondPlayed = Instruction::GetIds(manager.players.get("h1")->get()->cardsInRegister);
+        };
+        manager.LoadGame();
+        ASSERT_TRUE(scene.RunUntil([&] { return !firstPlayed.empty(); }));
+        EXPECT_TRUE(log.Contains(timer ? "PlayManager: Timer was running -> continue"
+                                       : "PlayManager: Drawn cards no timer -> continue"));
+        EXPECT_EQ(firstPlayed, firstProgram);
+        ASSERT_EQ(secondPlayed.size(), 5u);
+        for (int64_t id : secondPlayed)
+            EXPECT_NE(std::find(secondHand.begin(), secondHand.end(), id), secondHand.end()) << id;
+        EXPECT_EQ(manager.round, 2);
+    }
+}
+
 // A loaded robot keeps the holster it was saved with (its worn shield), not a
 // fresh copy of its player's; a finished robot never stands on a tile, even
 // when the record says it does.
