@@ -7,6 +7,7 @@
 #include "rounds/HeadlessRoundDisplay.h"
 #include "tests/rounds/ClassicFixture.h"
 #include "tests/support/LogCapture.h"
+#include "view/TileGraphics.h"
 
 namespace gs {
 namespace {
@@ -363,6 +364,53 @@ TEST(ClassicGame, OnlineEndScreenComesWithThisDevicesFinish) {
             EXPECT_FALSE(log.Contains("PlayManager: Erasing old gameData"));
         }
         RoundDisplay::Install(nullptr);
+    }
+}
+
+// The trail of a human's robot: its last ten distinct tiles, newest
+// brightest, each tile once at its most recent place, the robot's own tile
+// left out; hidden when switched off and during a replay.
+TEST(ClassicGame, BreadcrumbsShowTheTenMostRecentDistinctTiles) {
+    test::LogCapture log;
+    ClassicEnvironment environment;
+    environment.NewGame("Chess", 1, 3);
+    Utility::SeedSharedGenerators(5, 7);
+    ClassicScene scene("Chess");
+    ClassicPlayManager& manager = *scene.manager;
+    ASSERT_TRUE(manager.BuildGame());
+    Board& board = *manager.mainBoard;
+    Pawn& robot = *board.GetPlayingPawn("h0");
+    const int width = board.GetTileSizeX();
+    auto cell = [&](int i) { return Vector(i % width, 2 + i / width); };
+    auto alpha = [&](Vector position) {
+        const TileGraphics* graphics = board.Item(position)->graphics;
+        return graphics->PawnTrailMarkerState()->shown ? graphics->PawnTrailAlpha() : 0.0f;
+    };
+
+    struct Case {
+        const char* name;
+        std::vector<int> trail;  // cell numbers, oldest first; the last is the robot's tile
+        std::vector<std::pair<int, float>> shown;
+    };
+    const Case cases[] = {
+        {"fourteen earlier tiles", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+         {{13, 1.0f}, {12, 0.9f}, {11, 0.8f}, {10, 0.7f}, {9, 0.6f}, {8, 0.5f}, {7, 0.4f}, {6, 0.3f}, {5, 0.2f},
+          {4, 0.1f}, {3, 0.0f}, {2, 0.0f}, {1, 0.0f}, {0, 0.0f}, {14, 0.0f}}},
+        {"back and forth", {0, 1, 0, 1, 2}, {{1, 1.0f}, {0, 0.5f}, {2, 0.0f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto trail = std::make_shared<std::vector<Vector>>();
+        for (int i : c.trail) trail->push_back(cell(i));
+        robot.positionTrail = trail;
+        manager.showMainPlayerBreadCrumbs = true;
+        manager.UpdateInfo(board, robot, false);
+        for (const auto& [i, expected] : c.shown) EXPECT_NEAR(alpha(cell(i)), expected, 1e-5f) << i;
+
+        manager.isReplay = true;
+        manager.UpdateInfo(board, robot, false);
+        for (int i : c.trail) EXPECT_EQ(alpha(cell(i)), 0.0f) << i;
+        manager.isReplay = false;
     }
 }
 

@@ -89,12 +89,14 @@ TEST(ClassicSave, EverySavePointOfTheFirstRoundsResumesToTheEnd) {
         EXPECT_EQ(deckFaults, "");
         EXPECT_EQ(manager.finishedPlayers.size(), 4u);
         ASSERT_FALSE(laterSaves.empty());
-        // Resumed after the last register, the round goes on with its end: no register is played again.
-        if (capture.record.phase == slots) {
+        // Resumed during execution, the round goes on at the saved register;
+        // after the last register it goes on with its end. No register is played again.
+        if (capture.record.phase >= 0) {
             for (const auto& [round, phase] : laterSaves) {
                 if (round > capture.record.round) break;
-                EXPECT_EQ(phase, slots);
+                EXPECT_GE(phase, capture.record.phase);
             }
+            EXPECT_EQ(laterSaves.front(), std::make_pair(capture.record.round, capture.record.phase));
         }
     }
 }
