@@ -412,6 +412,25 @@ TEST(ClassicGame, BreadcrumbsShowTheTenMostRecentDistinctTiles) {
         for (int i : c.trail) EXPECT_EQ(alpha(cell(i)), 0.0f) << i;
         manager.isReplay = false;
     }
+
+    // The suggested path lights the route to the next checkpoint in the
+    // default light (one human), and switches it off again.
+    std::vector<std::pair<size_t, bool>> lights;
+    const Device_CheapNavigator::RouteLights savedLights = Device_CheapNavigator::routeLights;
+    Device_CheapNavigator::routeLights = [&](const std::vector<const Tile*>& tiles, bool on,
+                                             std::optional<uint32_t> color) {
+        lights.emplace_back(tiles.size(), on);
+        EXPECT_FALSE(color.has_value());
+    };
+    manager.showMainPlayerAiPath = true;
+    manager.UpdateInfo(board, robot, false);
+    manager.showMainPlayerAiPath = false;
+    manager.UpdateInfo(board, robot, false);
+    Device_CheapNavigator::routeLights = savedLights;
+    ASSERT_GE(lights.size(), 2u);
+    EXPECT_GT(lights.front().first, 0u);
+    EXPECT_TRUE(lights.front().second);
+    EXPECT_FALSE(lights.back().second);
 }
 
 }  // namespace
