@@ -1,7 +1,7 @@
 // The classic race: how a loaded game begins or resumes, the round loop, the
 // humans' programming steps, the execution of a round, the end of the game
 // with its placing, stars and statistics, and the main players' trail and
-// suggested-path display.
+// suggested-path RoundDisplay::Current().
 #include "rounds/ClassicPlayManager.h"
 
 #include <algorithm>
@@ -35,9 +35,12 @@ bool Contains(const std::vector<Player*>& players, const Player* player) {
 
 const char* SpeedName(Settings::AnimationSpeed speed) {
     switch (speed) {
-        case Settings::AnimationSpeed::NORMAL: return "NORMAL";
-        case Settings::AnimationSpeed::FAST: return "FAST";
-        case Settings::AnimationSpeed::OFF: return "OFF";
+        case Settings::AnimationSpeed::NORMAL:
+            return "NORMAL";
+        case Settings::AnimationSpeed::FAST:
+            return "FAST";
+        case Settings::AnimationSpeed::OFF:
+            return "OFF";
     }
     return "NORMAL";
 }
@@ -156,7 +159,8 @@ Routine ClassicPlayManager::NewGameLoop() {
 Routine ClassicPlayManager::AnimateMainPlayerCamera() {
     Log::Info("Start camera animation");
     // The board view has no camera rig yet: the flight is left out and the game starts at once.
-    const Pawn* pawn = mainPlayers.empty() || !mainBoard ? nullptr : mainBoard->GetPlayingPawn(mainPlayers.front()->uid);
+    const Pawn* pawn =
+        mainPlayers.empty() || !mainBoard ? nullptr : mainBoard->GetPlayingPawn(mainPlayers.front()->uid);
     if (pawn && pawn->IsAlive()) Log::Info("PlayManager: no camera rig in the scene, no camera flight");
     Log::Info("Stop camera animation");
     co_return;
@@ -182,17 +186,16 @@ Routine ClassicPlayManager::ContinueRound(bool autostart, bool showResumeMessage
     }
     p = std::min(p, playing);
 
-    RoundDisplay& display = RoundDisplay::Current();
     for (int i = 0; i < p; ++i) {
         Player* player = mainPlayersPlaying[static_cast<size_t>(i)];
         Log::Info("Resuming play for " + player->name);
         mainPlayer = player;
         lastMainPlayerInQueue = false;
-        display.ContinueRound(true, false);
-        co_await display.WaitForExecute();
+        RoundDisplay::Current().ContinueRound(true, false);
+        co_await RoundDisplay::Current().WaitForExecute();
         // A saved program is taken over unchanged, also from a human on auto-play.
         if (static_cast<int>(player->cardsInRegister.size()) < slots) player->GetCardsInRegister(slots);
-        display.DisplayRegisterSlotVisuals(false, -1);
+        RoundDisplay::Current().DisplayRegisterSlotVisuals(false, -1);
     }
 
     if (p < playing) {
@@ -203,10 +206,10 @@ Routine ClassicPlayManager::ContinueRound(bool autostart, bool showResumeMessage
             Log::Info("Resuming play for " + player->uid);
             mainPlayer = player;
             lastMainPlayerInQueue = p + 1 == playing;
-            display.ContinueRound(autostart, showResumeMessage);
-            co_await display.WaitForExecute();
+            RoundDisplay::Current().ContinueRound(autostart, showResumeMessage);
+            co_await RoundDisplay::Current().WaitForExecute();
             if (static_cast<int>(player->cardsInRegister.size()) < slots) player->GetCardsInRegister(slots);
-            if (moreThanOneMainPlayer) display.DisplayRegisterSlotVisuals(false, -1);
+            if (moreThanOneMainPlayer) RoundDisplay::Current().DisplayRegisterSlotVisuals(false, -1);
             ++p;
         }
     }
@@ -242,7 +245,6 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
     const CommonGameData* common = GameManager::commonGameData();
     const int actionTime = common ? common->playerActionTime : 0;
     const int instructionTime = common ? common->playerInstructionTime : 0;
-    RoundDisplay& display = RoundDisplay::Current();
 
     const bool moreThanOneMainPlayer = MoreThanOneMainPlayerLeft();
     std::vector<Player*> mainPlayersPlaying;
@@ -262,25 +264,25 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
         ShowMainPlayerName(mainPlayer);
         if (moreThanOneMainPlayer && !player->autoPlay) {
             const std::string notice = "Player \"" + player->name + "\"\nprogramming";
-            co_await display.WaitForPlayerNotifier(notice);
+            co_await RoundDisplay::Current().WaitForPlayerNotifier(notice);
         }
 
         *selectionTimeLeft = actionTime;
         std::function<void(int)> tick = [selectionTimeLeft](int seconds) { *selectionTimeLeft = seconds; };
         StartNextRound_Phase2_StartPlayer(tick);
-        co_await display.WaitForStartOrExecute();
+        co_await RoundDisplay::Current().WaitForStartOrExecute();
 
-        if (settings.cloudBased) {
-            MultiplayerManager* multiplayer = MultiplayerManager::instance.Get();
+        MultiplayerManager* multiplayer = settings.cloudBased ? MultiplayerManager::instance.Get() : nullptr;
+        if (settings.cloudBased && !multiplayer)
+            Log::Error("PlayManager: an online game without the online layer");
+        if (multiplayer) {
             MultiplayerManager::ActionTable records;
-            if (multiplayer) {
-                multiplayer->WriteActionData(player->uid, round, player->usedEquipment);
-                display.StartWaitingDisplay("Waiting for players selecting actions");
-                const int waitTime = *selectionTimeLeft + settings.cloudWaitTime;
-                co_await multiplayer->WaitForActionData(round, static_cast<int>(playingPlayers.size()), waitTime,
-                                                        records);
-                co_await display.WaitForStopWaitingDisplay();
-            }
+            multiplayer->WriteActionData(player->uid, round, player->usedEquipment);
+            RoundDisplay::Current().StartWaitingDisplay("Waiting for players selecting actions");
+            const int waitTime = *selectionTimeLeft + settings.cloudWaitTime;
+            co_await multiplayer->WaitForActionData(round, static_cast<int>(playingPlayers.size()), waitTime,
+                                                    records);
+            co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
             std::vector<std::string> answered;
             for (const auto& [uid, record] : records) answered.push_back(uid);
             std::vector<Player*> expected = playingPlayers;
@@ -299,12 +301,12 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
             }
         }
 
-        if (static_cast<int>(display.GetCardsInRegister().size()) < settings.maxSlotSize) {
+        if (static_cast<int>(RoundDisplay::Current().GetCardsInRegister().size()) < settings.maxSlotSize) {
             Log::Info(player->name + " drawing instructions");
-            display.StartDrawInstructionSequence();
+            RoundDisplay::Current().StartDrawInstructionSequence();
             Log::Info(player->name + " waiting for execute");
-            co_await display.WaitForExecute();
-            timeUsed = static_cast<int>(display.timeUsedLastRound());
+            co_await RoundDisplay::Current().WaitForExecute();
+            timeUsed = static_cast<int>(RoundDisplay::Current().timeUsedLastRound());
         } else {
             Log::Info("PlayManager: " + player->name + " Has selected repair");
             timeUsed = 0;
@@ -312,10 +314,11 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
 
         player->GetCardsInRegister(settings.maxSlotSize);
         if (mainBoard)
-            if (Pawn* pawn = mainBoard->GetPlayingPawn(player->uid)) pawn->AddTime(static_cast<float>(timeUsed));
+            if (Pawn* pawn = mainBoard->GetPlayingPawn(player->uid))
+                pawn->AddTime(static_cast<float>(timeUsed));
         if (moreThanOneMainPlayer) {
-            display.DisplayRegisterSlotVisuals(false, -1);
-            display.DisplayInstructions({});
+            RoundDisplay::Current().DisplayRegisterSlotVisuals(false, -1);
+            RoundDisplay::Current().DisplayInstructions({});
         }
         ShowMainPlayerName(nullptr);
     }
@@ -332,14 +335,14 @@ Routine ClassicPlayManager::ExecuteRound() {
     for (Player* player : playingPlayers) {
         // A round resumed during execution keeps the holsters its robots were saved with.
         if (!resumedExecution) EquipPawnsWithWeapons(*player);
-        const auto repairs = std::count_if(player->cardsInRegister.begin(), player->cardsInRegister.end(),
-                                           [](const Instruction* card) {
-                                               return dynamic_cast<const Instruction_Repair*>(card) != nullptr;
-                                           });
+        const auto repairs = std::count_if(
+            player->cardsInRegister.begin(), player->cardsInRegister.end(),
+            [](const Instruction* card) { return dynamic_cast<const Instruction_Repair*>(card) != nullptr; });
         if (repairs == slots)
             if (Pawn* pawn = mainBoard->GetPlayingPawn(player->uid)) pawn->PowerDown();
         std::string hand = "PlayManager: " + player->name + " hand =";
-        for (const Instruction* card : player->cardsInRegister) hand += " " + (card ? card->name : std::string("none"));
+        for (const Instruction* card : player->cardsInRegister)
+            hand += " " + (card ? card->name : std::string("none"));
         Log::Info(hand);
     }
     resumedExecution = false;
@@ -371,7 +374,6 @@ Routine ClassicPlayManager::ExecuteRound() {
 Routine ClassicPlayManager::EndGameCheck() {
     if (!mainBoard) co_return;
     const Settings& settings = GameManager::settings();
-    RoundDisplay& display = RoundDisplay::Current();
 
     std::vector<std::pair<int, Pawn*>> placed;
     for (const auto& [pawn, place] : mainBoard->PawnPlacement())
@@ -380,31 +382,34 @@ Routine ClassicPlayManager::EndGameCheck() {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Player*> placedPlayers;
     for (const auto& [place, pawn] : placed)
-        if (const std::unique_ptr<Player>* player = players.get(pawn->uid)) placedPlayers.push_back(player->get());
+        if (const std::unique_ptr<Player>* player = players.get(pawn->uid))
+            placedPlayers.push_back(player->get());
 
-    const bool nothingNew = std::all_of(placedPlayers.begin(), placedPlayers.end(),
-                                        [&](const Player* player) { return Contains(finishedPlayers, player); });
+    const bool nothingNew =
+        std::all_of(placedPlayers.begin(), placedPlayers.end(),
+                    [&](const Player* player) { return Contains(finishedPlayers, player); });
     if (nothingNew) co_return;
     finishedPlayers = placedPlayers;
     std::erase_if(playingPlayers, [&](const Player* player) { return Contains(finishedPlayers, player); });
 
     if (!settings.cloudBased) {
-        const bool allMainFinished = std::all_of(mainPlayers.begin(), mainPlayers.end(),
-                                                 [&](const Player* player) { return Contains(finishedPlayers, player); });
+        const bool allMainFinished =
+            std::all_of(mainPlayers.begin(), mainPlayers.end(),
+                        [&](const Player* player) { return Contains(finishedPlayers, player); });
         // With nobody left racing there is no race to go on with either.
         gameIsFinished = allMainFinished || playingPlayers.size() <= 1;
         if (!gameIsFinished) co_return;
         ForcePlacement();
         const std::vector<ClassicStats::CourseEntry> entries = GetEndGameStats(mainPlayers);
-        display.DisplayClassicGameEndMenu(mainPlayers, entries, false);
+        RoundDisplay::Current().DisplayClassicGameEndMenu(mainPlayers, entries, false);
         if (entries.size() == 1) SendEndGameAnalytics(entries.front());
         SaveGameData(false, true);
     } else {
         Player* me = mainPlayers.empty() ? nullptr : mainPlayers.front();
         const Pawn* myPawn = me ? mainBoard->GetPawn(std::string_view(me->uid)) : nullptr;
         if (myPawn && myPawn->frozen) {
-            co_await display.WaitForStopWaitingDisplay();
-            display.DisplayDroppedFromCloud("disconnected from the game server", true);
+            co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
+            RoundDisplay::Current().DisplayDroppedFromCloud("disconnected from the game server", true);
             gameIsFinished = true;
         } else {
             if (playingPlayers.size() == 1 &&
@@ -414,14 +419,14 @@ Routine ClassicPlayManager::EndGameCheck() {
                 gameIsFinished = playingPlayers.empty();
                 const std::vector<Player*> ended = finishedPlayers;
                 const std::vector<ClassicStats::CourseEntry> entries = GetEndGameStats(ended);
-                co_await display.WaitForStopWaitingDisplay();
-                display.DisplayClassicGameEndMenu(ended, entries, !gameIsFinished);
+                co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
+                RoundDisplay::Current().DisplayClassicGameEndMenu(ended, entries, !gameIsFinished);
             }
         }
     }
 
     if (gameIsFinished) {
-        display.StopWaitingDisplay();
+        RoundDisplay::Current().StopWaitingDisplay();
         co_await RestForever();
     }
 }
@@ -446,7 +451,8 @@ void ClassicPlayManager::ForcePlacement() {
     }
 }
 
-std::vector<ClassicStats::CourseEntry> ClassicPlayManager::GetEndGameStats(const std::vector<Player*>& endPlayers) {
+std::vector<ClassicStats::CourseEntry> ClassicPlayManager::GetEndGameStats(
+    const std::vector<Player*>& endPlayers) {
     std::vector<ClassicStats::CourseEntry> entries;
     if (!mainBoard) return entries;
     const OrderedMap<Pawn*, int> placement = mainBoard->PawnPlacement();
@@ -459,8 +465,8 @@ std::vector<ClassicStats::CourseEntry> ClassicPlayManager::GetEndGameStats(const
         const int place = known ? *known : -1;
         const int first = pawn ? pawn->FirstToCptCount() : 0;
         const int stars = place == 1 ? std::max(1, first - checkpoints + 3) : 0;
-        Log::Info("Player " + player->name + " stars = " + std::to_string(stars) + ", first at = " +
-                  std::to_string(first));
+        Log::Info("Player " + player->name + " stars = " + std::to_string(stars) +
+                  ", first at = " + std::to_string(first));
 
         ClassicStats::CourseEntry entry;
         entry.name = boardConfig ? boardConfig->className : std::string();
@@ -486,7 +492,6 @@ std::vector<ClassicStats::CourseEntry> ClassicPlayManager::GetEndGameStats(const
 }
 
 void ClassicPlayManager::SendEndGameAnalytics(const ClassicStats::CourseEntry& entry) {
-    const RoundDisplay& display = RoundDisplay::Current();
     AnalyticsParameters parameters;
     parameters.Set("name", entry.name);
     parameters.Set("stars", entry.stars);
@@ -503,10 +508,10 @@ void ClassicPlayManager::SendEndGameAnalytics(const ClassicStats::CourseEntry& e
     parameters.Set("aiLevel", entry.aiLevel);
     parameters.Set("timeSetting", entry.timeSetting);
     parameters.Set("playerName", entry.playerName.value_or(std::string()));
-    parameters.Set("fastForward", display.fastForwards());
-    parameters.Set("maxFrameRate", display.maxFrameRate());
-    parameters.Set("minFrameRate", display.minFrameRate());
-    parameters.Set("meanFrameRate", display.averageFrameRate());
+    parameters.Set("fastForward", RoundDisplay::Current().fastForwards());
+    parameters.Set("maxFrameRate", RoundDisplay::Current().maxFrameRate());
+    parameters.Set("minFrameRate", RoundDisplay::Current().minFrameRate());
+    parameters.Set("meanFrameRate", RoundDisplay::Current().averageFrameRate());
     Analytics::LevelComplete(boardConfig ? boardConfig->name : std::string(), parameters);
 
     ClassicStats* stats = GameManager::classicStats();
@@ -543,7 +548,8 @@ void ClassicPlayManager::UpdateInfo(Board& localBoard, Pawn& pawn, bool withDama
         } else {
             for (Vector position : trail) marker(position, false, 1.0f);
         }
-        if (std::unique_ptr<Device_CheapNavigator>* navigator = mainPlayerAiPath.get(pawn.uid); navigator && *navigator) {
+        if (std::unique_ptr<Device_CheapNavigator>* navigator = mainPlayerAiPath.get(pawn.uid);
+            navigator && *navigator) {
             if (showMainPlayerAiPath && !isReplay)
                 (*navigator)->Activate(localBoard, pawn);
             else

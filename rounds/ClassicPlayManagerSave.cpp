@@ -45,8 +45,8 @@ std::unique_ptr<Pawn> LoadedPawn(const Pawn& stored) {
     auto pawn = std::make_unique<Pawn>(stored.Copy());
     pawn->graphics = nullptr;
     pawn->info = nullptr;
-    pawn->positionTrail = std::make_shared<std::vector<Vector>>(
-        stored.positionTrail ? *stored.positionTrail : std::vector<Vector>());
+    pawn->positionTrail = std::make_shared<std::vector<Vector>>(stored.positionTrail ? *stored.positionTrail
+                                                                                     : std::vector<Vector>());
     return pawn;
 }
 
@@ -73,7 +73,8 @@ void ClassicPlayManager::SaveGameData(bool playerTimerIsRunning, bool erase) {
     }
 
     const OrderedMap<std::string, ClassicGameData::PlayerData> old =
-        record->playerDataDict ? *record->playerDataDict : OrderedMap<std::string, ClassicGameData::PlayerData>();
+        record->playerDataDict ? *record->playerDataDict
+                               : OrderedMap<std::string, ClassicGameData::PlayerData>();
     record->pawns.emplace();
     record->round = round;
     record->phase = savedPhase;
@@ -85,11 +86,10 @@ void ClassicPlayManager::SaveGameData(bool playerTimerIsRunning, bool erase) {
     for (const auto& [uid, owned] : players) {
         const Player& player = *owned;
         const ClassicGameData::PlayerData* before = old.get(uid);
-        ClassicGameData::PlayerData entry(player.name, player.uid,
-                                          before ? before->pawnResourceIndex : player.pawnResourceIndex,
-                                          before ? before->pawnSelfieIndex : player.pawnSelfieIndex,
-                                          before ? before->type : player.type,
-                                          before ? before->Color() : player.color);
+        ClassicGameData::PlayerData entry(
+            player.name, player.uid, before ? before->pawnResourceIndex : player.pawnResourceIndex,
+            before ? before->pawnSelfieIndex : player.pawnSelfieIndex, before ? before->type : player.type,
+            before ? before->Color() : player.color);
         for (int i = 0; i < player.holster.Count(); ++i)
             entry.equipment.push_back(std::shared_ptr<Equipment>(player.holster[i].Copy()));
         entry.lockedCardIds = Instruction::GetIds(player.cardsInLockedRegister);
@@ -129,7 +129,8 @@ void ClassicPlayManager::SaveGameData(bool playerTimerIsRunning, bool erase) {
 
     record->debrisData = GetDebrisData();
     ClassicGameData::BoardData boardData;
-    for (const CheckpointTile* checkpoint : mainBoard->checkPoints()) boardData.checkpointPositions.push_back(checkpoint->position);
+    for (const CheckpointTile* checkpoint : mainBoard->checkPoints())
+        boardData.checkpointPositions.push_back(checkpoint->position);
     if (const AntennaTile* antenna = mainBoard->antennaTile()) boardData.antennaPosition = antenna->position;
     for (const std::shared_ptr<const BoostAddOn>& boost : mainBoard->boostAddOns())
         if (boost) boardData.boosters.push_back(*boost);
@@ -162,39 +163,45 @@ bool ClassicPlayManager::RecordFits(const ClassicGameData& gameData, const Board
         const int type = static_cast<int>(entry.type);
         if (type < 0 || type > static_cast<int>(Player::Type::OTHER)) return Refuse("unknown player type");
         if (entry.type == Player::Type::MAIN) ++mains;
-        if (entry.placement != -1 && (entry.placement < 1 || entry.placement > count || !places.insert(entry.placement).second))
+        if (entry.placement != -1 &&
+            (entry.placement < 1 || entry.placement > count || !places.insert(entry.placement).second))
             return Refuse("placement of " + entry.uid);
         // Each list holds a card once; the hand and the locked registers share
         // none, and the registers hold only cards of the other lists.
         std::set<int64_t> lists[4];
-        const std::vector<int64_t>* sources[4] = {&entry.lockedCardIds, &entry.cardsInCacheIds, &entry.cardsInHandIds,
-                                                  &entry.cardsInRegister};
+        const std::vector<int64_t>* sources[4] = {&entry.lockedCardIds, &entry.cardsInCacheIds,
+                                                  &entry.cardsInHandIds, &entry.cardsInRegister};
         for (int l = 0; l < 4; ++l)
             for (int64_t id : *sources[l]) {
                 if (id < -2 || id >= InstructionDeck::size) return Refuse("card id of " + entry.uid);
-                if (id >= 0 && !lists[l].insert(id).second) return Refuse("a card of " + entry.uid + " held twice");
+                if (id >= 0 && !lists[l].insert(id).second)
+                    return Refuse("a card of " + entry.uid + " held twice");
             }
         for (int64_t id : lists[2])
             if (lists[0].count(id)) return Refuse("a card of " + entry.uid + " held twice");
         for (int64_t id : lists[3])
             if (!lists[0].count(id) && !lists[1].count(id) && !lists[2].count(id))
                 return Refuse("a register card of " + entry.uid + " that it does not hold");
-        if (static_cast<int>(entry.lockedCardIds.size()) > slots || static_cast<int>(entry.cardsInRegister.size()) > slots)
+        if (static_cast<int>(entry.lockedCardIds.size()) > slots ||
+            static_cast<int>(entry.cardsInRegister.size()) > slots)
             return Refuse("registers of " + entry.uid);
     }
     if (gameData.round < 1) return Refuse("round");
     if (gameData.phase < -1 || gameData.phase > slots) return Refuse("register index");
-    if (gameData.playerIndex < -1 || gameData.playerIndex >= std::max(mains, 1)) return Refuse("player index");
+    if (gameData.playerIndex < -1 || gameData.playerIndex >= std::max(mains, 1))
+        return Refuse("player index");
 
     std::size_t checkpointCount = 0;
     if (gameData.boardData) {
         const ClassicGameData::BoardData& data = *gameData.boardData;
         const std::vector<Vector> antennas = BoardConstruction::GetPossibleAntennaPositions(layout);
         if (!antennas.empty() &&
-            (!data.antennaPosition || std::find(antennas.begin(), antennas.end(), *data.antennaPosition) == antennas.end()))
+            (!data.antennaPosition ||
+             std::find(antennas.begin(), antennas.end(), *data.antennaPosition) == antennas.end()))
             return Refuse("antenna");
         std::vector<Vector> candidates;
-        for (const CheckpointTile::Data& candidate : BoardConstruction::GetPossibleCheckpointPositions(layout))
+        for (const CheckpointTile::Data& candidate :
+             BoardConstruction::GetPossibleCheckpointPositions(layout))
             candidates.push_back(candidate.position);
         std::vector<Vector> chosen;
         for (Vector position : data.checkpointPositions) {
@@ -265,7 +272,8 @@ bool ClassicPlayManager::BuildGame() {
         return false;
     }
     const CommonGameData* common = GameManager::commonGameData();
-    const std::string layoutName = common ? common->boardConfigName : gameData->commonGameData.boardConfigName;
+    const std::string layoutName =
+        common ? common->boardConfigName : gameData->commonGameData.boardConfigName;
     boardConfig = CreateLayout(layoutName);
     if (!boardConfig) {
         Log::Error("PlayManager: there is no course called " + layoutName);
@@ -312,18 +320,18 @@ bool ClassicPlayManager::BuildGame() {
         boardConstruction->ConfigureBoostAddOnsStart(*mainBoard, distances);
     }
 
-    RoundDisplay& display = RoundDisplay::Current();
     std::vector<Pawn*> shown;
-    for (const std::vector<Pawn*>* list : {&mainBoard->playingPawns(), &mainBoard->finishedPawns(), &mainBoard->frozenPawns()})
+    for (const std::vector<Pawn*>* list :
+         {&mainBoard->playingPawns(), &mainBoard->finishedPawns(), &mainBoard->frozenPawns()})
         for (Pawn* pawn : *list) {
             if (std::find(shown.begin(), shown.end(), pawn) != shown.end()) continue;
             shown.push_back(pawn);
             const std::unique_ptr<Player>* owner = players.get(pawn->uid);
-            display.SetupPlayerInfo(*pawn, owner ? (*owner)->pawnSelfieIndex : 0);
+            RoundDisplay::Current().SetupPlayerInfo(*pawn, owner ? (*owner)->pawnSelfieIndex : 0);
         }
     ActivatePlayerMarkers(*mainBoard);
     Log::Info("PlayManager: no camera rig in the scene, the camera keeps its limits");
-    display.InGameMenuActive(true);
+    RoundDisplay::Current().InGameMenuActive(true);
     if (GameManager::IsInAutoplayTestMode())
         for (Player* player : mainPlayers) player->autoPlay = true;
     return true;
@@ -339,15 +347,19 @@ void ClassicPlayManager::BuildPlayersAndRobots(const ClassicGameData& gameData) 
     std::vector<std::pair<int, Player*>> placed;
 
     for (const auto& [uid, entry] : *gameData.playerDataDict) {
-        auto owned = std::make_unique<Player>(entry.name, entry.uid, entry.pawnResourceIndex, entry.pawnSelfieIndex,
-                                              entry.Color(), std::make_unique<WeightedDeck>(), entry.type);
+        auto owned =
+            std::make_unique<Player>(entry.name, entry.uid, entry.pawnResourceIndex, entry.pawnSelfieIndex,
+                                     entry.Color(), std::make_unique<WeightedDeck>(), entry.type);
         Player& player = *owned;
         for (const std::shared_ptr<Equipment>& item : entry.equipment)
             if (item) player.holster.Add(std::shared_ptr<Equipment>(item->Copy()));
         InstructionDeck& deck = *player.deck;
-        player.cardsInLockedRegister = ClassicGameData::PlayerData::CardsFromIds(deck, entry.lockedCardIds, madeCards);
-        player.cardsInCache = ClassicGameData::PlayerData::CardsFromIds(deck, entry.cardsInCacheIds, madeCards);
-        player.cardsInRegister = ClassicGameData::PlayerData::CardsFromIds(deck, entry.cardsInRegister, madeCards);
+        player.cardsInLockedRegister =
+            ClassicGameData::PlayerData::CardsFromIds(deck, entry.lockedCardIds, madeCards);
+        player.cardsInCache =
+            ClassicGameData::PlayerData::CardsFromIds(deck, entry.cardsInCacheIds, madeCards);
+        player.cardsInRegister =
+            ClassicGameData::PlayerData::CardsFromIds(deck, entry.cardsInRegister, madeCards);
         player.cards = ClassicGameData::PlayerData::CardsFromIds(deck, entry.cardsInHandIds, madeCards);
         // The cards in use are not dealt again.
         for (const std::vector<int64_t>* ids :
@@ -360,15 +372,16 @@ void ClassicPlayManager::BuildPlayersAndRobots(const ClassicGameData& gameData) 
             placed.emplace_back(entry.placement, &player);
         Log::Info("StartGame: " + entry.ToString());
     }
-    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [place, player] : placed) finishedPlayers.push_back(player);
 
     for (const auto& [uid, player] : players)
         if (player->type == Player::Type::MAIN) mainPlayers.push_back(player.get());
     for (Player* player : mainPlayers)
-        mainPlayerAiPath.try_emplace(player->uid, mainPlayers.size() == 1
-                                                      ? std::make_unique<Device_CheapNavigator>()
-                                                      : std::make_unique<Device_CheapNavigator>(player->color));
+        mainPlayerAiPath.try_emplace(
+            player->uid, mainPlayers.size() == 1 ? std::make_unique<Device_CheapNavigator>()
+                                                 : std::make_unique<Device_CheapNavigator>(player->color));
 
     // A new game gives the start tiles in a random player order; a resumed one
     // puts the robots back in the board order they were saved in.
@@ -393,7 +406,8 @@ void ClassicPlayManager::BuildPlayersAndRobots(const ClassicGameData& gameData) 
         if (gameData.pawns) {
             std::unique_ptr<Pawn> stored = LoadedPawn(*gameData.pawns->get(player.uid));
             if (entry.placement < 0) {
-                pawn = boardConstruction->SpawnPawn(*mainBoard, std::move(stored), player.pawnResourceIndex, player.color);
+                pawn = boardConstruction->SpawnPawn(*mainBoard, std::move(stored), player.pawnResourceIndex,
+                                                    player.color);
                 if (pawn && !pawn->IsAlive()) {
                     RoundDisplay::Current().DeactivatePawnInfo(*pawn);
                     if (pawn->graphics) pawn->graphics->DeActivate();
@@ -414,7 +428,8 @@ void ClassicPlayManager::BuildPlayersAndRobots(const ClassicGameData& gameData) 
         }
         UpdateInfo(*mainBoard, *pawn, false);
         if (pawn->IsAlive() && pawn->graphics)
-            if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn)) StartRoutine(respawn->AnimateGraphics());
+            if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn))
+                StartRoutine(respawn->AnimateGraphics());
     }
 
     // Finished robots go straight into the finished list in the order of their
@@ -441,7 +456,8 @@ void ClassicPlayManager::FindDebrisObjects() {
 ClassicPlayManager::DebrisMap ClassicPlayManager::GetDebrisData() const {
     DebrisMap data;
     for (const Handle<SceneObject>& object : debris)
-        if (SceneObject* item = object.Get()) data.try_emplace(item->Name(), ClassicGameData::DebrisData(*item));
+        if (SceneObject* item = object.Get())
+            data.try_emplace(item->Name(), ClassicGameData::DebrisData(*item));
     return data;
 }
 
@@ -461,8 +477,9 @@ void ClassicPlayManager::SetDebrisData(const std::optional<DebrisMap>& debrisDat
         }
         const glm::vec3 position = pose->GetPosition();
         const glm::quat rotation = pose->GetRotation();
-        const bool finite = std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
-                            std::isfinite(rotation.x) && std::isfinite(rotation.y) && std::isfinite(rotation.z) &&
+        const bool finite = std::isfinite(position.x) && std::isfinite(position.y) &&
+                            std::isfinite(position.z) && std::isfinite(rotation.x) &&
+                            std::isfinite(rotation.y) && std::isfinite(rotation.z) &&
                             std::isfinite(rotation.w) && glm::length(rotation) > 0.5f;
         item->SetActive(true);
         if (finite) {
@@ -475,7 +492,9 @@ void ClassicPlayManager::SetDebrisData(const std::optional<DebrisMap>& debrisDat
     }
 }
 
-bool ClassicPlayManager::HasReplay() { return replayPhases && replayBoard && recordPlayer->HasCompleteRecord(); }
+bool ClassicPlayManager::HasReplay() {
+    return replayPhases && replayBoard && recordPlayer->HasCompleteRecord();
+}
 
 void ClassicPlayManager::ReplayMoves() {
     if (executingMoveSequence) {
@@ -493,14 +512,13 @@ void ClassicPlayManager::ReplayMoves() {
 }
 
 Routine ClassicPlayManager::ReplayMovesWithAi() {
-    RoundDisplay& display = RoundDisplay::Current();
     if (mainPlayers.size() == 1) {
         const std::string& uid = mainPlayers.front()->uid;
         std::vector<Instruction*> cards;
         for (const std::vector<PawnMove>& moves : *replayPhases)
             for (const PawnMove& move : moves)
                 if (move.pawnName == uid) cards.push_back(move.card);
-        display.DisplayInstructions(cards);
+        RoundDisplay::Current().DisplayInstructions(cards);
     }
 
     SetDebrisData(replayDebrisData);
@@ -517,9 +535,9 @@ Routine ClassicPlayManager::ReplayMovesWithAi() {
     SetDebrisData(gameData ? gameData->debrisData : std::nullopt);
     executingMoveSequence = false;
     phase = -1;
-    if (mainPlayers.size() == 1) display.DisplayLockedCards();
+    if (mainPlayers.size() == 1) RoundDisplay::Current().DisplayLockedCards();
     const CommonGameData* common = GameManager::commonGameData();
-    display.StartNewRound(common && common->usePlayerTimer, {});
+    RoundDisplay::Current().StartNewRound(common && common->usePlayerTimer, {});
 }
 
 }  // namespace gs

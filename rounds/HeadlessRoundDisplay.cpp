@@ -13,16 +13,22 @@ namespace gs {
 
 HeadlessRoundDisplay::HeadlessRoundDisplay(PlayManager* manager) : manager(manager) {}
 
-PlayManager* HeadlessRoundDisplay::Manager() const { return manager ? manager : PlayManager::instance(); }
+PlayManager* HeadlessRoundDisplay::Manager() const {
+    return manager ? manager : PlayManager::instance();
+}
 
 void HeadlessRoundDisplay::StartNewRound(bool, std::function<void(int)>) {
     registers.clear();
     ++startPresses;
 }
 
-Routine HeadlessRoundDisplay::WaitForStartOrExecute() { co_return; }
+Routine HeadlessRoundDisplay::WaitForStartOrExecute() {
+    co_return;
+}
 
-Routine HeadlessRoundDisplay::WaitForExecute() { co_return; }
+Routine HeadlessRoundDisplay::WaitForExecute() {
+    co_return;
+}
 
 void HeadlessRoundDisplay::StartDrawInstructionSequence() {
     PlayManager* game = Manager();
@@ -50,7 +56,8 @@ void HeadlessRoundDisplay::ContinueRound(bool, bool) {
         return;
     }
     registers.clear();
-    const bool programmed = static_cast<int>(player->cardsInRegister.size()) >= GameManager::settings().maxSlotSize;
+    const bool programmed =
+        static_cast<int>(player->cardsInRegister.size()) >= GameManager::settings().maxSlotSize;
     if (player->autoPlay && !programmed) {
         if (game->mainBoard) player->StartAiCalculation(*game->mainBoard);
     } else {
@@ -70,7 +77,8 @@ void HeadlessRoundDisplay::FillRegisters(Player& player) {
     registers.clear();
     for (Instruction* card : player.cardsInRegister) {
         if (static_cast<int>(registers.size()) == free) break;
-        if (!card || dynamic_cast<Instruction_Dummy*>(card) || isIn(player.cardsInLockedRegister, card)) continue;
+        if (!card || dynamic_cast<Instruction_Dummy*>(card) || isIn(player.cardsInLockedRegister, card))
+            continue;
         registers.push_back(card);
     }
     std::vector<Instruction*> hand;
@@ -81,12 +89,17 @@ void HeadlessRoundDisplay::FillRegisters(Player& player) {
         if (static_cast<int>(registers.size()) >= free) break;
         registers.push_back(card);
     }
-    registers.insert(registers.end(), player.cardsInLockedRegister.begin(), player.cardsInLockedRegister.end());
+    registers.insert(registers.end(), player.cardsInLockedRegister.begin(),
+                     player.cardsInLockedRegister.end());
 }
 
-std::vector<Instruction*> HeadlessRoundDisplay::GetCardsInRegister() { return registers; }
+std::vector<Instruction*> HeadlessRoundDisplay::GetCardsInRegister() {
+    return registers;
+}
 
-std::vector<Instruction*> HeadlessRoundDisplay::GetCardsInCache() { return {}; }
+std::vector<Instruction*> HeadlessRoundDisplay::GetCardsInCache() {
+    return {};
+}
 
 void HeadlessRoundDisplay::DisplayInstructions(const std::vector<Instruction*>& instructions) {
     registers = instructions;

@@ -169,12 +169,13 @@ inline std::string DeckFaults(const PlayManager& manager) {
     std::string faults;
     for (const auto& [uid, player] : manager.players) {
         std::set<const Instruction*> held;
-        for (const std::vector<Instruction*>* list :
-             {&player->cards, &player->cardsInRegister, &player->cardsInLockedRegister, &player->cardsInCache})
+        for (const std::vector<Instruction*>* list : {&player->cards, &player->cardsInRegister,
+                                                      &player->cardsInLockedRegister, &player->cardsInCache})
             for (const Instruction* card : *list)
                 if (card && card->deck == player->deck.get()) {
                     held.insert(card);
-                    if (player->deck->IsInPile(*card)) faults += uid + " holds card " + std::to_string(card->id) + " that is in a pile\n";
+                    if (player->deck->IsInPile(*card))
+                        faults += uid + " holds card " + std::to_string(card->id) + " that is in a pile\n";
                 }
         for (const Instruction* card : player->deck->CardsOut())
             if (!held.count(card)) faults += uid + " lost card " + std::to_string(card->id) + "\n";
@@ -197,24 +198,29 @@ inline std::string GameState(const PlayManager& manager) {
     };
     std::string text = "round " + std::to_string(manager.round) + "\n";
     for (const auto& [uid, player] : manager.players)
-        text += uid + " hand" + ids(player->cards) + " | registers" + ids(player->cardsInRegister) + " | locked" +
-                ids(player->cardsInLockedRegister) + " | cache" + ids(player->cardsInCache) + " | holster" +
-                items(player->holster) + "\n";
+        text += uid + " hand" + ids(player->cards) + " | registers" + ids(player->cardsInRegister) +
+                " | locked" + ids(player->cardsInLockedRegister) + " | cache" + ids(player->cardsInCache) +
+                " | holster" + items(player->holster) + "\n";
     for (const Player* player : manager.playingPlayers) text += "playing " + player->uid + "\n";
     for (const Player* player : manager.finishedPlayers) text += "finished " + player->uid + "\n";
     const Board& board = *manager.mainBoard;
     text += RobotStates(board);
     for (const Pawn* pawn : board.allPawns()) {
         text += pawn->uid + " home " + pawn->homePosition.ToString() + " destroyed " +
-                std::to_string(pawn->destroyedIndex) + " down " + std::to_string(pawn->isPoweredDown) + " holster" +
-                items(pawn->holster) + " shops " + std::to_string(pawn->visitedShops.size()) + " damage " +
-                std::to_string(pawn->damageTaken) + "/" + std::to_string(pawn->damageGiven) + "\n";
-        text += std::string(board.HasPawn(pawn->position) && board.GetPawn(pawn->position) == pawn ? " on map\n" : " off map\n");
+                std::to_string(pawn->destroyedIndex) + " down " + std::to_string(pawn->isPoweredDown) +
+                " holster" + items(pawn->holster) + " shops " + std::to_string(pawn->visitedShops.size()) +
+                " damage " + std::to_string(pawn->damageTaken) + "/" + std::to_string(pawn->damageGiven) +
+                "\n";
+        text += std::string(board.HasPawn(pawn->position) && board.GetPawn(pawn->position) == pawn
+                                ? " on map\n"
+                                : " off map\n");
     }
-    for (const CheckpointTile* checkpoint : board.checkPoints()) text += "checkpoint " + checkpoint->position.ToString() + "\n";
+    for (const CheckpointTile* checkpoint : board.checkPoints())
+        text += "checkpoint " + checkpoint->position.ToString() + "\n";
     if (board.antennaTile()) text += "antenna " + board.antennaTile()->position.ToString() + "\n";
     for (const auto& boost : board.boostAddOns())
-        text += "boost " + boost->position.ToString() + " " + std::to_string(boost->speed) + " " + boost->ownerUid + "\n";
+        text += "boost " + boost->position.ToString() + " " + std::to_string(boost->speed) + " " +
+                boost->ownerUid + "\n";
     return text;
 }
 

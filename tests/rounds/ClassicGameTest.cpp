@@ -55,7 +55,8 @@ TEST(ClassicGame, SeededRacePlaysToItsEndWithAFullPlacing) {
         // The finished list is in placing order.
         const auto placement = scene.manager->mainBoard->PawnPlacement();
         for (size_t i = 0; i < scene.manager->finishedPlayers.size(); ++i) {
-            Pawn* pawn = scene.manager->mainBoard->GetPawn(std::string_view(scene.manager->finishedPlayers[i]->uid));
+            Pawn* pawn =
+                scene.manager->mainBoard->GetPawn(std::string_view(scene.manager->finishedPlayers[i]->uid));
             EXPECT_EQ(*placement.get(pawn), static_cast<int>(i) + 1);
         }
 
@@ -113,7 +114,8 @@ TEST(ClassicGame, StartChoosesThePathFromTheSavedRoundState) {
         scene.manager->StartGame(environment.game);
 
         EXPECT_TRUE(log.Contains(c.line));
-        EXPECT_TRUE(log.Contains("########################## PlayManager: Starting game ##########################"));
+        EXPECT_TRUE(
+            log.Contains("########################## PlayManager: Starting game ##########################"));
         const Player* computer = scene.manager->players.get("a2")->get();
         EXPECT_EQ(!computer->cards.empty(), c.computersDealt);
         EXPECT_EQ(environment.Count(AnalyticsEvent::Kind::CUSTOM, "GameResumed"), c.newGame ? 0 : 1);
@@ -123,8 +125,8 @@ TEST(ClassicGame, StartChoosesThePathFromTheSavedRoundState) {
             EXPECT_EQ(start.name, scene.manager->boardConfig->name);
             std::vector<std::string> keys;
             for (const auto& [key, value] : start.parameters) keys.push_back(key);
-            EXPECT_EQ(keys, (std::vector<std::string>{"animationSpeed", "lowGraphics", "nPlayers", "aiLevel", "time",
-                                                      "player1name", "pawn1Name"}));
+            EXPECT_EQ(keys, (std::vector<std::string>{"animationSpeed", "lowGraphics", "nPlayers", "aiLevel",
+                                                      "time", "player1name", "pawn1Name"}));
             EXPECT_EQ(*start.parameters.Get("animationSpeed"), AnalyticsValue("OFF"));
             EXPECT_EQ(*start.parameters.Get("player1name"), AnalyticsValue("Human 0"));
             EXPECT_EQ(*start.parameters.Get("nPlayers"), AnalyticsValue(4));
@@ -170,8 +172,8 @@ TEST(ClassicGame, EndOfGamePlacesByFinishThenCheckpointsThenDistance) {
         board.FinishPawn(*winner);
         board.FinishPawn(*pawn("h0"));
         // The two still racing stand at the given distances from their next checkpoint.
-        const std::pair<const char*, std::pair<int, int>> racing[] = {{"a2", {c.bot2Checkpoints, c.bot2Distance}},
-                                                                      {"a3", {c.bot3Checkpoints, c.bot3Distance}}};
+        const std::pair<const char*, std::pair<int, int>> racing[] = {
+            {"a2", {c.bot2Checkpoints, c.bot2Distance}}, {"a3", {c.bot3Checkpoints, c.bot3Distance}}};
         for (const auto& [uid, progress] : racing) {
             Pawn* robot = pawn(uid);
             for (int i = 0; i < progress.first; ++i) robot->SetCptVisited(1);
@@ -233,8 +235,8 @@ public:
         }
         co_return;
     }
-    void DisplayClassicGameEndMenu(const std::vector<Player*>& players, const std::vector<ClassicStats::CourseEntry>&,
-                                   bool observe) override {
+    void DisplayClassicGameEndMenu(const std::vector<Player*>& players,
+                                   const std::vector<ClassicStats::CourseEntry>&, bool observe) override {
         endMenus.emplace_back(players.size(), observe);
     }
     void DisplayDroppedFromCloud(const std::string& text, bool endGame) override {
@@ -262,9 +264,11 @@ TEST(ClassicGame, HumansProgramInTurnWithHandOverNotices) {
     };
     const Case cases[] = {
         {"one human", 1, false, {}},
-        {"two humans", 2, false,
-         {"Player \"Human 0\"\nprogramming", "Player \"Human 1\"\nprogramming", "Player \"Human 0\"\nprogramming",
-          "Player \"Human 1\"\nprogramming"}},
+        {"two humans",
+         2,
+         false,
+         {"Player \"Human 0\"\nprogramming", "Player \"Human 1\"\nprogramming",
+          "Player \"Human 0\"\nprogramming", "Player \"Human 1\"\nprogramming"}},
         {"two humans on auto-play", 2, true, {}},
     };
     for (const Case& c : cases) {
@@ -294,7 +298,8 @@ TEST(ClassicGame, HumansProgramInTurnWithHandOverNotices) {
                     if (down && !human->cards.empty()) faults += human->uid + " was dealt\n";
                     if (human->cardsInRegister.size() != 5u) faults += human->uid + " register count\n";
                     for (const Instruction* card : human->cardsInRegister)
-                        if (!down && std::find(human->cards.begin(), human->cards.end(), card) == human->cards.end())
+                        if (!down &&
+                            std::find(human->cards.begin(), human->cards.end(), card) == human->cards.end())
                             faults += human->uid + " plays a card it was not dealt\n";
                 }
             };
@@ -303,7 +308,8 @@ TEST(ClassicGame, HumansProgramInTurnWithHandOverNotices) {
             EXPECT_EQ(faults, "");
             EXPECT_EQ(log.Contains("PlayManager: Human 0 Has selected repair"), !c.autoPlay);
             // The turns of two rounds; the third round's first turn may have begun.
-            if (display.notices.size() > c.notices.size() && !c.notices.empty()) display.notices.resize(c.notices.size());
+            if (display.notices.size() > c.notices.size() && !c.notices.empty())
+                display.notices.resize(c.notices.size());
             EXPECT_EQ(display.notices, c.notices);
         }
         RoundDisplay::Install(nullptr);
@@ -358,8 +364,9 @@ TEST(ClassicGame, OnlineEndScreenComesWithThisDevicesFinish) {
             scene.runtime.Step();
             EXPECT_EQ(manager.gameIsFinished, c.finished);
             EXPECT_EQ(display.endMenus, c.endMenus);
-            EXPECT_EQ(display.dropped, c.dropped ? std::vector<std::string>{"disconnected from the game server"}
-                                                 : std::vector<std::string>{});
+            EXPECT_EQ(display.dropped, c.dropped
+                                           ? std::vector<std::string>{"disconnected from the game server"}
+                                           : std::vector<std::string>{});
             EXPECT_TRUE(environment.stats.courses.empty());
             EXPECT_FALSE(log.Contains("PlayManager: Erasing old gameData"));
         }
@@ -393,9 +400,23 @@ TEST(ClassicGame, BreadcrumbsShowTheTenMostRecentDistinctTiles) {
         std::vector<std::pair<int, float>> shown;
     };
     const Case cases[] = {
-        {"fourteen earlier tiles", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
-         {{13, 1.0f}, {12, 0.9f}, {11, 0.8f}, {10, 0.7f}, {9, 0.6f}, {8, 0.5f}, {7, 0.4f}, {6, 0.3f}, {5, 0.2f},
-          {4, 0.1f}, {3, 0.0f}, {2, 0.0f}, {1, 0.0f}, {0, 0.0f}, {14, 0.0f}}},
+        {"fourteen earlier tiles",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+         {{13, 1.0f},
+          {12, 0.9f},
+          {11, 0.8f},
+          {10, 0.7f},
+          {9, 0.6f},
+          {8, 0.5f},
+          {7, 0.4f},
+          {6, 0.3f},
+          {5, 0.2f},
+          {4, 0.1f},
+          {3, 0.0f},
+          {2, 0.0f},
+          {1, 0.0f},
+          {0, 0.0f},
+          {14, 0.0f}}},
         {"back and forth", {0, 1, 0, 1, 2}, {{1, 1.0f}, {0, 0.5f}, {2, 0.0f}}},
     };
     for (const Case& c : cases) {

@@ -51,9 +51,9 @@ TEST(ClassicSave, EverySavePointOfTheFirstRoundsResumesToTheEnd) {
     ClassicEnvironment environment;
     environment.NewGame("Chess", 1, 3);
     Utility::SeedSharedGenerators(21, 22);
-    const std::vector<Capture> captures = CaptureSaves(
-        [](const PlayManager& game) { return game.round <= 2; },
-        [](const PlayManager& game) { return game.round > 2; });
+    const std::vector<Capture> captures =
+        CaptureSaves([](const PlayManager& game) { return game.round <= 2; },
+                     [](const PlayManager& game) { return game.round > 2; });
     const int slots = GameManager::settings().maxSlotSize;
     int afterLastRegister = 0, dealt = 0, turnStarts = 0;
     for (const Capture& capture : captures) {
@@ -115,7 +115,9 @@ TEST(ClassicSave, TurnSavedAfterDealingResumesWithTheDealtHand) {
         environment.game.commonGameData.usePlayerTimer = timer;
         Utility::SeedSharedGenerators(31, 32);
         const std::vector<Capture> captures = CaptureSaves(
-            [](const PlayManager& game) { return game.round == 2 && game.mainPlayer && game.mainPlayer->uid == "h1"; },
+            [](const PlayManager& game) {
+                return game.round == 2 && game.mainPlayer && game.mainPlayer->uid == "h1";
+            },
             [](const PlayManager& game) { return game.round == 2 && game.executingMoveSequence; });
         const Capture* dealt = nullptr;
         for (const Capture& capture : captures)
@@ -156,9 +158,9 @@ TEST(ClassicSave, LoadedRobotsKeepTheirHolsterAndFinishedOnesStayOffTheBoard) {
     ClassicEnvironment environment;
     environment.NewGame("Chess", 1, 3);
     Utility::SeedSharedGenerators(21, 22);
-    std::vector<Capture> captures = CaptureSaves(
-        [](const PlayManager& game) { return game.round == 2 && game.phase == -1; },
-        [](const PlayManager& game) { return game.round == 2; });
+    std::vector<Capture> captures =
+        CaptureSaves([](const PlayManager& game) { return game.round == 2 && game.phase == -1; },
+                     [](const PlayManager& game) { return game.round == 2; });
     ASSERT_FALSE(captures.empty());
     ClassicGameData record = captures.back().record;
     auto fresh = std::make_shared<Device_Shield>();
@@ -194,23 +196,28 @@ TEST(ClassicSave, UntrustedRecordsAreSetUpAsANewGame) {
     ClassicEnvironment environment;
     environment.NewGame("Chess", 1, 3);
     Utility::SeedSharedGenerators(21, 22);
-    std::vector<Capture> captures = CaptureSaves(
-        [](const PlayManager& game) { return game.round == 2 && game.phase == 2; },
-        [](const PlayManager& game) { return game.round == 2 && game.phase == 3; });
+    std::vector<Capture> captures =
+        CaptureSaves([](const PlayManager& game) { return game.round == 2 && game.phase == 2; },
+                     [](const PlayManager& game) { return game.round == 2 && game.phase == 3; });
     ASSERT_FALSE(captures.empty());
     const ClassicGameData saved = captures.back().record;
     auto entry = [](ClassicGameData& record, const char* uid) { return record.playerDataDict->get(uid); };
 
     const std::pair<const char*, std::function<void(ClassicGameData&)>> faults[] = {
-        {"card id beyond the deck", [&](ClassicGameData& r) { entry(r, "a2")->cardsInHandIds.push_back(500); }},
+        {"card id beyond the deck",
+         [&](ClassicGameData& r) { entry(r, "a2")->cardsInHandIds.push_back(500); }},
         {"card held twice",
-         [&](ClassicGameData& r) { entry(r, "h0")->lockedCardIds.push_back(entry(r, "h0")->cardsInHandIds.at(0)); }},
+         [&](ClassicGameData& r) {
+             entry(r, "h0")->lockedCardIds.push_back(entry(r, "h0")->cardsInHandIds.at(0));
+         }},
         {"robot missing", [](ClassicGameData& r) { r.pawns->erase("a3"); }},
-        {"two robots on a tile", [](ClassicGameData& r) { r.pawns->get("a2")->position = r.pawns->get("a3")->position; }},
+        {"two robots on a tile",
+         [](ClassicGameData& r) { r.pawns->get("a2")->position = r.pawns->get("a3")->position; }},
         {"robot off the board", [](ClassicGameData& r) { r.pawns->get("a2")->position = Vector(99, -4); }},
         {"register index", [](ClassicGameData& r) { r.phase = 9; }},
         {"player index", [](ClassicGameData& r) { r.playerIndex = 3; }},
-        {"checkpoint elsewhere", [](ClassicGameData& r) { r.boardData->checkpointPositions.back() = Vector(-1, 40); }},
+        {"checkpoint elsewhere",
+         [](ClassicGameData& r) { r.boardData->checkpointPositions.back() = Vector(-1, 40); }},
         {"round", [](ClassicGameData& r) { r.round = 0; }},
     };
     for (const auto& [name, spoil] : faults) {
