@@ -99,7 +99,31 @@ void ClassicPlayManager::StartGame(const ClassicGameData& gameData) {
     const CommonGameData* common = GameManager::commonGameData();
     const bool usePlayerTimer = common && common->usePlayerTimer;
     const int playerIndex = gameData.playerIndex;
-    bool newGame = false;
+    const bool newGame = phase == -1 && !gameData.playerTimerIsRunning && playerIndex <= 0 && round < 2;
+
+    // The analytics event goes out before the first step runs (and saves).
+    if (newGame) {
+        const Settings& settings = GameManager::settings();
+        const Player* first = mainPlayers.empty() ? nullptr : mainPlayers.front();
+        std::string pawnName;
+        if (first)
+            if (const ConfigurationManager* templates = ConfigurationManager::Instance();
+                templates && first->pawnResourceIndex >= 0 &&
+                first->pawnResourceIndex < static_cast<int>(templates->pawnResources.size()))
+                pawnName =
+                    templates->pawnResources[static_cast<size_t>(first->pawnResourceIndex)].pawnGraphics;
+        AnalyticsParameters parameters;
+        parameters.Set("animationSpeed", SpeedName(settings.animationSpeed));
+        parameters.Set("lowGraphics", settings.lowQualityGraphics);
+        parameters.Set("nPlayers", common ? common->numOfPlayers : 0);
+        parameters.Set("aiLevel", gameData.aiLevel);
+        parameters.Set("time", common ? common->playerInstructionTime : 0);
+        parameters.Set("player1name", first ? first->name : std::string());
+        parameters.Set("pawn1Name", pawnName);
+        Analytics::LevelStart(boardConfig ? boardConfig->name : std::string(), parameters);
+    } else {
+        Analytics::CustomEvent("GameResumed");
+    }
 
     if (phase != -1) {
         Log::Info("PlayManager: Continuing playing phase");
@@ -113,13 +137,9 @@ void ClassicPlayManager::StartGame(const ClassicGameData& gameData) {
         Log::Info("PlayManager: Drawn cards no timer -> continue");
         StartNextRound_Phase1_StartAi(false);
         StartRoutine(ContinueRound(false, false, playerIndex));
-    } else if (playerIndex <= 0 && round < 2) {
-        Log::Info("PlayManager: Starting completely new game");
-        newGame = true;
-        StartAiForResume();
-        StartRoutine(NewGameLoop());
     } else if (playerIndex <= 0) {
-        Log::Info("PlayManager: No cards, no timer -> start new round");
+        Log::Info(newGame ? "PlayManager: Starting completely new game"
+                          : "PlayManager: No cards, no timer -> start new round");
         StartAiForResume();
         StartRoutine(NewGameLoop());
     } else {
@@ -127,28 +147,6 @@ void ClassicPlayManager::StartGame(const ClassicGameData& gameData) {
         StartNextRound_Phase1_StartAi(false);
         StartRoutine(ContinueRound(false, false, playerIndex));
     }
-
-    if (!newGame) {
-        Analytics::CustomEvent("GameResumed");
-        return;
-    }
-    const Settings& settings = GameManager::settings();
-    const Player* first = mainPlayers.empty() ? nullptr : mainPlayers.front();
-    std::string pawnName;
-    if (first)
-        if (const ConfigurationManager* templates = ConfigurationManager::Instance();
-            templates && first->pawnResourceIndex >= 0 &&
-            first->pawnResourceIndex < static_cast<int>(templates->pawnResources.size()))
-            pawnName = templates->pawnResources[static_cast<size_t>(first->pawnResourceIndex)].pawnGraphics;
-    AnalyticsParameters parameters;
-    parameters.Set("animationSpeed", SpeedName(settings.animationSpeed));
-    parameters.Set("lowGraphics", settings.lowQualityGraphics);
-    parameters.Set("nPlayers", common ? common->numOfPlayers : 0);
-    parameters.Set("aiLevel", gameData.aiLevel);
-    parameters.Set("time", common ? common->playerInstructionTime : 0);
-    parameters.Set("player1name", first ? first->name : std::string());
-    parameters.Set("pawn1Name", pawnName);
-    Analytics::LevelStart(boardConfig ? boardConfig->name : std::string(), parameters);
 }
 
 Routine ClassicPlayManager::NewGameLoop() {
