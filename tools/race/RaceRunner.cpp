@@ -72,6 +72,8 @@ std::vector<RaceRunner::Standing> Standings(const ClassicPlayManager& manager) {
         standing.human = player && (*player)->type == Player::Type::MAIN;
         standing.place = place;
         standing.checkpoints = pawn->NextCptIndex();
+        standing.position = pawn->position.ToString();
+        standing.destroyed = pawn->inGame && !pawn->IsAlive();
         standings.push_back(standing);
     }
     std::stable_sort(standings.begin(), standings.end(), [](const auto& a, const auto& b) {

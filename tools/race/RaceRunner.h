@@ -37,6 +37,9 @@ public:
         // 1-based; -1 when it was not placed.
         int place = -1;
         int checkpoints = 0;
+        // The robot's tile as text, and whether it is destroyed and waiting to respawn.
+        std::string position;
+        bool destroyed = false;
     };
 
     // What became of a race.

@@ -118,14 +118,18 @@ std::string Ordinal(int place) {
     return std::to_string(place) + suffix;
 }
 
-// "Player 2/3, Ai1 1st, ..." for the progress line.
+// "Ai1 finished 1st, Player 2/3 at 04:07, ..." for the progress line.
 std::string Progress(const RaceRunner::Result& result) {
     std::string text;
     for (const RaceRunner::Standing& standing : result.standings) {
         if (!text.empty()) text += ", ";
         text += standing.name + " ";
-        text += standing.place > 0 ? "finished " + Ordinal(standing.place)
-                                   : std::to_string(standing.checkpoints) + "/" + std::to_string(result.checkpoints);
+        if (standing.place > 0) {
+            text += "finished " + Ordinal(standing.place);
+        } else {
+            text += std::to_string(standing.checkpoints) + "/" + std::to_string(result.checkpoints) + " at " +
+                    standing.position + (standing.destroyed ? " destroyed" : "");
+        }
     }
     return text;
 }
