@@ -357,7 +357,17 @@ Routine ClassicPlayManager::ExecuteRound() {
 
     Log::Info("PlayManager: Set replay board");
     replayBoard = std::make_unique<Board>(mainBoard->Copy());
+    // The replay keeps its own copies of cards that belong to no deck (repair
+    // and empty moves): their players let go of them when the round ends.
+    replayCards.clear();
     replayPhases = program;
+    for (std::vector<PawnMove>& moves : *replayPhases)
+        for (PawnMove& move : moves)
+            if (move.card && !move.card->deck)
+                if (std::unique_ptr<Instruction> copy = Instruction::FromName(move.card->name)) {
+                    move.card = copy.get();
+                    replayCards.push_back(std::move(copy));
+                }
     replayDebrisData = GetDebrisData();
     recordPlayer->StartRecording();
     lastRegisterSaveUpdates = -1;

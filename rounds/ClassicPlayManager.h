@@ -133,6 +133,8 @@ private:
     std::unique_ptr<HeadlessRoundDisplay> headlessDisplay;
     // Dummy cards made for saved empty moves.
     std::vector<std::unique_ptr<Instruction>> madeCards;
+    // The replay's own copies of the last round's cards of no deck.
+    std::vector<std::unique_ptr<Instruction>> replayCards;
     // The shot record's register count at the last save of a register start
     // (-1 before the first); a second save in the last register is the one after it.
     int lastRegisterSaveUpdates = -1;

@@ -270,6 +270,16 @@ class HoldingDisplay : public HeadlessRoundDisplay {
 public:
     Routine WaitForStartOrExecute() override {
         while (hold) co_await NextFrame();
+        // The human presses Power down in the first round.
+        const PlayManager* game = PlayManager::instance();
+        if (game && game->round == 1) {
+            std::vector<Instruction*> program;
+            for (int i = 0; i < GameManager::settings().maxSlotSize; ++i) {
+                repairs.push_back(std::make_unique<Instruction_Repair>());
+                program.push_back(repairs.back().get());
+            }
+            DisplayInstructions(program);
+        }
     }
     void DisplayInstructions(const std::vector<Instruction*>& instructions) override {
         HeadlessRoundDisplay::DisplayInstructions(instructions);
@@ -277,13 +287,20 @@ public:
     }
     bool hold = false;
     std::vector<Instruction*> shown;
+
+private:
+    std::vector<std::unique_ptr<Instruction>> repairs;
 };
 
 // The replay of the last round runs on a copy: the main board, the robots'
-// models, the saved game and the scenery end as they were before it.
+// models, the saved game and the scenery end as they were before it. The
+// replayed program outlives the round's cards (here the human's power-down).
 TEST(ClassicSave, ReplayLeavesTheMainBoardAndTheRobotsWhereTheyStood) {
     test::LogCapture log;
     ClassicEnvironment environment;
+    GameManager::Switches switches = GameManager::switches();
+    switches.autoplayTestMode = false;
+    GameManager::SetSwitches(switches);
     environment.NewGame("Chess", 1, 3);
     Utility::SeedSharedGenerators(21, 22);
     HoldingDisplay display;
@@ -325,7 +342,8 @@ TEST(ClassicSave, ReplayLeavesTheMainBoardAndTheRobotsWhereTheyStood) {
         }
         EXPECT_EQ(saves, savesBefore);
         EXPECT_EQ(environment.game.playerDataDict->get("h0")->ToString(), record);
-        EXPECT_EQ(display.shown.size(), 5u);
+        ASSERT_EQ(display.shown.size(), 5u);
+        for (const Instruction* card : display.shown) EXPECT_EQ(card->name, "Repair");
         // The scenery is back in the pose of the last save point.
         EXPECT_EQ(pane.Position(), glm::vec3(1, 2, 3));
         display.hold = false;
