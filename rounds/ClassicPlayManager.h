@@ -123,8 +123,9 @@ private:
     void BuildPlayersAndRobots(const ClassicGameData& gameData);
     // The position of `player` among the main players, or -1.
     int MainPlayerIndex(const Player* player) const;
-    // Starts the computer players' search for a resumed round; only those
-    // without a hand are dealt one, so no hand is dealt twice.
+    // Deals the computer players and starts their search. When every one of
+    // them still holds its saved hand none is dealt again; otherwise each
+    // returns its hand first, so no card is dealt while another holds it.
     void StartAiForResume();
 
     // The board scene binding the construction uses.
