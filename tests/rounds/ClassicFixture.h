@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -162,6 +164,12 @@ public:
     std::unique_ptr<BoardConfig> layout;
     ObservedClassic* manager = nullptr;
 };
+
+// The whole content of a file, or empty.
+inline std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 // Every card of each player's deck that lies in no pile is held in one of the
 // player's lists, and no held card lies in a pile; empty when that holds.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -187,6 +188,47 @@ TEST(ClassicSave, LoadedRobotsKeepTheirHolsterAndFinishedOnesStayOffTheBoard) {
     ASSERT_EQ(manager.finishedPlayers.size(), 1u);
     EXPECT_EQ(manager.finishedPlayers.front()->uid, "a1");
     EXPECT_EQ(manager.playingPlayers.size(), 3u);
+}
+
+// An online game takes the start tiles in the order the record gives them,
+// one per player in record order, and saves nothing; saving a local game
+// twice without a change writes the same file.
+TEST(ClassicSave, OnlineGamesKeepTheRecordsStartsAndNeverSave) {
+    test::LogCapture log;
+    ClassicEnvironment environment;
+    environment.NewGame("Chess", 1, 3);
+    Utility::SeedSharedGenerators(21, 22);
+    ClassicGameData::BoardData boardData;
+    {
+        ClassicScene scene("Chess");
+        ASSERT_TRUE(scene.manager->BuildGame());
+        const Board& board = *scene.manager->mainBoard;
+        for (const CheckpointTile* checkpoint : board.checkPoints())
+            boardData.checkpointPositions.push_back(checkpoint->position);
+        if (board.antennaTile()) boardData.antennaPosition = board.antennaTile()->position;
+        for (const StartTile* start : board.startPositions())
+            boardData.startPositions.push_back(start->position);
+        std::reverse(boardData.startPositions.begin(), boardData.startPositions.end());
+
+        scene.manager->SaveGameData(false, false);
+        const std::string first = test::FileText(environment.folder / "data00");
+        scene.manager->SaveGameData(false, false);
+        EXPECT_FALSE(first.empty());
+        EXPECT_EQ(test::FileText(environment.folder / "data00"), first);
+        std::filesystem::remove(environment.folder / "data00");
+    }
+
+    environment.NewGame("Chess", 1, 3);
+    environment.game.boardData = boardData;
+    GameManager::settings().cloudBased = true;
+    ClassicScene scene("Chess");
+    ASSERT_TRUE(scene.manager->BuildGame());
+    size_t i = 0;
+    for (const auto& [uid, entry] : *environment.game.playerDataDict)
+        EXPECT_EQ(scene.manager->mainBoard->GetPlayingPawn(uid)->position, boardData.startPositions[i++])
+            << uid;
+    scene.manager->SaveGameData(false, false);
+    EXPECT_FALSE(environment.FileExists("data00"));
 }
 
 // A record whose players, card ids, robots or board do not fit is no saved
