@@ -191,6 +191,8 @@ Routine TestingPlayManager::ShowTargets() {
     const std::string uid = pawn->uid;
     WeaponPlanner::Targets targets;
     targets[pawn] = mainPlayer->holster.GetAll<Weapon>();
+    // An indicator without weapons could never be chosen.
+    if (targets[pawn].empty()) co_return;
     RoundDisplay::Current().ShowTargets(*pawn, targets, mainPlayer->color);
     // A screen nobody can choose on would keep the indicators up for ever.
     while (RoundDisplay::Current().CanChoose() && !RoundDisplay::Current().SelectedWeapon(*pawn)) {

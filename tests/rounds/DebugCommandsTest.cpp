@@ -11,6 +11,7 @@
 #include "model/GameSettings.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
+#include "model/Weapons.h"
 #include "model/WeightedDeck.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/SceneRuntime.h"
@@ -40,11 +41,26 @@ public:
     }
     bool ShoppingInProgress() const override { return shopOpen; }
     void ExitShopping() override { shopOpen = false; }
+    bool CanChoose() const override { return canChoose; }
+    void ShowTargets(const Pawn& shooter, const WeaponPlanner::Targets& targets, uint32_t color) override {
+        targetsShown.push_back({&shooter, targets, color});
+    }
+    const Weapon* SelectedWeapon(const Pawn&) const override { return chosen; }
+    void ClearTargets(const Pawn&) override { ++targetsCleared; }
 
     int startSteps = 0;
     std::vector<std::shared_ptr<Equipment>> offered;
     int offeredShopIndex = 0;
     bool shopOpen = false;
+    struct Shown {
+        const Pawn* shooter;
+        WeaponPlanner::Targets targets;
+        uint32_t color;
+    };
+    std::vector<Shown> targetsShown;
+    bool canChoose = false;
+    const Weapon* chosen = nullptr;
+    int targetsCleared = 0;
 };
 
 // A play scene on a manual clock with the debug commands' manager, a small
@@ -226,6 +242,32 @@ TEST_F(DebugCommandsTest, RiggedWorkshopOffersThreeItemsThenBeginsTheStartStepAg
     EXPECT_TRUE(display.offered.empty());
     EXPECT_EQ(manager->saves.size(), 1u);
     EXPECT_EQ(display.startSteps, 1);
+}
+
+TEST_F(DebugCommandsTest, TargetDisplayShowsTheHumansWeaponsOverItsRobotUntilOneIsChosen) {
+    display.canChoose = true;
+    manager->mainPlayer = human;
+    manager->ShowPawnTarget();
+    runtime.Step();
+    EXPECT_TRUE(display.targetsShown.empty()) << "no weapon, nothing to choose";
+
+    human->holster.AddByName("Weapon_Laser");
+    manager->ShowPawnTarget();
+    ASSERT_EQ(display.targetsShown.size(), 1u);
+    const CommandDisplay::Shown& shown = display.targetsShown.front();
+    EXPECT_EQ(shown.shooter, &Robot("H"));
+    EXPECT_EQ(shown.color, human->color);
+    ASSERT_EQ(shown.targets.size(), 1u);
+    EXPECT_EQ(shown.targets.begin()->first, &Robot("H"));
+    ASSERT_EQ(shown.targets.begin()->second.size(), 1u);
+    for (int frame = 0; frame < 5; ++frame) runtime.Step();
+    EXPECT_EQ(display.targetsCleared, 0);
+
+    display.chosen = shown.targets.begin()->second.front();
+    runtime.Step();
+    EXPECT_EQ(display.targetsCleared, 1);
+    runtime.Step();
+    EXPECT_EQ(display.targetsCleared, 1);
 }
 
 TEST_F(DebugCommandsTest, RespawnCommandDestroysTheRobotAndBringsItBackAsInARound) {
