@@ -370,7 +370,6 @@ Routine ClassicPlayManager::ExecuteRound() {
                 }
     replayDebrisData = GetDebrisData();
     recordPlayer->StartRecording();
-    lastRegisterSaveUpdates = -1;
 
     RecordPlayer* record = recordPlayer.get();
     co_await WaitForMove(program, *mainBoard, -1, true, true, true, record, true);

@@ -136,9 +136,6 @@ private:
     std::vector<std::unique_ptr<Instruction>> madeCards;
     // The replay's own copies of the last round's cards of no deck.
     std::vector<std::unique_ptr<Instruction>> replayCards;
-    // The shot record's register count at the last save of a register start
-    // (-1 before the first); a second save in the last register is the one after it.
-    int lastRegisterSaveUpdates = -1;
     // The round being executed was resumed from a save taken during execution:
     // the robots keep the holsters they were saved with.
     bool resumedExecution = false;

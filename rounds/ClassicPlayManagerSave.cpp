@@ -61,23 +61,12 @@ void ClassicPlayManager::SaveGameData(bool playerTimerIsRunning, bool erase) {
         return;
     }
 
-    // The executor saves at the start of each register and once more after
-    // the last one; that last save resumes with the round's end, never with a
-    // register played again.
-    int savedPhase = phase;
-    if (executingMoveSequence && !isReplay && recordPlayer->record && phase >= 0) {
-        if (phase >= settings.maxSlotSize ||
-            (phase == settings.maxSlotSize - 1 && recordPlayer->N_phaseUpdates == lastRegisterSaveUpdates))
-            savedPhase = settings.maxSlotSize;
-        lastRegisterSaveUpdates = recordPlayer->N_phaseUpdates;
-    }
-
     const OrderedMap<std::string, ClassicGameData::PlayerData> old =
         record->playerDataDict ? *record->playerDataDict
                                : OrderedMap<std::string, ClassicGameData::PlayerData>();
     record->pawns.emplace();
     record->round = round;
-    record->phase = savedPhase;
+    record->phase = phase;
     record->playerIndex = MainPlayerIndex(mainPlayer);
     record->playerTimerIsRunning = playerTimerIsRunning;
 

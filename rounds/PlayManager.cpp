@@ -239,6 +239,9 @@ Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, in
         if (speed != Settings::AnimationSpeed::OFF) co_await WaitSeconds(0.5);
     }
 
+    // Past the last register: a game saved from here on resumes with the
+    // round's end instead of playing the last register again.
+    phase = std::max(phase, nInstructions);
     if (recordPlayer && recordPlayer->record) SaveGameData(false, false);
     if (GameManager::IsCheckpointTouchDoneAfterTurn()) {
         co_await PlayCheckpoints(localBoard, checkpointGraphics);
