@@ -198,6 +198,10 @@ RaceRunner::Result RaceRunner::Play(const Race& race, const RoundReport& onRound
                 result.faults.push_back("the game has no board");
                 break;
             }
+            if (const size_t robots = manager.mainBoard->allPawns().size(); robots != static_cast<size_t>(result.players))
+                result.faults.push_back("round " + std::to_string(manager.round) + ": the board has " +
+                                        std::to_string(robots) + " robots for " + std::to_string(result.players) +
+                                        " players");
             for (std::string& fault : RaceChecks::CheckBoard(*manager.mainBoard))
                 result.faults.push_back("round " + std::to_string(manager.round) + ": " + fault);
             for (; sanityErrors < errors.size(); ++sanityErrors)
