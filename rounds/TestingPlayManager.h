@@ -15,9 +15,12 @@ public:
     void ShowMainPlayerBreadCrumbs(bool status);
     // The suggested path of each human's robot on or off.
     void ShowMainPlayerAiPath(bool status);
-    // Turns auto-play of every human over; switched on between rounds, it
-    // also starts the computer search and a new start step.
+    // Turns auto-play of every human over. Switched on at a human's start step
+    // (its hand not yet dealt), it also begins that start step again and starts
+    // the computer players' search on the hands they hold unless one is running;
+    // at any other moment only the flag changes.
     void ToggleAutoPlay();
+    // Auto-play of every human on or off.
     void SetAutoPlay(bool status);
     // Does nothing.
     void Forfeit();
