@@ -23,8 +23,10 @@ public:
         std::string course;
         uint64_t seed = 1;
         int players = 4;
-        // Rounds after which an unfinished race counts as hung.
-        int maxRounds = 200;
+        // Rounds after which an unfinished race counts as hung. The longest
+        // races seen (eight robots on Valley_0, whose upper half the computer
+        // players find hard to leave) take a little over 200 rounds.
+        int maxRounds = 300;
         // The computer players search on worker threads, as in the game;
         // without them they search on the main thread and a seed replays a race exactly.
         bool workerThreads = false;

@@ -29,7 +29,7 @@ struct Options {
     int games = 1;
     uint64_t seed = 1;
     int players = 4;
-    int maxRounds = 200;
+    int maxRounds = 300;
     bool threads = false;
     bool progress = false;
     std::string logFile;
@@ -43,7 +43,7 @@ void Usage() {
                  "  --games       races per course (default 1); race i of a course uses seed S + i\n"
                  "  --seed        the first seed (default 1)\n"
                  "  --players     robots per race, one of them the human on auto-play (default 4)\n"
-                 "  --max-rounds  rounds after which a race counts as hung (default 200)\n"
+                 "  --max-rounds  rounds after which a race counts as hung (default 300)\n"
                  "  --threads     computer players search on worker threads (a seed then does not\n"
                  "                replay a race exactly)\n"
                  "  --progress    a line after every round\n"
