@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -24,39 +22,15 @@
 #include "platform/core/Log.h"
 #include "tests/ai/CourseFixture.h"
 #include "tests/support/BoardPicture.h"
+#include "tests/support/Gate.h"
 #include "tests/support/LogCapture.h"
 
 namespace gs {
 namespace {
 
 using test::BoardPicture;
+using test::Gate;
 using test::LogCapture;
-
-// A door the test opens once; workers wait at it, the test waits until they have arrived.
-class Gate {
-public:
-    void Arrive() {
-        std::unique_lock lock(mutex);
-        ++arrived;
-        changed.notify_all();
-        changed.wait(lock, [this] { return open; });
-    }
-    void WaitForArrivals(int count) {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return arrived >= count; });
-    }
-    void Open() {
-        std::lock_guard lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    int arrived = 0;
-    bool open = false;
-};
 
 // A stand-in move planner: its program depends on everything it reads of the board
 // (the robots' poses), so a worker reading a changed board shows in the result.

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,6 +23,7 @@
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/PlayManager.h"
 #include "tests/support/BoardPicture.h"
+#include "tests/support/Gate.h"
 #include "tests/support/LogCapture.h"
 #include "view/RoundDisplay.h"
 
@@ -32,26 +31,8 @@ namespace gs {
 namespace {
 
 using test::BoardPicture;
+using test::Gate;
 using test::LogCapture;
-
-// A door the test opens once; calculations wait at it.
-class Gate {
-public:
-    void Arrive() {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return open; });
-    }
-    void Open() {
-        std::lock_guard lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool open = false;
-};
 
 // A move planner that plays the first cards of its hand, then its locked cards,
 // and notes the robots' headings on the board it was given. It may wait at a
