@@ -1,7 +1,7 @@
 // The classic race: how a loaded game begins or resumes, the round loop, the
 // humans' programming steps, the execution of a round, the end of the game
 // with its placing, stars and statistics, and the main players' trail and
-// suggested-path RoundDisplay::Current().
+// suggested-path displays.
 #include "rounds/ClassicPlayManager.h"
 
 #include <algorithm>
