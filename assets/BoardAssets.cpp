@@ -578,6 +578,8 @@ void WallLaser(SceneObject& root)
     Shape(root, lib.laserHead, lib.darkSteel);
     Part(root, "Lens", lib.laserLens, lib.lens);
     Part(root, "Sight", lib.laserBeam, lib.beam);
+    // Shots start just in front of the lens.
+    root.AddChild(BoardAssets::SHOT_FORWARD).SetLocalPosition({0.0f, 0.0f, 0.24f});
 }
 
 void WallPusher(SceneObject& root)
