@@ -101,7 +101,7 @@ void ShotTemplates(SceneRuntime& runtime)
     Laser2& twin = runtime.CreateTemplate(BoardTemplates::LASER2).AddComponent<Laser2>();
     twin.beamPrefabs = single.beamPrefabs;
     twin.explosionPrefab = BoardTemplates::LASER_EXPLOSION;
-    twin.beamOffset = glm::vec3(0.09f, 0.0f, 0.0f);
+    twin.beamOffset = glm::vec3(0.11f, 0.0f, 0.0f);
 
     // The magnetic beams carry their lines with them: a wide haze round a thin core.
     auto magnetic = [&](const char* name, const glm::vec4& haze, const glm::vec4& core) {
