@@ -96,7 +96,8 @@ void Laser::Awake() {
     beams.clear();
     for (const std::string& name : beamPrefabs)
         if (SceneObject* beam = Runtime().Instantiate(name, &Object()))
-            if (LineRendererComponent* line = beam->GetComponent<LineRendererComponent>()) beams.emplace_back(line);
+            if (LineRendererComponent* line = beam->GetComponent<LineRendererComponent>())
+                beams.emplace_back(line);
 }
 
 Routine Laser::AnimateGraphics_local() {

@@ -41,8 +41,8 @@ Routine Laser2::AnimateGraphics_local() {
     Handle<Laser2> self(this);
     SceneObject& shot = Object();
     ViewSounds::PlayLoop(shot, ViewSounds::Effect::LASER);
-    const std::optional<glm::vec3> hit =
-        Laser::FirstHit(shot, shot.Position(), shot.TransformDirection(direction), ShortAnimation::ShootingMask());
+    const std::optional<glm::vec3> hit = Laser::FirstHit(
+        shot, shot.Position(), shot.TransformDirection(direction), ShortAnimation::ShootingMask());
     glm::vec3 centre = shot.Position();
     if (hit) {
         // Both sets get the same end point, so they run side by side to the target.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -61,7 +63,9 @@ struct ShotFixture : ::testing::Test {
         hooks.playLoop = [this](SceneObject& object, ViewSounds::Effect effect) {
             sounds.push_back({"loop", effect, &object});
         };
-        hooks.stop = [this](SceneObject& object) { sounds.push_back({"stop", ViewSounds::Effect::LASER, &object}); };
+        hooks.stop = [this](SceneObject& object) {
+            sounds.push_back({"stop", ViewSounds::Effect::LASER, &object});
+        };
         ViewSounds::Install(std::move(hooks));
         runtime.Step();
     }
@@ -96,7 +100,8 @@ struct ShotFixture : ::testing::Test {
 
     std::vector<glm::vec3> ExplosionPositions() const {
         std::vector<glm::vec3> found;
-        for (Explosion* explosion : runtime.FindComponents<Explosion>()) found.push_back(explosion->Object().Position());
+        for (Explosion* explosion : runtime.FindComponents<Explosion>())
+            found.push_back(explosion->Object().Position());
         return found;
     }
 
@@ -156,8 +161,10 @@ TEST_F(ShotFixture, EveryWeaponShotRunsItsTimeSoundsAndRemovesItself) {
 
         // How long the beam shows and what follows it, as the template has them.
         float beamTime = 0, burstTime = 0;
-        if (auto* single = dynamic_cast<Laser*>(&shot)) beamTime = single->laserBeamTime, burstTime = single->explosionTime;
-        if (auto* twin = dynamic_cast<Laser2*>(&shot)) beamTime = twin->laserBeamTime, burstTime = twin->explosionTime;
+        if (auto* single = dynamic_cast<Laser*>(&shot))
+            std::tie(beamTime, burstTime) = std::pair(single->laserBeamTime, single->explosionTime);
+        if (auto* twin = dynamic_cast<Laser2*>(&shot))
+            std::tie(beamTime, burstTime) = std::pair(twin->laserBeamTime, twin->explosionTime);
         if (auto* ray = dynamic_cast<MagneticRay*>(&shot)) beamTime = ray->rayTime;
         ASSERT_GT(beamTime, 0.0f);
         const bool bursts = c.laser && c.speed != Speed::OFF;
@@ -231,7 +238,8 @@ TEST_F(ShotFixture, BeamsEndAtTheFirstRobotAheadPastSceneryProps) {
     ShortAnimation& laser = *Fire(shooter, Weapon_Laser()).at(0);
     while (ExplosionPositions().empty() && laser.AnimationIsRunning()) runtime.Step();
     ASSERT_EQ(ExplosionPositions().size(), 1u);
-    ExpectNear(ExplosionPositions()[0], {laser.Object().Position().x, laser.Object().Position().y, face}, "burst");
+    ExpectNear(ExplosionPositions()[0], {laser.Object().Position().x, laser.Object().Position().y, face},
+               "burst");
     while (laser.AnimationIsRunning()) runtime.Step();
 
     // With the target gone the beam reaches the robot behind it.
@@ -245,7 +253,8 @@ TEST_F(ShotFixture, BeamsEndAtTheFirstRobotAheadPastSceneryProps) {
 TEST_F(ShotFixture, WallLaserBeamLeavesItsOwnWallAndReachesFullLengthWhenNothingIsAhead) {
     SceneObject& wall = *runtime.Instantiate(BoardAssets::THIN_WALL);
     wall.SetPosition({10.0f, 0.0f, 0.0f});
-    ASSERT_NE(BoardSceneConstruction::InstantiateWallLaser(BoardAssets::WALL_MOUNTED_LASER, wall, 0.0f), nullptr);
+    ASSERT_NE(BoardSceneConstruction::InstantiateWallLaser(BoardAssets::WALL_MOUNTED_LASER, wall, 0.0f),
+              nullptr);
     wall.GetComponent<WallGraphics>()->LookForExtras();
     const Weapon_MultiLaser weapon(1);
 
