@@ -90,6 +90,13 @@ struct ShotFixture : ::testing::Test {
         return shots;
     }
 
+    // Steps until the shot has ended and is gone (a shot removes itself when it ends).
+    void RunOut(ShortAnimation& shot) {
+        Handle<ShortAnimation> alive(&shot);
+        while (alive && alive->AnimationIsRunning()) runtime.Step();
+        runtime.Step();
+    }
+
     // The world end points of every beam line under `shot`.
     static std::vector<glm::vec3> BeamEnds(ShortAnimation& shot) {
         std::vector<glm::vec3> ends;
@@ -231,23 +238,23 @@ TEST_F(ShotFixture, BeamsEndAtTheFirstRobotAheadPastSceneryProps) {
             const float sign = side == glm::vec3(0.0f) ? 0.0f : (i % 2 == 0 ? 1.0f : -1.0f);
             ExpectNear(ends[i], glm::vec3(muzzle.x, muzzle.y, face) + sign * side, "beam end");
         }
-        while (shot.AnimationIsRunning()) runtime.Step();
+        RunOut(shot);
         for (int frame = 0; frame < 32 && !ExplosionPositions().empty(); ++frame) runtime.Step();
     }
     // The burst of a laser goes where its beam ended.
     ShortAnimation& laser = *Fire(shooter, Weapon_Laser()).at(0);
+    const glm::vec3 laserMuzzle = laser.Object().Position();
     while (ExplosionPositions().empty() && laser.AnimationIsRunning()) runtime.Step();
     ASSERT_EQ(ExplosionPositions().size(), 1u);
-    ExpectNear(ExplosionPositions()[0], {laser.Object().Position().x, laser.Object().Position().y, face},
-               "burst");
-    while (laser.AnimationIsRunning()) runtime.Step();
+    ExpectNear(ExplosionPositions()[0], {laserMuzzle.x, laserMuzzle.y, face}, "burst");
+    RunOut(laser);
 
     // With the target gone the beam reaches the robot behind it.
     target.SetActive(false);
     ShortAnimation& past = *Fire(shooter, Weapon_Laser()).at(0);
     runtime.Step();
     EXPECT_NEAR(BeamEnds(past)[0].z, NearFace(behind, front), 1e-3f);
-    while (past.AnimationIsRunning()) runtime.Step();
+    RunOut(past);
 }
 
 TEST_F(ShotFixture, WallLaserBeamLeavesItsOwnWallAndReachesFullLengthWhenNothingIsAhead) {
@@ -268,7 +275,7 @@ TEST_F(ShotFixture, WallLaserBeamLeavesItsOwnWallAndReachesFullLengthWhenNothing
     while (ExplosionPositions().empty() && free.AnimationIsRunning()) runtime.Step();
     ASSERT_EQ(ExplosionPositions().size(), 1u);
     ExpectNear(ExplosionPositions()[0], far, "burst");
-    while (free.AnimationIsRunning()) runtime.Step();
+    RunOut(free);
 
     SceneObject& target = Robot(muzzle.x + 3.0f * ahead.x, muzzle.z + 3.0f * ahead.z);
     (void)target;
