@@ -222,15 +222,8 @@ Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, in
         co_await PlayRemoveDeadPawnGraphics(localBoard);
 
         if (GameManager::IsCheckpointTouchDoneAfterRegister()) {
-            co_await PlayCheckpoints(localBoard, checkpointGraphics);
-            if (endGameCheck) {
-                co_await EndGameCheck();
-                if (gameIsFinished) {
-                    UpdateHUD(localBoard, false, -1);
-                    co_return;
-                }
-            }
-            if (goShopping) co_await PlayShop(localBoard);
+            const bool finished = co_await PlayReachedTiles(localBoard, checkpointGraphics, endGameCheck, goShopping);
+            if (finished) co_return;
         }
         if (manualControlInput == ManualControlInput::STOP) {
             co_await ResetGraphicsTo(mainBoard ? *mainBoard : localBoard);
@@ -244,15 +237,8 @@ Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, in
     phase = std::max(phase, nInstructions);
     if (recordPlayer && recordPlayer->record) SaveGameData(false, false);
     if (GameManager::IsCheckpointTouchDoneAfterTurn()) {
-        co_await PlayCheckpoints(localBoard, checkpointGraphics);
-        if (endGameCheck) {
-            co_await EndGameCheck();
-            if (gameIsFinished) {
-                UpdateHUD(localBoard, false, -1);
-                co_return;
-            }
-        }
-        if (goShopping) co_await PlayShop(localBoard);
+        const bool finished = co_await PlayReachedTiles(localBoard, checkpointGraphics, endGameCheck, goShopping);
+        if (finished) co_return;
     }
     UpdateHUD(localBoard, false, -1);
     PlayPowerUpPawns(localBoard);
@@ -260,6 +246,20 @@ Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, in
     co_await ResetGraphicsTo(mainBoard ? *mainBoard : localBoard);
     SetPlaySpeed(settings.animationSpeed);
     Log::Info("Play: Updating end state graphics ready");
+}
+
+RoutineOf<bool> PlayManager::PlayReachedTiles(Board& localBoard, bool checkpointGraphics, bool endGameCheck,
+                                              bool goShopping) {
+    co_await PlayCheckpoints(localBoard, checkpointGraphics);
+    if (endGameCheck) {
+        co_await EndGameCheck();
+        if (gameIsFinished) {
+            UpdateHUD(localBoard, false, -1);
+            co_return true;
+        }
+    }
+    if (goShopping) co_await PlayShop(localBoard);
+    co_return false;
 }
 
 Routine PlayManager::PlayInstruction(std::vector<PawnMove> playOrderUnsorted, Board& localBoard) {

@@ -269,6 +269,8 @@ private:
     static void DeactivateGraphics(const Pawn& pawn);
     // A move animation for every shown robot, started and waited for.
     Routine Animate(Board& localBoard);
+    // The checkpoints, the end-of-game check and the workshops; true when the game has ended.
+    RoutineOf<bool> PlayReachedTiles(Board& localBoard, bool checkpointGraphics, bool endGameCheck, bool goShopping);
     // Announces and dissolves one robot, then hides it.
     Routine RemovePawnGraphics(Pawn& pawn, const char* ending);
 
