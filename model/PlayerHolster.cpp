@@ -12,6 +12,12 @@ void PlayerHolster::Add(std::shared_ptr<Equipment> item) {
     if (item) equipment.push_back(std::move(item));
 }
 
+int PlayerHolster::IndexOfClass(std::string_view className) const {
+    for (int index = 0; index < Count(); ++index)
+        if (Equipment::ClassNameOf(*equipment[static_cast<size_t>(index)]) == className) return index;
+    return -1;
+}
+
 void PlayerHolster::Add(const PlayerHolster& items) {
     if (&items == this) {
         const auto own = equipment;

@@ -43,6 +43,8 @@ public:
 
     // Number of items.
     int Count() const { return static_cast<int>(equipment.size()); }
+    // The index of the first item of the equipment class ("Device_Shield"), or -1.
+    int IndexOfClass(std::string_view className) const;
     // Item `index` in installation order.
     const Equipment& operator[](int index) const { return *equipment[static_cast<size_t>(index)]; }
     // Item `index`, shared for a holder that keeps it (a consumable laid on the board).

@@ -55,12 +55,6 @@ const char* const shopCatalogue[] = {"Consumable_Toolkit",    "Device_Anchor",  
                                      "Weapon_PressorBeam",    "Weapon_RearLaser", "Weapon_TractorBeam",
                                      "Weapon_TwinLaser"};
 
-bool Owns(const PlayerHolster& holster, std::string_view className) {
-    for (int i = 0; i < holster.Count(); ++i)
-        if (Equipment::ClassNameOf(holster[i]) == className) return true;
-    return false;
-}
-
 template <class T>
 bool Contains(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -541,7 +535,7 @@ Routine PlayManager::PlayCheckpoints(Board& localBoard, bool checkpointGraphics)
 std::vector<std::shared_ptr<Equipment>> PlayManager::GetShopItems(const Player& player, int N_items) {
     std::vector<std::shared_ptr<Equipment>> items;
     for (const char* className : shopCatalogue) {
-        if (Owns(player.holster, className)) continue;
+        if (player.holster.IndexOfClass(className) >= 0) continue;
         if (std::unique_ptr<Equipment> item = Equipment::FromClassName(className)) items.push_back(std::move(item));
     }
     Utility::RandomizeList(items);
@@ -649,7 +643,7 @@ Routine PlayManager::PlayShop(Board& localBoard) {
             const std::string& className = *record->item;
             const bool offered = std::find(std::begin(shopCatalogue), std::end(shopCatalogue), className) !=
                                  std::end(shopCatalogue);
-            if (!offered || Owns(player.holster, className) ||
+            if (!offered || player.holster.IndexOfClass(className) >= 0 ||
                 player.holster.Count() >= settings.maxEquipmentInInventory) {
                 Log::Warning("PlayShop: purchase of " + className + " by " + pawn->name + " refused");
                 continue;

@@ -33,13 +33,6 @@ Pawn* FindPawn(const std::vector<Pawn*>& list, const std::string& uid) {
     return found == list.end() ? nullptr : *found;
 }
 
-// The index of the holster's first item of the class, or -1.
-int FindByClassName(const PlayerHolster& holster, const std::string& className) {
-    for (int index = 0; index < holster.Count(); ++index)
-        if (Equipment::ClassNameOf(holster[index]) == className) return index;
-    return -1;
-}
-
 }  // namespace
 
 void PlayManager::UseCard(const Equipment& equipment, Player& player) {
@@ -58,7 +51,7 @@ Routine PlayManager::PlayUseCard(std::shared_ptr<Equipment> equipment, Player& p
         co_return;
     }
     // Only an item the player still holds can be used, and only once.
-    const int index = FindByClassName(player.holster, className);
+    const int index = player.holster.IndexOfClass(className);
     if (index < 0) {
         Log::Warning("PlayManager: " + player.name + " holds no " + className + " to use");
         co_return;

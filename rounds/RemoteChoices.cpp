@@ -64,9 +64,8 @@ std::vector<const Consumable*> CheckConsumables(const Pawn& pawn, const std::vec
 }
 
 bool RemoveByClassName(PlayerHolster& holster, std::string_view className) {
-    for (int index = 0; index < holster.Count(); ++index)
-        if (Equipment::ClassNameOf(holster[index]) == className) return holster.Remove(&holster[index]);
-    return false;
+    const int index = holster.IndexOfClass(className);
+    return index >= 0 && holster.Remove(&holster[index]);
 }
 
 const Weapon* CheckWeapon(const Pawn& pawn, std::string_view weaponName) {
