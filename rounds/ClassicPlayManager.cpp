@@ -281,8 +281,7 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
             co_await multiplayer->WaitForActionData(round, static_cast<int>(playingPlayers.size()), waitTime,
                                                     records);
             co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
-            std::vector<std::string> answered;
-            for (const auto& [uid, record] : records) answered.push_back(uid);
+            const std::vector<std::string> answered = records.keys();
             std::vector<Player*> expected = playingPlayers;
             if (mainBoard) co_await ValidatePlayers(*mainBoard, expected, answered, nullptr);
             const std::vector<Player*> others = playingPlayers;

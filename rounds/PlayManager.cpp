@@ -78,13 +78,6 @@ const Weapon* TargetingWeapon(const WeaponPlanner::Targets& targets, const Weapo
     return nullptr;
 }
 
-template <class Table>
-std::vector<std::string> Keys(const Table& table) {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : table) keys.push_back(key);
-    return keys;
-}
-
 // One of the cloud waits for the records of a choice.
 using CloudWait = std::function<Routine(MultiplayerManager&)>;
 
@@ -447,7 +440,7 @@ Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlay
             return online.WaitForShootingData(currentRound, currentPhase, expectedCount, maxWaitTime, shootingData);
         };
         co_await WaitForCloudChoices(expected, waitingText, wait);
-        const std::vector<std::string> committed = Keys(shootingData);
+        const std::vector<std::string> committed = shootingData.keys();
         co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
         for (Shooter& shooter : shooters) {
             if (!IsRemote(*shooter.player) || Contains(invalidCloudPawns, shooter.pawn)) continue;
@@ -629,7 +622,7 @@ Routine PlayManager::PlayShop(Board& localBoard) {
             return online.WaitForShoppingData(currentRound, currentPhase, expectedCount, maxWaitTime, shoppingData);
         };
         co_await WaitForCloudChoices(expected, waitingText, wait);
-        const std::vector<std::string> committed = Keys(shoppingData);
+        const std::vector<std::string> committed = shoppingData.keys();
         co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
         for (size_t v = 0; v < visitors.size(); ++v) {
             Pawn* pawn = visitors[v];
@@ -732,7 +725,7 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
                 return manager.WaitForRespawnData(uid, currentRound, maxWaitTime, respawnData);
             };
             co_await WaitForCloudChoices(expected, waitingText, wait);
-            const std::vector<std::string> committed = Keys(respawnData);
+            const std::vector<std::string> committed = respawnData.keys();
             std::vector<Pawn*> invalidCloudPawns;
             co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
             // A dropped player's robot is not respawned.

@@ -109,8 +109,7 @@ Routine PlayManager::WaitForAllPlayers(int selectionTimeLeft) {
         }
         co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
 
-        std::vector<std::string> committed;
-        for (const auto& [uid, record] : roundData) committed.push_back(uid);
+        const std::vector<std::string> committed = roundData.keys();
         std::vector<Player*> expected = playingPlayers;
         if (mainBoard) co_await ValidatePlayers(*mainBoard, expected, committed, nullptr);
 

@@ -33,6 +33,13 @@ public:
         return std::find_if(entries.begin(), entries.end(), [&](const value_type& e) { return e.first == key; });
     }
     bool contains(const Key& key) const { return find(key) != entries.end(); }
+    // The keys in their order.
+    std::vector<Key> keys() const {
+        std::vector<Key> result;
+        result.reserve(entries.size());
+        for (const value_type& entry : entries) result.push_back(entry.first);
+        return result;
+    }
 
     // The value of `key`, appended default-constructed when missing.
     Value& operator[](const Key& key) {
