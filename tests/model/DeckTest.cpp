@@ -133,8 +133,17 @@ TEST(WeightedDeck, SpeedHandsBeginWithBoostCards) {
         EXPECT_GE(std::count_if(hand.begin(), hand.end(), IsTurnCard), c.turnsAtLeast) << c.n;
         ExpectAllAccountedFor(deck, hand, "speed hand of " + std::to_string(c.n));
 
+        // The next hand begins with the first Forward3 the first hand did not take
+        // (its random draws may have taken id 31 as well).
+        int64_t nextForward3 = -1;
+        for (const Instruction* card : deck.all())
+            if (dynamic_cast<const Instruction_Forward3*>(card) &&
+                std::find(hand.begin(), hand.end(), card) == hand.end()) {
+                nextForward3 = card->id;
+                break;
+            }
         const std::vector<Instruction*> second = deck.GetItems(c.n, Boost::SPEED);
-        EXPECT_EQ(second[0]->id, 31) << c.n;
+        EXPECT_EQ(second[0]->id, nextForward3) << c.n;
         std::vector<Instruction*> both = hand;
         both.insert(both.end(), second.begin(), second.end());
         ExpectAllAccountedFor(deck, both, "two speed hands of " + std::to_string(c.n));
