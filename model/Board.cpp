@@ -217,9 +217,14 @@ std::vector<Pawn*> Board::allPawns() const {
     return all;
 }
 
-Pawn* Board::GetPawn(const std::vector<Pawn*>& list, std::string_view uid) const {
+Pawn* Board::FindPawn(const std::vector<Pawn*>& list, std::string_view uid) {
     for (Pawn* pawn : list)
         if (pawn->uid == uid) return pawn;
+    return nullptr;
+}
+
+Pawn* Board::GetPawn(const std::vector<Pawn*>& list, std::string_view uid) const {
+    if (Pawn* pawn = FindPawn(list, uid)) return pawn;
     Log::Warning("Board: Pawn " + std::string(uid) + " does not exist in set");
     return nullptr;
 }

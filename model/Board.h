@@ -122,6 +122,8 @@ public:
     std::vector<Pawn*> allPawns() const;
     // The first robot of the list with that uid; logs a warning and gives nullptr when none.
     Pawn* GetPawn(const std::vector<Pawn*>& list, std::string_view uid) const;
+    // The same for a robot that may well be absent: nullptr without a warning.
+    static Pawn* FindPawn(const std::vector<Pawn*>& list, std::string_view uid);
     Pawn* GetPlayingPawn(std::string_view uid) const { return GetPawn(playing, uid); }
     Pawn* GetFinishedPawn(std::string_view uid) const { return GetPawn(finished, uid); }
     Pawn* GetPawn(std::string_view uid) const;

@@ -898,10 +898,7 @@ void PlayManager::SanityCheck_finishedPlayer() {
         if (player && isFinished(player->get())) Log::Error("PlayManager: " + pawn->name + " is playing without a player");
     }
     for (Player* player : finishedPlayers) {
-        const auto& playing = mainBoard->playingPawns();
-        const bool hasPawn = std::any_of(playing.begin(), playing.end(),
-                                         [&](const Pawn* pawn) { return pawn->uid == player->uid; });
-        if (hasPawn) Log::Error("PlayManager: " + player->name + " has finsihed but still has a pawn in play ");
+        if (Board::FindPawn(mainBoard->playingPawns(), player->uid)) Log::Error("PlayManager: " + player->name + " has finsihed but still has a pawn in play ");
     }
 }
 

@@ -26,13 +26,6 @@ namespace gs {
 
 namespace {
 
-// The robot of `list` with that uid, or null; looking up a robot that may be
-// absent logs nothing.
-Pawn* FindPawn(const std::vector<Pawn*>& list, const std::string& uid) {
-    auto found = std::find_if(list.begin(), list.end(), [&](const Pawn* pawn) { return pawn->uid == uid; });
-    return found == list.end() ? nullptr : *found;
-}
-
 }  // namespace
 
 void PlayManager::UseCard(const Equipment& equipment, Player& player) {
@@ -45,7 +38,7 @@ Routine PlayManager::PlayUseCard(std::shared_ptr<Equipment> equipment, Player& p
     if (!equipment || !mainBoard) co_return;
     Board& board = *mainBoard;
     const std::string className = Equipment::ClassNameOf(*equipment);
-    Pawn* pawn = FindPawn(board.playingPawns(), player.uid);
+    Pawn* pawn = Board::FindPawn(board.playingPawns(), player.uid);
     if (!pawn) {
         Log::Warning("PlayManager: " + player.name + " has no robot on the board to use " + className);
         co_return;
@@ -97,7 +90,7 @@ void PlayManager::ActivatePlayerMarkers(Board& localBoard) {
     const bool puzzleLook = UsesPuzzleCheckpointMarkers();
     const std::vector<Pawn*> pawns = localBoard.allPawns();
     for (const Player* player : considered) {
-        const Pawn* pawn = player ? FindPawn(pawns, player->uid) : nullptr;
+        const Pawn* pawn = player ? Board::FindPawn(pawns, player->uid) : nullptr;
         if (!pawn) continue;
         if (!pawn->inGame) {
             for (const StartTile* tile : localBoard.startPositions())
@@ -159,7 +152,7 @@ Routine PlayManager::SpawnPawn(std::string name, std::string uid, Vector positio
     Board& board = *mainBoard;
     // The robot is found by its uid, under which a robot created here is kept,
     // so placing the same robot again moves it instead of making another.
-    if (Pawn* pawn = FindPawn(board.playingPawns(), uid)) {
+    if (Pawn* pawn = Board::FindPawn(board.playingPawns(), uid)) {
         board.PawnMove_Custom(*pawn, position, orientation);
         if (pawn->graphics && !pawn->graphics->Object().ActiveSelf()) {
             if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn))

@@ -23,10 +23,7 @@ namespace {
 
 // The robot of the player among the playing robots of the board, or null; no warning when there is none.
 Pawn* PlayingPawnOf(const Board* board, const Player* player) {
-    if (!board || !player) return nullptr;
-    for (Pawn* pawn : board->playingPawns())
-        if (pawn->uid == player->uid) return pawn;
-    return nullptr;
+    return board && player ? Board::FindPawn(board->playingPawns(), player->uid) : nullptr;
 }
 
 }  // namespace
