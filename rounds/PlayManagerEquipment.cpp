@@ -24,10 +24,6 @@
 
 namespace gs {
 
-namespace {
-
-}  // namespace
-
 void PlayManager::UseCard(const Equipment& equipment, Player& player) {
     // The routine keeps its own copy: the caller's item leaves the holster on the way.
     std::shared_ptr<Equipment> item = equipment.Copy();
