@@ -2,7 +2,6 @@
 // equipment between a player and its robot, the players' tile markers, the
 // current-player name label and the placing of robots by guided play.
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
