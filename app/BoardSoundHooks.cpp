@@ -19,26 +19,26 @@ using Effect = ViewSounds::Effect;
 const AudioManager::Clip& ClipOf(Effect effect) {
     AudioManager::AudioClips& clips = AudioManager::clips;
     switch (effect) {
-    case Effect::PAWN_MOVEMENT:
-        return clips.fxPawnMovement;
-    case Effect::TELEPORT:
-        return clips.fxTeleport;
-    case Effect::DESINTEGRATE:
-        return clips.fxDesintegrate;
-    case Effect::EXPLOSION:
-        return clips.fxExplosion;
-    case Effect::LASER:
-        return clips.fxLaser;
-    case Effect::BEAM:
-        return clips.fxBeam;
-    case Effect::CHECKPOINT:
-        return clips.fxCheckpoint;
-    case Effect::WORKSHOP:
-        return clips.fxWorkshop;
-    case Effect::ANTENNA_RAY:
-        return clips.fxAntennaRay;
-    case Effect::PUSHER:
-        return clips.fxPusher;
+        case Effect::PAWN_MOVEMENT:
+            return clips.fxPawnMovement;
+        case Effect::TELEPORT:
+            return clips.fxTeleport;
+        case Effect::DESINTEGRATE:
+            return clips.fxDesintegrate;
+        case Effect::EXPLOSION:
+            return clips.fxExplosion;
+        case Effect::LASER:
+            return clips.fxLaser;
+        case Effect::BEAM:
+            return clips.fxBeam;
+        case Effect::CHECKPOINT:
+            return clips.fxCheckpoint;
+        case Effect::WORKSHOP:
+            return clips.fxWorkshop;
+        case Effect::ANTENNA_RAY:
+            return clips.fxAntennaRay;
+        case Effect::PUSHER:
+            return clips.fxPusher;
     }
     static const AudioManager::Clip none;
     return none;

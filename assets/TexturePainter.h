@@ -37,7 +37,8 @@ public:
     // A straight stroke of the given width with round ends.
     void Line(const glm::vec2& from, const glm::vec2& to, float width, const glm::vec4& color);
     // Diagonal hazard stripes of two colours over a rectangle.
-    void Stripes(const glm::vec2& min, const glm::vec2& max, float period, const glm::vec4& a, const glm::vec4& b);
+    void Stripes(const glm::vec2& min, const glm::vec2& max, float period, const glm::vec4& a,
+                 const glm::vec4& b);
     // Text in the block font (digits, capitals, a few signs), centred on
     // `center`, each character `height` tall.
     void Text(std::string_view text, const glm::vec2& center, float height, const glm::vec4& color);

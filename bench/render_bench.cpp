@@ -32,8 +32,7 @@ namespace {
 
 // The board camera over the centre of the layout, moved back until the board
 // fits the picture.
-void PlaceCamera(CameraComponent& camera, const BoardConfig& layout)
-{
+void PlaceCamera(CameraComponent& camera, const BoardConfig& layout) {
     SceneObject& object = camera.Object();
     camera.camera.fieldOfView = 40.0f;
     object.SetEulerAngles({60.0f, 0.0f, 0.0f});
@@ -41,21 +40,20 @@ void PlaceCamera(CameraComponent& camera, const BoardConfig& layout)
     const float z = layout.cameraZ == -1.0f ? (rows - 1) * 0.5f : layout.cameraZ;
     const glm::vec3 centre((columns - 1) * 0.5f, 0.0f, z);
     const glm::ivec2 size = camera.camera.PixelSize();
-    for(float distance = 4.0f; distance < 200.0f; distance += 0.25f) {
+    for (float distance = 4.0f; distance < 200.0f; distance += 0.25f) {
         object.SetPosition(centre - object.Forward() * distance);
         bool inside = true;
-        for(int corner = 0; corner < 4 && inside; ++corner) {
+        for (int corner = 0; corner < 4 && inside; ++corner) {
             glm::vec3 screen = camera.WorldToScreenPoint(
                 {(corner & 1) ? columns : -1.0f, 0.0f, (corner & 2) ? rows : -1.0f});
-            inside = screen.z > 0 && screen.x >= 0 && screen.x <= size.x && screen.y >= 0 && screen.y <= size.y;
+            inside =
+                screen.z > 0 && screen.x >= 0 && screen.x <= size.x && screen.y >= 0 && screen.y <= size.y;
         }
-        if(inside)
-            return;
+        if (inside) return;
     }
 }
 
-void BM_RenderCourseWithEightRobots(benchmark::State& state)
-{
+void BM_RenderCourseWithEightRobots(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     GraphicsContext::Options options;
     options.width = 1280;
@@ -63,7 +61,7 @@ void BM_RenderCourseWithEightRobots(benchmark::State& state)
     options.visible = false;
     options.vsync = false;
     std::unique_ptr<GraphicsContext> context = GraphicsContext::Create(options);
-    if(!context) {
+    if (!context) {
         state.SkipWithError("no graphics context");
         return;
     }
@@ -88,22 +86,23 @@ void BM_RenderCourseWithEightRobots(benchmark::State& state)
     SceneBoardBinding binding(&runtime);
     BoardConstruction construction(&binding);
     std::unique_ptr<Board> board = construction.ConfigureBoard(*layout);
-    if(!board) {
+    if (!board) {
         state.SkipWithError("no board");
         return;
     }
-    for(int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i)
         construction.SpawnPawn(*board, "Robot" + std::to_string(i), "robot" + std::to_string(i), i % 2,
-            0xFF000000u | (0x3355AAu * (i + 1) & 0xFFFFFFu));
+                               0xFF000000u | (0x3355AAu * (i + 1) & 0xFFFFFFu));
     PlaceCamera(camera, *layout);
 
     runtime.Step();  // merges the static board
-    for(auto _ : state) {
+    for (auto _ : state) {
         runtime.Step();
         glFinish();
     }
     const Renderer::Statistics& statistics = renderer.GetStatistics();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = statistics.drawCalls;
     state.counters["triangles"] = static_cast<double>(statistics.triangles);
     Log::SetEcho(echo);

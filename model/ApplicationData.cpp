@@ -5,8 +5,9 @@ namespace gs {
 ApplicationData::ApplicationData() : BinaryFile(kFileName, kFileVersion) {}
 
 const serial::ClassSchema<ApplicationData>& ApplicationData::Schema() {
-    static const auto schema = WithFileMembers(
-        serial::ClassSchema<ApplicationData>("ApplicationData").Add("applicationVersion", &ApplicationData::applicationVersion));
+    static const auto schema =
+        WithFileMembers(serial::ClassSchema<ApplicationData>("ApplicationData")
+                            .Add("applicationVersion", &ApplicationData::applicationVersion));
     return schema;
 }
 

@@ -29,8 +29,8 @@ std::vector<Instruction*> BasicDeck::GetItems(int n) {
         joined.insert(joined.end(), used.begin(), used.end());
         Setup(std::move(joined));
         if (Count() < n)
-            Log::Warning("BasicDeck: asked for " + std::to_string(n) + " cards, only " + std::to_string(Count()) +
-                         " are left");
+            Log::Warning("BasicDeck: asked for " + std::to_string(n) + " cards, only " +
+                         std::to_string(Count()) + " are left");
     }
     const auto count = static_cast<std::ptrdiff_t>(std::min(n, Count()));
     items.assign(content.begin(), content.begin() + count);

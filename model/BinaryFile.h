@@ -23,7 +23,8 @@ template <class T>
 class BinaryFile {
 public:
     // Name under which the game's stored classes are recorded.
-    static constexpr const char* libraryName = "GameRecords, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr const char* libraryName =
+        "GameRecords, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     // The record's file name inside the data folder, shared by every instance of T.
     static inline std::string fileName;
@@ -46,7 +47,8 @@ public:
             Log::Warning("File: refusing to save under the name \"" + fileName + "\"");
             return;
         }
-        if (!serial::RecordFile::Write(*path, *bytes, error)) Log::Warning("File: could not save " + fileName + ": " + error);
+        if (!serial::RecordFile::Write(*path, *bytes, error))
+            Log::Warning("File: could not save " + fileName + ": " + error);
     }
 
     // Reads the record from its file; none when it is missing, unreadable, of
@@ -87,13 +89,16 @@ public:
     void Erase() const {
         auto path = DataFolder::FilePath(fileName);
         std::string error;
-        if (path && !serial::RecordFile::Remove(*path, error)) Log::Warning("File: could not erase " + fileName + ": " + error);
+        if (path && !serial::RecordFile::Remove(*path, error))
+            Log::Warning("File: could not erase " + fileName + ": " + error);
     }
 
     // Appends the two stored base members that end every record's member list.
     static serial::ClassSchema<T> WithFileMembers(serial::ClassSchema<T> schema) {
-        schema.AddAccess(serial::BaseMember("BinaryFile`1", "fileVersion"), [](T& record) -> int32_t& { return static_cast<BinaryFile&>(record).fileVersion; });
-        schema.AddAccess(serial::BaseMember("BinaryFile`1", "DEBUG_PRINT"), [](T& record) -> bool& { return static_cast<BinaryFile&>(record).DEBUG_PRINT; });
+        schema.AddAccess(serial::BaseMember("BinaryFile`1", "fileVersion"),
+                         [](T& record) -> int32_t& { return static_cast<BinaryFile&>(record).fileVersion; });
+        schema.AddAccess(serial::BaseMember("BinaryFile`1", "DEBUG_PRINT"),
+                         [](T& record) -> bool& { return static_cast<BinaryFile&>(record).DEBUG_PRINT; });
         return schema;
     }
 

@@ -6,7 +6,9 @@ namespace gs {
 
 Handle<BuildSettings> BuildSettings::instance;
 
-void BuildSettings::Awake() { instance = Handle<BuildSettings>(this); }
+void BuildSettings::Awake() {
+    instance = Handle<BuildSettings>(this);
+}
 
 bool BuildSettings::CreateFakeSpots() {
     if (BuildSettings* published = instance.Get()) return published->createFakeSpots;

@@ -40,7 +40,8 @@ public:
     Consumable_Cogs() : Consumable("Cogs", "Turn pawn to a random left or right direction") {}
     std::unique_ptr<Equipment> Copy() const override { return std::make_unique<Consumable_Cogs>(*this); }
     std::string_view GetCardSymbol() const override { return "CogsTextPrefab"; }
-    // Lays a copy of the cogs on the board behind the robot (Board::PlaceConsumable); true when they were laid.
+    // Lays a copy of the cogs on the board behind the robot (Board::PlaceConsumable); true when they were
+    // laid.
     bool Play(Board& board, Pawn& pawn) override;
     // Turns the robot left (draw above 0.5) or right.
     void Activate(Board& board, Pawn& pawn) const override;

@@ -31,7 +31,8 @@ public:
         std::string costText;
     };
     // Finds the cheapest route from `start` to `target` on the board.
-    using RouteSearch = std::function<std::optional<Route>(const Board& board, const Tile& start, const Tile& target)>;
+    using RouteSearch =
+        std::function<std::optional<Route>(const Board& board, const Tile& start, const Tile& target)>;
     // Switches the lights of the route's tiles on (with a colour, or the
     // default light without one) or off.
     using RouteLights =
@@ -45,7 +46,9 @@ public:
     // A navigator lighting its route in the player's colour, brightened.
     explicit Device_CheapNavigator(uint32_t playerColor);
 
-    std::unique_ptr<Equipment> Copy() const override { return std::make_unique<Device_CheapNavigator>(*this); }
+    std::unique_ptr<Equipment> Copy() const override {
+        return std::make_unique<Device_CheapNavigator>(*this);
+    }
     std::string_view GetCardSymbol() const override { return "CheapNavigatorPrefab"; }
 
     // Searches the route again when the robot or its next checkpoint has

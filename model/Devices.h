@@ -8,7 +8,8 @@ namespace gs {
 class Device_CacheMemory : public Device {
 public:
     Device_CacheMemory()
-        : Device("Cache Memory", "Installs an extra memory slot which can store 1 instruction between rounds.") {}
+        : Device("Cache Memory",
+                 "Installs an extra memory slot which can store 1 instruction between rounds.") {}
     std::unique_ptr<Equipment> Copy() const override { return std::make_unique<Device_CacheMemory>(*this); }
     std::string_view GetCardSymbol() const override { return "CacheMemoryPrefab"; }
 };
@@ -18,7 +19,9 @@ class Device_ExtendedMemory : public Device {
 public:
     Device_ExtendedMemory()
         : Device("Extended Memory", "Increases the amount of instructions recevied each round by 1.") {}
-    std::unique_ptr<Equipment> Copy() const override { return std::make_unique<Device_ExtendedMemory>(*this); }
+    std::unique_ptr<Equipment> Copy() const override {
+        return std::make_unique<Device_ExtendedMemory>(*this);
+    }
     std::string_view GetCardSymbol() const override { return "ExtendedMemoryPrefab"; }
 };
 
@@ -27,7 +30,8 @@ class Device_PowerAmp : public Device {
 public:
     Device_PowerAmp()
         : Device("Power Amplifier",
-                 "Doubles the power of all your weapons. It even amplifies the Twin Laser so better watch out.") {}
+                 "Doubles the power of all your weapons. It even amplifies the Twin Laser so better watch "
+                 "out.") {}
     std::unique_ptr<Equipment> Copy() const override { return std::make_unique<Device_PowerAmp>(*this); }
     std::string_view GetCardSymbol() const override { return "PowerAmpPrefab"; }
 };

@@ -17,18 +17,32 @@ GameManager::Switches current;
 std::atomic<int> checkpointTouch{static_cast<int>(GameManager::CheckpointTouch::REGISTER)};
 }  // namespace
 
-CommonGameData* GameManager::commonGameData() { return common; }
-void GameManager::SetCommonGameData(CommonGameData* data) { common = data; }
-ClassicGameData* GameManager::classicGameData() { return classic; }
-void GameManager::SetClassicGameData(ClassicGameData* data) { classic = data; }
-ClassicStats* GameManager::classicStats() { return stats; }
-void GameManager::SetClassicStats(ClassicStats* record) { stats = record; }
+CommonGameData* GameManager::commonGameData() {
+    return common;
+}
+void GameManager::SetCommonGameData(CommonGameData* data) {
+    common = data;
+}
+ClassicGameData* GameManager::classicGameData() {
+    return classic;
+}
+void GameManager::SetClassicGameData(ClassicGameData* data) {
+    classic = data;
+}
+ClassicStats* GameManager::classicStats() {
+    return stats;
+}
+void GameManager::SetClassicStats(ClassicStats* record) {
+    stats = record;
+}
 
 int GameManager::cpuCores() {
     if (processorCount > 0) return processorCount;
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
-void GameManager::SetCpuCores(int count) { processorCount = count; }
+void GameManager::SetCpuCores(int count) {
+    processorCount = count;
+}
 
 void GameManager::LoadMainMenu() {
     if (!mainMenuLoader) {
@@ -37,9 +51,13 @@ void GameManager::LoadMainMenu() {
     }
     mainMenuLoader();
 }
-void GameManager::SetMainMenuLoader(std::function<void()> loader) { mainMenuLoader = std::move(loader); }
+void GameManager::SetMainMenuLoader(std::function<void()> loader) {
+    mainMenuLoader = std::move(loader);
+}
 
-GameManager::Switches GameManager::switches() { return current; }
+GameManager::Switches GameManager::switches() {
+    return current;
+}
 
 void GameManager::SetSwitches(const Switches& switches) {
     current = switches;
@@ -50,8 +68,14 @@ bool GameManager::IsCheckpointTouchDoneAfterRegister() {
     return checkpointTouch.load(std::memory_order_acquire) == static_cast<int>(CheckpointTouch::REGISTER);
 }
 
-bool GameManager::IsDevelopmentRelease() { return current.releaseType == ReleaseType::DEVELOPMENT; }
-bool GameManager::IsInAutoplayTestMode() { return current.autoplayTestMode; }
-bool GameManager::OnePlayerGameInDevRelease() { return current.onePlayerGameInDevRelease; }
+bool GameManager::IsDevelopmentRelease() {
+    return current.releaseType == ReleaseType::DEVELOPMENT;
+}
+bool GameManager::IsInAutoplayTestMode() {
+    return current.autoplayTestMode;
+}
+bool GameManager::OnePlayerGameInDevRelease() {
+    return current.onePlayerGameInDevRelease;
+}
 
 }  // namespace gs

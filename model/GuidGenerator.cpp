@@ -4,6 +4,8 @@
 
 namespace gs {
 
-void GuidGenerator::GenerateGuid() { guid = Guid::NewGuid().ToString(); }
+void GuidGenerator::GenerateGuid() {
+    guid = Guid::NewGuid().ToString();
+}
 
 }  // namespace gs

@@ -10,8 +10,8 @@ namespace gs {
 
 namespace {
 template <class Kind>
-void Build(std::vector<std::unique_ptr<Instruction>>& cards, std::vector<Instruction*>& list, int first, int count,
-           InstructionDeck& deck) {
+void Build(std::vector<std::unique_ptr<Instruction>>& cards, std::vector<Instruction*>& list, int first,
+           int count, InstructionDeck& deck) {
     for (int id = first; id < first + count; ++id) {
         cards.push_back(std::make_unique<Kind>(id, deck));
         list.push_back(cards.back().get());
@@ -45,7 +45,8 @@ std::vector<Instruction*> InstructionDeck::GetItems_RefFromIds(const std::vector
             repairCards.push_back(std::make_unique<Instruction_Repair>());
             items.push_back(repairCards.back().get());
         } else if (id < 0) {
-            Log::Error("InstructionDeck: There should not be any other cards saved. Id = " + std::to_string(id));
+            Log::Error("InstructionDeck: There should not be any other cards saved. Id = " +
+                       std::to_string(id));
         } else if (Instruction* card = CardWithId(id)) {
             items.push_back(card);
         } else {

@@ -44,7 +44,8 @@ std::vector<int64_t> Instruction::GetIds(const std::vector<Instruction*>& cards)
         else
             missing = true;
     }
-    if (missing) Log::Error("Instruction: Instruction should not be null, cards = " + Utility::PrintList(cards));
+    if (missing)
+        Log::Error("Instruction: Instruction should not be null, cards = " + Utility::PrintList(cards));
     return ids;
 }
 

@@ -48,7 +48,8 @@ public:
     InstructionDeck* const deck;
 
 protected:
-    Instruction(std::string name, int64_t id, InstructionDeck* deck) : Card(std::move(name), id), deck(deck) {}
+    Instruction(std::string name, int64_t id, InstructionDeck* deck)
+        : Card(std::move(name), id), deck(deck) {}
 };
 
 // One tile forward.

@@ -24,7 +24,9 @@ struct RotationMatrix {
     constexpr RotationMatrix operator*(const RotationMatrix& o) const {
         RotationMatrix product{};
         for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 2; ++c) product.rotation[r][c] = rotation[r][0] * o.rotation[0][c] + rotation[r][1] * o.rotation[1][c];
+            for (int c = 0; c < 2; ++c)
+                product.rotation[r][c] =
+                    rotation[r][0] * o.rotation[0][c] + rotation[r][1] * o.rotation[1][c];
         return product;
     }
     constexpr bool operator==(const RotationMatrix&) const = default;

@@ -147,7 +147,10 @@ std::vector<T> Concat(const std::vector<T>& a, const std::vector<T>& b) {
 // itself; an absent element (null pointer) gives an empty text.
 template <class T>
 std::string ElementText(const T& element) {
-    if constexpr (std::is_pointer_v<T> || requires { element.get(); element == nullptr; }) {
+    if constexpr (std::is_pointer_v<T> || requires {
+                      element.get();
+                      element == nullptr;
+                  }) {
         if (element == nullptr) return {};
         return ElementText(*element);
     } else if constexpr (requires { element.ToString(); }) {

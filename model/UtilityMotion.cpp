@@ -15,8 +15,12 @@ namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
 
-float FrameTime() { return Clock::Current().DeltaTime(); }
-double EngineTime() { return Clock::Current().Time(); }
+float FrameTime() {
+    return Clock::Current().DeltaTime();
+}
+double EngineTime() {
+    return Clock::Current().Time();
+}
 
 // The completed fraction of a timed movement. A duration of zero or less
 // completes at once (a negative one would otherwise never end).
@@ -25,7 +29,9 @@ float Fraction(float time, float timeToComplete) {
     return std::clamp(time / timeToComplete, 0.0f, 1.0f);
 }
 
-float Sign(float value) { return value >= 0 ? 1.0f : -1.0f; }
+float Sign(float value) {
+    return value >= 0 ? 1.0f : -1.0f;
+}
 
 template <class Interpolator>
 Routine Slide(const char* name, float distance, float time, Mover mover, std::function<void()> callback) {

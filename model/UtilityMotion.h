@@ -32,7 +32,8 @@ public:
     bool IsFinished() const { return fracComplete >= 1; }
 
 protected:
-    EasedMovement(float distance, float timeToComplete) : timeToComplete(timeToComplete), distance(distance) {}
+    EasedMovement(float distance, float timeToComplete)
+        : timeToComplete(timeToComplete), distance(distance) {}
     // Advances by the frame time; `curve` maps a completed fraction below 1 to the share of the distance.
     float Step(float (*curve)(float));
 

@@ -22,12 +22,22 @@ float Vector::Angle() const {
     return static_cast<float>(std::atan2(static_cast<double>(z), static_cast<double>(-x)) * 180.0 / M_PI);
 }
 
-glm::quat Vector::AsRotationY() const { return glm::angleAxis(glm::radians(Angle()), glm::vec3(0, 1, 0)); }
-glm::quat Vector::AsRotationZ() const { return glm::angleAxis(glm::radians(Angle()), glm::vec3(0, 0, 1)); }
-glm::quat Vector::AsRotationX() const { return glm::angleAxis(glm::radians(Angle()), glm::vec3(1, 0, 0)); }
+glm::quat Vector::AsRotationY() const {
+    return glm::angleAxis(glm::radians(Angle()), glm::vec3(0, 1, 0));
+}
+glm::quat Vector::AsRotationZ() const {
+    return glm::angleAxis(glm::radians(Angle()), glm::vec3(0, 0, 1));
+}
+glm::quat Vector::AsRotationX() const {
+    return glm::angleAxis(glm::radians(Angle()), glm::vec3(1, 0, 0));
+}
 
-std::string Vector::ToString() const { return TwoDigits(x) + ":" + TwoDigits(z); }
+std::string Vector::ToString() const {
+    return TwoDigits(x) + ":" + TwoDigits(z);
+}
 
-std::string Vector::TrailToString() const { return std::to_string(x) + ":" + std::to_string(z); }
+std::string Vector::TrailToString() const {
+    return std::to_string(x) + ":" + std::to_string(z);
+}
 
 }  // namespace gs

@@ -22,7 +22,8 @@ class Weapon_TwinLaser : public Weapon {
 public:
     Weapon_TwinLaser()
         : Weapon("Twin Laser",
-                 "The envy of all laser loving bots. By doing 2 points in damage it is twice as effective as the "
+                 "The envy of all laser loving bots. By doing 2 points in damage it is twice as effective as "
+                 "the "
                  "factory installed laser.",
                  2, Direction::FORWARD) {}
     std::unique_ptr<Equipment> Copy() const override { return std::make_unique<Weapon_TwinLaser>(*this); }
@@ -36,10 +37,11 @@ public:
 class Weapon_RearLaser : public Weapon {
 public:
     Weapon_RearLaser()
-        : Weapon("Rear Laser",
-                 "Same type as the factory installed laser. But why not have one installed in the rear. Does 1 "
-                 "damage.",
-                 1, Direction::BACK) {}
+        : Weapon(
+              "Rear Laser",
+              "Same type as the factory installed laser. But why not have one installed in the rear. Does 1 "
+              "damage.",
+              1, Direction::BACK) {}
     std::unique_ptr<Equipment> Copy() const override { return std::make_unique<Weapon_RearLaser>(*this); }
     std::string_view GetCardSymbol() const override { return "RearLaserPrefab"; }
     std::string_view GetShotPrefab() const override { return "Laser1"; }
@@ -52,7 +54,8 @@ class Weapon_PressorBeam : public Weapon {
 public:
     Weapon_PressorBeam()
         : Weapon("Pressor Beam",
-                 "Push your target away from your location by 1 tile. Deals no damage but can send your opponent "
+                 "Push your target away from your location by 1 tile. Deals no damage but can send your "
+                 "opponent "
                  "astray towards destruction.",
                  0, Direction::FORWARD) {}
     std::unique_ptr<Equipment> Copy() const override { return std::make_unique<Weapon_PressorBeam>(*this); }
@@ -67,10 +70,11 @@ public:
 class Weapon_TractorBeam : public Weapon {
 public:
     Weapon_TractorBeam()
-        : Weapon("Tractor Beam",
-                 "Pull your target towards your location by 1 tile.Deals no damage but can send your opponent "
-                 "astray towards destruction.",
-                 0, Direction::FORWARD) {}
+        : Weapon(
+              "Tractor Beam",
+              "Pull your target towards your location by 1 tile.Deals no damage but can send your opponent "
+              "astray towards destruction.",
+              0, Direction::FORWARD) {}
     std::unique_ptr<Equipment> Copy() const override { return std::make_unique<Weapon_TractorBeam>(*this); }
     std::string_view GetCardSymbol() const override { return "TractorBeamPrefab"; }
     std::string_view GetShotPrefab() const override { return "TractorBeam"; }

@@ -55,7 +55,8 @@ std::vector<Instruction*> WeightedDeck::GetItems(int n, BoostMode boost) {
             Draw(turnsDeck, movesDeck, 1, hand);
     }
     if (static_cast<int>(hand.size()) < n)
-        Log::Warning("WeightedDeck: dealt " + std::to_string(hand.size()) + " of " + std::to_string(n) + " cards");
+        Log::Warning("WeightedDeck: dealt " + std::to_string(hand.size()) + " of " + std::to_string(n) +
+                     " cards");
     return hand;
 }
 

@@ -62,7 +62,9 @@ bool Contains(const std::vector<T*>& list, const T* item) {
 
 // A player whose choices arrive through the cloud: neither played by this
 // device's computer nor a person at this device.
-bool IsRemote(const Player& player) { return !player.autoPlay && player.type != Player::Type::MAIN; }
+bool IsRemote(const Player& player) {
+    return !player.autoPlay && player.type != Player::Type::MAIN;
+}
 
 // Seconds a person has for a choice during execution.
 int PlayerActionTime() {
@@ -109,7 +111,9 @@ PlayManager::PlayManager() : boardConstruction(std::make_unique<BoardConstructio
 
 PlayManager::~PlayManager() = default;
 
-PlayManager* PlayManager::instance() { return published.Get(); }
+PlayManager* PlayManager::instance() {
+    return published.Get();
+}
 
 void PlayManager::Awake() {
     Log::Info("PlayManager: Awake has executed");
@@ -149,7 +153,9 @@ void PlayManager::OnDestroy() {
 void PlayManager::SaveGameData(bool, bool) {}
 void PlayManager::LoadGame() {}
 void PlayManager::ReplayMoves() {}
-bool PlayManager::HasReplay() { return false; }
+bool PlayManager::HasReplay() {
+    return false;
+}
 
 void PlayManager::UpdateInfo(Board&, Pawn& pawn, bool withDamageIndicator) {
     if (pawn.graphics) {
@@ -159,7 +165,9 @@ void PlayManager::UpdateInfo(Board&, Pawn& pawn, bool withDamageIndicator) {
     RoundDisplay::Current().UpdatePawnInfo(pawn, withDamageIndicator);
 }
 
-Routine PlayManager::EndGameCheck() { co_return; }
+Routine PlayManager::EndGameCheck() {
+    co_return;
+}
 
 void PlayManager::SetPlaySpeed(Settings::AnimationSpeed newSpeed) {
     speed = newSpeed;
@@ -168,18 +176,20 @@ void PlayManager::SetPlaySpeed(Settings::AnimationSpeed newSpeed) {
 
 Player* PlayManager::playerOne() const {
     for (Player* player : mainPlayers)
-        if (std::find(playingPlayers.begin(), playingPlayers.end(), player) != playingPlayers.end()) return player;
+        if (std::find(playingPlayers.begin(), playingPlayers.end(), player) != playingPlayers.end())
+            return player;
     return nullptr;
 }
 
-Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, int nInstructions, bool shooting,
-                                 bool goShopping, bool endGameCheck, RecordPlayer* recordPlayer,
-                                 bool checkpointGraphics) {
+Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, int nInstructions,
+                                 bool shooting, bool goShopping, bool endGameCheck,
+                                 RecordPlayer* recordPlayer, bool checkpointGraphics) {
     const Settings& settings = GameManager::settings();
     Log::Info("Play: Round " + std::to_string(round) + std::string(33, '-'));
     updateGraphics = true;
     manualControlInput = ManualControlInput::NONE;
-    SetPlaySpeed(GameManager::IsInAutoplayTestMode() ? Settings::AnimationSpeed::OFF : settings.animationSpeed);
+    SetPlaySpeed(GameManager::IsInAutoplayTestMode() ? Settings::AnimationSpeed::OFF
+                                                     : settings.animationSpeed);
     if (nInstructions == -1) nInstructions = settings.maxSlotSize;
 
     for (int r = phase; r < nInstructions; ++r) {
@@ -209,7 +219,8 @@ Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, in
         co_await PlayRemoveDeadPawnGraphics(localBoard);
 
         if (GameManager::IsCheckpointTouchDoneAfterRegister()) {
-            const bool finished = co_await PlayReachedTiles(localBoard, checkpointGraphics, endGameCheck, goShopping);
+            const bool finished =
+                co_await PlayReachedTiles(localBoard, checkpointGraphics, endGameCheck, goShopping);
             if (finished) co_return;
         }
         if (manualControlInput == ManualControlInput::STOP) {
@@ -224,7 +235,8 @@ Routine PlayManager::WaitForMove(Program pawnInstructions, Board& localBoard, in
     phase = std::max(phase, nInstructions);
     if (recordPlayer && recordPlayer->record) SaveGameData(false, false);
     if (GameManager::IsCheckpointTouchDoneAfterTurn()) {
-        const bool finished = co_await PlayReachedTiles(localBoard, checkpointGraphics, endGameCheck, goShopping);
+        const bool finished =
+            co_await PlayReachedTiles(localBoard, checkpointGraphics, endGameCheck, goShopping);
         if (finished) co_return;
     }
     UpdateHUD(localBoard, false, -1);
@@ -254,7 +266,8 @@ Routine PlayManager::PlayInstruction(std::vector<PawnMove> playOrderUnsorted, Bo
     for (Pawn* pawn : localBoard.SortPawnsByPriority(localBoard.playingPawns())) {
         auto entry = std::find_if(playOrderUnsorted.begin(), playOrderUnsorted.end(),
                                   [&](const PawnMove& move) { return move.pawnName == pawn->uid; });
-        if (entry != playOrderUnsorted.end() && entry->card && entry->card->IsMoveable()) playOrder.push_back(*entry);
+        if (entry != playOrderUnsorted.end() && entry->card && entry->card->IsMoveable())
+            playOrder.push_back(*entry);
     }
 
     co_await WaitForAntenna(localBoard, localBoard.playingPawns(), 540.0f, 0.4f, 5.0f);
@@ -408,7 +421,9 @@ Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlay
             const Pawn* pawn = shooter.pawn;
             const std::string symbol = "PawnTarget";
             const int selectionTime = PlayerActionTime();
-            TimedSelectionCheck chosen = [pawn] { return RoundDisplay::Current().SelectedWeapon(*pawn) != nullptr; };
+            TimedSelectionCheck chosen = [pawn] {
+                return RoundDisplay::Current().SelectedWeapon(*pawn) != nullptr;
+            };
             TimedSelectionExpiration noExpiration;
             TimedSelectionTick tick = [&selectionTimeLeft](int seconds) { selectionTimeLeft = seconds; };
             co_await WaitForTimedSelection(symbol, selectionTime, chosen, noExpiration, tick);
@@ -425,19 +440,21 @@ Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlay
     if (GameManager::settings().cloudBased && !shooters.empty()) {
         if (MultiplayerManager* online = MultiplayerManager::instance.Get())
             for (const Shooter& shooter : shooters)
-                if (shooter.choice) online->WriteShootingData(shooter.pawn->uid, round, phase, shooter.choice->name);
+                if (shooter.choice)
+                    online->WriteShootingData(shooter.pawn->uid, round, phase, shooter.choice->name);
         std::vector<Player*> expected;
         for (const Shooter& shooter : shooters) expected.push_back(shooter.player);
-        const std::string waitingText = shooters.size() >= 2
-                                            ? std::string("Waiting for players selecting weapons")
-                                            : "Waiting for '" + shooters.front().player->name + "' selecting weapon";
+        const std::string waitingText =
+            shooters.size() >= 2 ? std::string("Waiting for players selecting weapons")
+                                 : "Waiting for '" + shooters.front().player->name + "' selecting weapon";
         MultiplayerManager::ShootingTable shootingData;
         const int currentRound = round;
         const int currentPhase = phase;
         const int expectedCount = static_cast<int>(shooters.size());
         const int maxWaitTime = selectionTimeLeft + GameManager::settings().cloudWaitTime;
         CloudWait wait = [&](MultiplayerManager& online) {
-            return online.WaitForShootingData(currentRound, currentPhase, expectedCount, maxWaitTime, shootingData);
+            return online.WaitForShootingData(currentRound, currentPhase, expectedCount, maxWaitTime,
+                                              shootingData);
         };
         co_await WaitForCloudChoices(expected, waitingText, wait);
         const std::vector<std::string> committed = shootingData.keys();
@@ -478,7 +495,8 @@ Routine PlayManager::ShootingSequence(Board& localBoard, std::vector<Shot> pawnS
         if (shot.pawn->graphics)
             if (auto shots = shot.pawn->graphics->Shoot(*shot.weapon))
                 for (ShortAnimation* animation : *shots) animations.emplace_back(animation);
-        if (recordPlayer && recordPlayer->record) recordPlayer->NewRecord(shot.pawn->uid, *shot.weapon, victim->uid);
+        if (recordPlayer && recordPlayer->record)
+            recordPlayer->NewRecord(shot.pawn->uid, *shot.weapon, victim->uid);
     }
     if (!GameManager::IsInAutoplayTestMode()) co_await WaitForAnimations(localBoard, animations);
     for (size_t i = 0; i < pawnSelection.size(); ++i)
@@ -529,7 +547,8 @@ std::vector<std::shared_ptr<Equipment>> PlayManager::GetShopItems(const Player& 
     std::vector<std::shared_ptr<Equipment>> items;
     for (const char* className : shopCatalogue) {
         if (player.holster.IndexOfClass(className) >= 0) continue;
-        if (std::unique_ptr<Equipment> item = Equipment::FromClassName(className)) items.push_back(std::move(item));
+        if (std::unique_ptr<Equipment> item = Equipment::FromClassName(className))
+            items.push_back(std::move(item));
     }
     Utility::RandomizeList(items);
     if (static_cast<int>(items.size()) > N_items) items.resize(static_cast<size_t>(std::max(N_items, 0)));
@@ -592,9 +611,10 @@ Routine PlayManager::PlayShop(Board& localBoard) {
                 co_await WaitForTimedSelection(symbol, selectionTime, closed, nothing, tick);
                 RoundDisplay::Current().ExitShopping();
             } else {
-                RoundDisplay::Current().ShowMessage("You are not allowed to shop for more items, the maximum to own is " +
-                                                        std::to_string(settings.maxEquipmentInInventory),
-                                                    -1.0f);
+                RoundDisplay::Current().ShowMessage(
+                    "You are not allowed to shop for more items, the maximum to own is " +
+                        std::to_string(settings.maxEquipmentInInventory),
+                    -1.0f);
                 player.Shopping(nullptr);
             }
             ShowMainPlayerName(nullptr);
@@ -608,18 +628,21 @@ Routine PlayManager::PlayShop(Board& localBoard) {
     if (settings.cloudBased && !visitors.empty()) {
         std::vector<Player*> expected;
         for (Pawn* pawn : visitors)
-            if (const std::unique_ptr<Player>* known = players.get(pawn->uid)) expected.push_back(known->get());
+            if (const std::unique_ptr<Player>* known = players.get(pawn->uid))
+                expected.push_back(known->get());
         const std::string waitingText =
-            visitors.size() >= 2 ? std::string("Waiting for players selecting items")
-                                 : "Waiting for '" + (expected.empty() ? visitors.front()->name : expected.front()->name) +
-                                       "' selecting item";
+            visitors.size() >= 2
+                ? std::string("Waiting for players selecting items")
+                : "Waiting for '" + (expected.empty() ? visitors.front()->name : expected.front()->name) +
+                      "' selecting item";
         MultiplayerManager::ShoppingTable shoppingData;
         const int currentRound = round;
         const int currentPhase = phase;
         const int expectedCount = static_cast<int>(expected.size());
         const int maxWaitTime = selectionTimeLeft + settings.cloudWaitTime;
         CloudWait wait = [&](MultiplayerManager& online) {
-            return online.WaitForShoppingData(currentRound, currentPhase, expectedCount, maxWaitTime, shoppingData);
+            return online.WaitForShoppingData(currentRound, currentPhase, expectedCount, maxWaitTime,
+                                              shoppingData);
         };
         co_await WaitForCloudChoices(expected, waitingText, wait);
         const std::vector<std::string> committed = shoppingData.keys();
@@ -654,7 +677,8 @@ Routine PlayManager::PlayShop(Board& localBoard) {
             const PlayerHolster& holster = (*known)->holster;
             std::vector<const Equipment*> bought;
             for (int i = ownedBefore[v]; i < holster.Count(); ++i) bought.push_back(&holster[i]);
-            for (std::unique_ptr<Equipment>& item : Equipment::Refresh(bought)) pawn->holster.Add(std::move(item));
+            for (std::unique_ptr<Equipment>& item : Equipment::Refresh(bought))
+                pawn->holster.Add(std::move(item));
         }
         ActivatePlayerMarkers(localBoard);
         UpdateInfo(localBoard, *pawn, false);
@@ -692,8 +716,8 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
                 const std::string notice = "Player \"" + pawn->name + "\"\nrespawn selection";
                 co_await RoundDisplay::Current().WaitForPlayerNotifier(notice);
             }
-            RoundDisplay::Current().ShowMessage("Select the spawn position and the direction your robot should face.",
-                                                -1.0f);
+            RoundDisplay::Current().ShowMessage(
+                "Select the spawn position and the direction your robot should face.", -1.0f);
             RoundDisplay::Current().StartSpawnSelection(candidates);
             const std::string symbol = "Home";
             const int selectionTime = PlayerActionTime();
@@ -733,7 +757,8 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
             if (remote) {
                 Log::Info("Reading respawn data from player = " + pawn->name);
                 if (const FirebaseManager::FireStoreRespawnData* record = respawnData.get(pawn->uid))
-                    pose = RemoteChoices::CheckRespawn(*pawn, candidates, Vector(record->position.x, record->position.z),
+                    pose = RemoteChoices::CheckRespawn(*pawn, candidates,
+                                                       Vector(record->position.x, record->position.z),
                                                        Vector(record->direction.x, record->direction.z));
                 // A refused pose counts as a choice that timed out.
                 if (!pose) pose = RandomSpawn(candidates);
@@ -743,8 +768,8 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
 
         if (!localBoard.RespawnPawn(*pawn, pose->position, pose->orientation)) continue;
         RoundDisplay::Current().ShowMessage(pawn->name + " has respawned", -1.0f);
-        Log::Info("PlayManager: " + pawn->name + " has respawned to pos " + pose->position.ToString() + " with " +
-                  pose->orientation.ToString());
+        Log::Info("PlayManager: " + pawn->name + " has respawned to pos " + pose->position.ToString() +
+                  " with " + pose->orientation.ToString());
         if (!pawn->graphics) continue;
         AnimationList animations;
         if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn)) animations.emplace_back(respawn);
@@ -753,7 +778,8 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
     }
 }
 
-Routine PlayManager::WaitForTimedSelection(std::string symbol, int selectionTime, TimedSelectionCheck exitCondition,
+Routine PlayManager::WaitForTimedSelection(std::string symbol, int selectionTime,
+                                           TimedSelectionCheck exitCondition,
                                            TimedSelectionExpiration onExpiration, TimedSelectionTick onTick) {
     // Where nobody can choose (no screen, or the screen went away meanwhile)
     // the choice takes its default at once.
@@ -832,7 +858,8 @@ Routine PlayManager::PlayRemoveDeadPawnGraphics(Board& localBoard) {
     if (!updateGraphics) co_return;
     const std::vector<Pawn*> playing = localBoard.playingPawns();
     for (Pawn* pawn : playing)
-        if (!pawn->IsAlive() && ShownGraphics(*pawn)) co_await RemovePawnGraphics(*pawn, " has been destroyed.");
+        if (!pawn->IsAlive() && ShownGraphics(*pawn))
+            co_await RemovePawnGraphics(*pawn, " has been destroyed.");
     const std::vector<Pawn*> finished = localBoard.finishedPawns();
     for (Pawn* pawn : finished)
         if (ShownGraphics(*pawn)) co_await RemovePawnGraphics(*pawn, " has finished.");
@@ -845,7 +872,8 @@ Routine PlayManager::ResetGraphicsTo(Board& localBoard) {
     for (Pawn* pawn : localBoard.playingPawns()) {
         // A robot that could not respawn stays hidden.
         if (!pawn->graphics || pawn->graphics->Object().ActiveSelf() || !pawn->IsAlive()) continue;
-        if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn)) StartRoutine(respawn->AnimateGraphics());
+        if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn))
+            StartRoutine(respawn->AnimateGraphics());
         ActivateGraphics(*pawn);
     }
     for (Pawn* pawn : localBoard.playingPawns()) {
@@ -895,10 +923,12 @@ void PlayManager::SanityCheck_finishedPlayer() {
     };
     for (Pawn* pawn : mainBoard->playingPawns()) {
         const std::unique_ptr<Player>* player = players.get(pawn->uid);
-        if (player && isFinished(player->get())) Log::Error("PlayManager: " + pawn->name + " is playing without a player");
+        if (player && isFinished(player->get()))
+            Log::Error("PlayManager: " + pawn->name + " is playing without a player");
     }
     for (Player* player : finishedPlayers) {
-        if (Board::FindPawn(mainBoard->playingPawns(), player->uid)) Log::Error("PlayManager: " + player->name + " has finsihed but still has a pawn in play ");
+        if (Board::FindPawn(mainBoard->playingPawns(), player->uid))
+            Log::Error("PlayManager: " + player->name + " has finsihed but still has a pawn in play ");
     }
 }
 
@@ -906,7 +936,8 @@ void PlayManager::SanityCheck_board(const Board& localBoard) {
     const std::string map = localBoard.PrintPawnLocationMap();
     const auto occupied = std::count(map.begin(), map.end(), '*');
     const auto& playing = localBoard.playingPawns();
-    const auto alive = std::count_if(playing.begin(), playing.end(), [](const Pawn* pawn) { return pawn->IsAlive(); });
+    const auto alive =
+        std::count_if(playing.begin(), playing.end(), [](const Pawn* pawn) { return pawn->IsAlive(); });
     if (occupied != alive)
         Log::Error("PlayManager: There are " + std::to_string(occupied) + " pawns but " +
                    std::to_string(playing.size()) + " in map");
@@ -914,9 +945,9 @@ void PlayManager::SanityCheck_board(const Board& localBoard) {
         if (!pawn->IsAlive() || !pawn->graphics) continue;
         const glm::vec3 world = pawn->graphics->Object().Position();
         if (Vector(world) != pawn->position)
-            Log::Error("PlayManager: " + pawn->name + " does not align with graphics: " + pawn->position.ToString() +
-                       ", (" + std::to_string(world.x) + ", " + std::to_string(world.y) + ", " +
-                       std::to_string(world.z) + ")");
+            Log::Error("PlayManager: " + pawn->name + " does not align with graphics: " +
+                       pawn->position.ToString() + ", (" + std::to_string(world.x) + ", " +
+                       std::to_string(world.y) + ", " + std::to_string(world.z) + ")");
     }
 }
 

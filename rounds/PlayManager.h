@@ -86,7 +86,8 @@ public:
     // `phase`. nInstructions -1 plays Settings::maxSlotSize registers. A
     // recording `recordPlayer` records the shots; one that plays back replays them.
     Routine WaitForMove(Program pawnInstructions, Board& localBoard, int nInstructions, bool shooting,
-                        bool goShopping, bool endGameCheck, RecordPlayer* recordPlayer, bool checkpointGraphics);
+                        bool goShopping, bool endGameCheck, RecordPlayer* recordPlayer,
+                        bool checkpointGraphics);
     // Plays one register's cards in antenna priority order.
     Routine PlayInstruction(std::vector<PawnMove> playOrderUnsorted, Board& localBoard);
     // The board elements of one register.
@@ -270,7 +271,8 @@ private:
     // A move animation for every shown robot, started and waited for.
     Routine Animate(Board& localBoard);
     // The checkpoints, the end-of-game check and the workshops; true when the game has ended.
-    RoutineOf<bool> PlayReachedTiles(Board& localBoard, bool checkpointGraphics, bool endGameCheck, bool goShopping);
+    RoutineOf<bool> PlayReachedTiles(Board& localBoard, bool checkpointGraphics, bool endGameCheck,
+                                     bool goShopping);
     // Announces and dissolves one robot, then hides it.
     Routine RemovePawnGraphics(Pawn& pawn, const char* ending);
 

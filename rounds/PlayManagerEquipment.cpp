@@ -54,7 +54,8 @@ Routine PlayManager::PlayUseCard(std::shared_ptr<Equipment> equipment, Player& p
     // holds the effect together with the used item.
     const bool applied = equipment->Play(board, *pawn);
     player.ModifyLockedRegister(*pawn);
-    RoundDisplay::Current().DisplayRegisterSlotVisuals(true, GameManager::settings().maxSlotSize - pawn->life);
+    RoundDisplay::Current().DisplayRegisterSlotVisuals(true,
+                                                       GameManager::settings().maxSlotSize - pawn->life);
     SaveGameData(false, false);
 
     Handle<PlayManager> self(this);

@@ -17,7 +17,9 @@ void RecordPlayer::StartPlaying() {
     record = false;
 }
 
-bool RecordPlayer::HasCompleteRecord() const { return N_phaseUpdates >= GameManager::settings().maxSlotSize; }
+bool RecordPlayer::HasCompleteRecord() const {
+    return N_phaseUpdates >= GameManager::settings().maxSlotSize;
+}
 
 void RecordPlayer::Phase(int index) {
     phase = index;

@@ -161,7 +161,9 @@ void TestingPlayManager::ResetRound() {
     StartNextRound_Phase1_StartAi(true);
 }
 
-void TestingPlayManager::PlayRound() { StartNextRound_Phase2_StartPlayer({}); }
+void TestingPlayManager::PlayRound() {
+    StartNextRound_Phase2_StartPlayer({});
+}
 
 Routine TestingPlayManager::GoRiggedShopping(Pawn& pawn) {
     Handle<TestingPlayManager> self(this);

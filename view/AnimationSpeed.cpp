@@ -6,8 +6,12 @@ namespace {
 Settings::AnimationSpeed currentSpeed = Settings::AnimationSpeed::NORMAL;
 }
 
-Settings::AnimationSpeed AnimationSpeed::Current() { return currentSpeed; }
+Settings::AnimationSpeed AnimationSpeed::Current() {
+    return currentSpeed;
+}
 
-void AnimationSpeed::Set(Settings::AnimationSpeed speed) { currentSpeed = speed; }
+void AnimationSpeed::Set(Settings::AnimationSpeed speed) {
+    currentSpeed = speed;
+}
 
 }  // namespace gs

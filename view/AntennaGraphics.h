@@ -30,7 +30,7 @@ public:
     void Setup(float rotationSpeed, float rayTime, float raySpeed, std::vector<const Pawn*> pawns);
     // The same with the robots put in the antenna priority order of `board`.
     void Setup(float rotationSpeed, float rayTime, float raySpeed, const std::vector<Pawn*>& pawns,
-        const Board& board);
+               const Board& board);
     // The robots of the next run.
     const std::vector<const Pawn*>& Pawns() const { return pawns; }
     // The dish's turn about the vertical, in degrees 0..360.

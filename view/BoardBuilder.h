@@ -52,7 +52,7 @@ public:
     static void FindAndDestroy(const std::string& name);
     // A copy of a template at a world pose under `parent`; null (logged) when there is none.
     static SceneObject* InstantiateTransform(const std::string& templateName, const glm::vec3& position,
-        const glm::quat& rotation, SceneObject& parent);
+                                             const glm::quat& rotation, SceneObject& parent);
     // Where the doors of the far edge and of the sides are centred.
     static float HorizontalDoorPosition(const BoardConfig& layout);
     static float VerticalDoorPosition(const BoardConfig& layout);

@@ -10,26 +10,22 @@
 
 namespace gs {
 
-void BoardMainBuilder::BuildBoard()
-{
+void BoardMainBuilder::BuildBoard() {
     std::unique_ptr<BoardConfig> layout = CreateLayout(LAYOUT);
-    if(!layout) {
+    if (!layout) {
         Log::Error("BoardMainBuilder: no layout " + std::string(LAYOUT));
         return;
     }
     BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, true);
 }
 
-Scene* BoardMainBuilder::GetScene() const
-{
+Scene* BoardMainBuilder::GetScene() const {
     SceneRuntime* runtime = SceneRuntime::Current();
     return runtime ? runtime->FindScene(sceneName) : nullptr;
 }
 
-void BoardMainBuilder::SetActiveScene()
-{
-    if(SceneRuntime* runtime = SceneRuntime::Current())
-        runtime->SetActiveScene(sceneName);
+void BoardMainBuilder::SetActiveScene() {
+    if (SceneRuntime* runtime = SceneRuntime::Current()) runtime->SetActiveScene(sceneName);
 }
 
 }  // namespace gs

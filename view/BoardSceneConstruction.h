@@ -33,25 +33,27 @@ public:
     // the scene has no ConfigurationManager, a template is missing or a tile
     // code has no kind (logged; nothing is left half-built).
     static SceneObject* ConfigureBoardGraphics(const BoardConfig& boardConfig, bool createLowerFrame,
-        bool createUpperFrame);
+                                               bool createUpperFrame);
     // Destroys at once the board scene object called `name`, if there is one.
     static void ResetGraphics(const std::string& name);
 
     // A new copy of a template of the current runtime; null (logged) when there is none.
-    static SceneObject* ConditionalInstantiate(const std::string& templateName, SceneObject* parent = nullptr);
+    static SceneObject* ConditionalInstantiate(const std::string& templateName,
+                                               SceneObject* parent = nullptr);
     // A tile object under `parent`, moved by the cell and turned to direction.
     static TileGraphics* InstantiateTileGraphics(const std::string& templateName, Vector position,
-        Vector direction, SceneObject& parent);
+                                                 Vector direction, SceneObject& parent);
     // A wall object under `parent`, on the edge of cell towards offset, turned to direction.
     static WallGraphics* InstantiateWallGraphics(const std::string& templateName, SceneObject& parent,
-        Vector position, Vector offset, Vector direction);
+                                                 Vector position, Vector offset, Vector direction);
     // A laser head on a wall, `offset` sideways from its middle and 0.4 up.
-    static SceneObject* InstantiateWallLaser(const std::string& templateName, SceneObject& wall, float offset);
+    static SceneObject* InstantiateWallLaser(const std::string& templateName, SceneObject& wall,
+                                             float offset);
     // A pusher on a wall.
     static SceneObject* InstantiateWallPusher(const std::string& templateName, SceneObject& wall);
     // A frame piece under `parent` at a world position, turned `rotation` degrees about the vertical.
     static SceneObject* InstantiateWallFrame(const std::string& templateName, const glm::vec3& position,
-        float rotation, SceneObject& parent);
+                                             float rotation, SceneObject& parent);
 
     // The name of a tile object, and of a wall object of the vertical (true) or horizontal grid.
     static std::string TileName(int x, int z);

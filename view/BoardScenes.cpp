@@ -10,24 +10,20 @@
 
 namespace gs {
 
-void BoardScenes::Register(SceneRuntime& runtime)
-{
-    for(const std::string& name : CourseLayoutNames())
+void BoardScenes::Register(SceneRuntime& runtime) {
+    for (const std::string& name : CourseLayoutNames())
         runtime.RegisterScene(name, [name](Scene&) { BuildCourse(name); });
 }
 
-void BoardScenes::BuildCourse(const std::string& layoutName)
-{
+void BoardScenes::BuildCourse(const std::string& layoutName) {
     SceneRuntime* runtime = SceneRuntime::Current();
-    if(!runtime)
-        return;
+    if (!runtime) return;
     // The plain tiles' turns come from the shared generators: run them from a
     // seed of the course's own, then let them go on from where they would have been.
     const uint64_t resumeInt = static_cast<uint64_t>(Utility::Random(0, INT_MAX));
     const uint64_t resumeFloat = static_cast<uint64_t>(Utility::Random(0.0f, 1.0f) * float(INT_MAX));
     uint64_t seed = 1469598103934665603ull;
-    for(unsigned char c : layoutName)
-        seed = (seed ^ c) * 1099511628211ull;
+    for (unsigned char c : layoutName) seed = (seed ^ c) * 1099511628211ull;
     Utility::SeedSharedGenerators(seed, seed + 1);
 
     SceneObject& tools = runtime->CreateObject(layoutName + "_Tools");

@@ -30,17 +30,14 @@ namespace gs {
 namespace {
 
 template <class T>
-void AddTo(SceneRuntime& runtime, const char* name)
-{
-    if(SceneObject* object = runtime.FindTemplate(name))
-        if(!object->GetComponent<T>())
-            object->AddComponent<T>();
+void AddTo(SceneRuntime& runtime, const char* name) {
+    if (SceneObject* object = runtime.FindTemplate(name))
+        if (!object->GetComponent<T>()) object->AddComponent<T>();
 }
 
 // The glowing material of the shots, which adds its light to what lies behind;
 // the lines and particles bring their own colours.
-const std::shared_ptr<Material>& ShotGlow()
-{
+const std::shared_ptr<Material>& ShotGlow() {
     static const std::shared_ptr<Material> material = [] {
         auto glow = std::make_shared<Material>(Shader::Line(), "ShotGlow");
         glow->SetBlendMode(Material::BlendMode::ADDITIVE);
@@ -52,8 +49,7 @@ const std::shared_ptr<Material>& ShotGlow()
 
 // A beam line from the object's origin straight ahead, longer than any board:
 // the shot moves its end to whatever it meets.
-void AddBeam(SceneObject& object, float startWidth, float endWidth, const glm::vec4& color)
-{
+void AddBeam(SceneObject& object, float startWidth, float endWidth, const glm::vec4& color) {
     LineRenderer& line = object.AddComponent<LineRendererComponent>().line;
     line.positions = {glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, BoardTemplates::BEAM_LENGTH)};
     line.useWorldSpace = false;
@@ -65,8 +61,7 @@ void AddBeam(SceneObject& object, float startWidth, float endWidth, const glm::v
 }
 
 // A short spray of hot sparks that dies out on its own.
-void Burst(SceneRuntime& runtime)
-{
+void Burst(SceneRuntime& runtime) {
     SceneObject& root = runtime.CreateTemplate(BoardTemplates::LASER_EXPLOSION);
     root.AddComponent<Explosion>();
     // The burst is copied unturned; its sparks spray up and out from the point
@@ -88,10 +83,11 @@ void Burst(SceneRuntime& runtime)
     system.material = ShotGlow();
 }
 
-void ShotTemplates(SceneRuntime& runtime)
-{
-    AddBeam(runtime.CreateTemplate(BoardTemplates::LASER_BEAM_GLOW), 0.09f, 0.09f, {1.0f, 0.12f, 0.06f, 0.8f});
-    AddBeam(runtime.CreateTemplate(BoardTemplates::LASER_BEAM_CORE), 0.025f, 0.025f, {1.0f, 0.9f, 0.8f, 1.0f});
+void ShotTemplates(SceneRuntime& runtime) {
+    AddBeam(runtime.CreateTemplate(BoardTemplates::LASER_BEAM_GLOW), 0.09f, 0.09f,
+            {1.0f, 0.12f, 0.06f, 0.8f});
+    AddBeam(runtime.CreateTemplate(BoardTemplates::LASER_BEAM_CORE), 0.025f, 0.025f,
+            {1.0f, 0.9f, 0.8f, 1.0f});
     Burst(runtime);
 
     Laser& single = runtime.CreateTemplate(BoardTemplates::LASER1).AddComponent<Laser>();
@@ -116,13 +112,13 @@ void ShotTemplates(SceneRuntime& runtime)
 
 }  // namespace
 
-void BoardTemplates::Register(SceneRuntime& runtime)
-{
+void BoardTemplates::Register(SceneRuntime& runtime) {
     BoardAssets::RegisterTemplates(runtime);
-    for(const char* tile : {BoardAssets::PLAIN_TILE, BoardAssets::SHOP_TILE, BoardAssets::ONE_BELT_TILE,
-            BoardAssets::ONE_BELT_RIGHT_TILE, BoardAssets::ONE_BELT_LEFT_TILE, BoardAssets::TWO_BELT_TILE,
-            BoardAssets::TWO_BELT_RIGHT_TILE, BoardAssets::TWO_BELT_LEFT_TILE, BoardAssets::PIT_TILE,
-            BoardAssets::VOID_TILE, BoardAssets::GEAR_LEFT_TILE, BoardAssets::GEAR_RIGHT_TILE})
+    for (const char* tile :
+         {BoardAssets::PLAIN_TILE, BoardAssets::SHOP_TILE, BoardAssets::ONE_BELT_TILE,
+          BoardAssets::ONE_BELT_RIGHT_TILE, BoardAssets::ONE_BELT_LEFT_TILE, BoardAssets::TWO_BELT_TILE,
+          BoardAssets::TWO_BELT_RIGHT_TILE, BoardAssets::TWO_BELT_LEFT_TILE, BoardAssets::PIT_TILE,
+          BoardAssets::VOID_TILE, BoardAssets::GEAR_LEFT_TILE, BoardAssets::GEAR_RIGHT_TILE})
         AddTo<TileGraphics>(runtime, tile);
     // The plain tile's floor texture is one picture, not a sheet of cells.
     AddTo<ChangeUVCoord>(runtime, BoardAssets::PLAIN_TILE);
@@ -133,7 +129,7 @@ void BoardTemplates::Register(SceneRuntime& runtime)
     AddTo<FlagPoleGraphics>(runtime, BoardAssets::CHECKPOINT_FLAG_POLE);
     AddTo<AntennaGraphics>(runtime, BoardAssets::ANTENNA_TOWER);
     AddTo<OffBoardTrigger>(runtime, BoardAssets::BOARD_COLLIDER);
-    for(int model = 0; model < BoardAssets::PAWN_MODEL_COUNT; ++model)
+    for (int model = 0; model < BoardAssets::PAWN_MODEL_COUNT; ++model)
         AddTo<PawnGraphics>(runtime, (BoardAssets::PAWN_GRAPHICS + std::to_string(model)).c_str());
     ShotTemplates(runtime);
 }

@@ -9,11 +9,9 @@
 
 namespace gs {
 
-void ChangeUVCoord::SetUVCoordinates(const glm::vec2& offset, const glm::vec2& tiling)
-{
+void ChangeUVCoord::SetUVCoordinates(const glm::vec2& offset, const glm::vec2& tiling) {
     MeshFilter* filter = Object().GetComponent<MeshFilter>();
-    if(!filter || !filter->SharedMesh())
-        return;
+    if (!filter || !filter->SharedMesh()) return;
     auto mesh = std::make_shared<Mesh>(*filter->SharedMesh());
     std::vector<glm::vec2> uvs(mesh->VertexCount(), glm::vec2(0.0f));
     const glm::vec2 corners[4] = {
@@ -22,8 +20,7 @@ void ChangeUVCoord::SetUVCoordinates(const glm::vec2& offset, const glm::vec2& t
         offset,
         {offset.x, offset.y + tiling.y},
     };
-    for(size_t i = 0; i < uvs.size() && i < 4; ++i)
-        uvs[i] = corners[i];
+    for (size_t i = 0; i < uvs.size() && i < 4; ++i) uvs[i] = corners[i];
     mesh->SetUVs(std::move(uvs));
     filter->SetSharedMesh(std::move(mesh));
 }

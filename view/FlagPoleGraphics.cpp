@@ -4,8 +4,7 @@
 
 namespace gs {
 
-void FlagPoleGraphics::SetFlagTextureByIndex(int index)
-{
+void FlagPoleGraphics::SetFlagTextureByIndex(int index) {
     flagIndex = index;
     BoardAssets::SetFlagIndex(Object(), index);
 }

@@ -38,15 +38,15 @@ std::optional<std::vector<ShortAnimation*>> Graphics::Shoot(const Weapon& weapon
     }
     std::vector<SceneObject*> muzzles;
     switch (weapon.direction) {
-    case Weapon::Direction::BACK:
-        muzzles = Muzzles<ShotBackStartLocation>(Object(), BoardAssets::SHOT_BACK);
-        break;
-    case Weapon::Direction::FORWARD:
-        muzzles = Muzzles<ShotForwardStartLocation>(Object(), BoardAssets::SHOT_FORWARD);
-        break;
-    default:
-        Log::Error("Graphics: No shot locations found");
-        return std::nullopt;
+        case Weapon::Direction::BACK:
+            muzzles = Muzzles<ShotBackStartLocation>(Object(), BoardAssets::SHOT_BACK);
+            break;
+        case Weapon::Direction::FORWARD:
+            muzzles = Muzzles<ShotForwardStartLocation>(Object(), BoardAssets::SHOT_FORWARD);
+            break;
+        default:
+            Log::Error("Graphics: No shot locations found");
+            return std::nullopt;
     }
     std::vector<ShortAnimation*> shots;
     if (muzzles.empty()) {
@@ -58,7 +58,8 @@ std::optional<std::vector<ShortAnimation*>> Graphics::Shoot(const Weapon& weapon
         if (ShortAnimation* shot = copy.GetComponent<ShortAnimation>()) {
             shots.push_back(shot);
         } else {
-            Log::Error("Graphics: shot template " + std::string(weapon.GetShotPrefab()) + " has no animation");
+            Log::Error("Graphics: shot template " + std::string(weapon.GetShotPrefab()) +
+                       " has no animation");
             runtime.Destroy(copy);
         }
     }

@@ -2,17 +2,13 @@
 
 namespace gs {
 
-SceneObject* LaserTurret::LaserSight()
-{
-    if(!laserSight)
-        laserSight = Object().FindChild(SIGHT);
+SceneObject* LaserTurret::LaserSight() {
+    if (!laserSight) laserSight = Object().FindChild(SIGHT);
     return laserSight.Get();
 }
 
-void LaserTurret::ShowSight(bool show)
-{
-    if(SceneObject* sight = LaserSight())
-        sight->SetActive(show);
+void LaserTurret::ShowSight(bool show) {
+    if (SceneObject* sight = LaserSight()) sight->SetActive(show);
 }
 
 }  // namespace gs

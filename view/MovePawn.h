@@ -28,7 +28,8 @@ public:
     MovePawn(const MovePawn& other) : CopyableComponent(other) {}
 
     // Prepares a move from the model's current world pose to the robot's board pose.
-    void UpdateTo(const Pawn& pawn, Handle<PawnGraphics> body, std::string animationName, std::string soundKey);
+    void UpdateTo(const Pawn& pawn, Handle<PawnGraphics> body, std::string animationName,
+                  std::string soundKey);
 
     // True while the walk pose named by the animation name is raised.
     bool IsWalking() const { return walking; }

@@ -35,7 +35,8 @@ Handle<ParticleSystemComponent> CopyEffect(SceneObject& model, const char* name)
     SceneRuntime& runtime = model.Runtime();
     const SceneObject* effect = runtime.FindTemplate(name);
     if (!effect) return {};
-    ParticleSystemComponent* system = runtime.Instantiate(*effect, &model).GetComponentInChildren<ParticleSystemComponent>(true);
+    ParticleSystemComponent* system =
+        runtime.Instantiate(*effect, &model).GetComponentInChildren<ParticleSystemComponent>(true);
     if (system) system->system.Stop(true);
     return system;
 }
@@ -57,7 +58,8 @@ uint8_t Channel(float value) {
 
 }  // namespace
 
-PawnGraphics::PawnGraphics(const PawnGraphics& other) : CopyableComponent(other), materials(other.materials) {}
+PawnGraphics::PawnGraphics(const PawnGraphics& other)
+    : CopyableComponent(other), materials(other.materials) {}
 
 void PawnGraphics::Awake() {
     SceneObject& model = Object();
@@ -85,7 +87,9 @@ void PawnGraphics::Awake() {
     previousPosition = model.Position();
 }
 
-void PawnGraphics::Update() { previousPosition = Object().Position(); }
+void PawnGraphics::Update() {
+    previousPosition = Object().Position();
+}
 
 glm::vec3 PawnGraphics::velocity() const {
     const float frameTime = Clock::Current().DeltaTime();
@@ -104,16 +108,22 @@ void PawnGraphics::Teleport(const Pawn& pawn) {
     Object().SetLocalRotation(pawn.orientation.AsRotationY());
 }
 
-std::string PawnGraphics::MoveSoundKey() const { return Object().Name() + "_move"; }
+std::string PawnGraphics::MoveSoundKey() const {
+    return Object().Name() + "_move";
+}
 
 gs::KillPawn* PawnGraphics::KillPawn() {
     ViewSounds::StopRepeated(MoveSoundKey());
     return kill.Get();
 }
 
-void PawnGraphics::PlayAudioCheckpoint() { ViewSounds::PlayOneShot(Object(), ViewSounds::Effect::CHECKPOINT, 1.0f); }
+void PawnGraphics::PlayAudioCheckpoint() {
+    ViewSounds::PlayOneShot(Object(), ViewSounds::Effect::CHECKPOINT, 1.0f);
+}
 
-void PawnGraphics::PlayAudioWorkshop() { ViewSounds::PlayOneShot(Object(), ViewSounds::Effect::WORKSHOP, 1.0f); }
+void PawnGraphics::PlayAudioWorkshop() {
+    ViewSounds::PlayOneShot(Object(), ViewSounds::Effect::WORKSHOP, 1.0f);
+}
 
 gs::RespawnPawn* PawnGraphics::RespawnPawn(const Pawn& pawn) {
     kinematic = true;
@@ -123,7 +133,9 @@ gs::RespawnPawn* PawnGraphics::RespawnPawn(const Pawn& pawn) {
     return respawn.Get();
 }
 
-void PawnGraphics::DeActivate() { Object().SetActive(false); }
+void PawnGraphics::DeActivate() {
+    Object().SetActive(false);
+}
 
 void PawnGraphics::SetColor(uint32_t color) {
     if (!renderer) return;
@@ -142,7 +154,8 @@ void PawnGraphics::SetDamageLevel(int life) {
     if (settings.lowQualityGraphics) return;
     if (electricalSparks) {
         if (life < settings.startLife) {
-            electricalSparks->system.emissionRate = static_cast<float>(std::min((settings.startLife - life) * 5, 30));
+            electricalSparks->system.emissionRate =
+                static_cast<float>(std::min((settings.startLife - life) * 5, 30));
             electricalSparks->system.Play();
         } else {
             electricalSparks->system.Stop();

@@ -7,21 +7,18 @@ namespace gs {
 
 Handle<PrefabManager> PrefabManager::instance;
 
-PrefabManager::PrefabManager()
-{
+PrefabManager::PrefabManager() {
     materials.beltRubber1 = BoardAssets::BeltRubber(1);
     materials.beltRubber2 = BoardAssets::BeltRubber(2);
 }
 
-void PrefabManager::Awake()
-{
+void PrefabManager::Awake() {
     instance = this;
 }
 
-PrefabManager* PrefabManager::Instance()
-{
-    if(!instance)
-        if(SceneRuntime* runtime = SceneRuntime::Current())
+PrefabManager* PrefabManager::Instance() {
+    if (!instance)
+        if (SceneRuntime* runtime = SceneRuntime::Current())
             instance = runtime->FindComponent<PrefabManager>();
     return instance.Get();
 }

@@ -66,7 +66,8 @@ public:
     virtual void UpdatePawnInfo(const Pawn& pawn, bool withDamageIndicator);
     // Shows a symbol ("InfoFlag", "InfoShop") over the robot's badge in `color`,
     // shrinking away over `time` seconds; ends when it has gone.
-    virtual Routine DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time, uint32_t color);
+    virtual Routine DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time,
+                                      uint32_t color);
 
     // --- Programming step ---
     // Starts the current human's programming step; `tick` receives the remaining
@@ -107,7 +108,8 @@ public:
     virtual void DisplayDroppedFromCloud(const std::string& text, bool endGame);
     // The classic result screen; with `observe` it can be closed to watch on.
     virtual void DisplayClassicGameEndMenu(const std::vector<Player*>& players,
-                                           const std::vector<ClassicStats::CourseEntry>& entries, bool observe);
+                                           const std::vector<ClassicStats::CourseEntry>& entries,
+                                           bool observe);
     // Enables or disables the in-game menu.
     virtual void InGameMenuActive(bool active);
 
@@ -129,7 +131,8 @@ public:
     virtual void AbortSpawnSelection();
     // The workshop window for the player (workshop index -1 for none); the
     // purchase goes to Player::Shopping. True while the window is open.
-    virtual void StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player& player, int shopIndex);
+    virtual void StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player& player,
+                               int shopIndex);
     virtual bool ShoppingInProgress() const;
     virtual void ExitShopping();
 };

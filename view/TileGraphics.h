@@ -134,9 +134,9 @@ private:
     static glm::vec3 OnCanvas(const glm::vec3& at);
     // Replaces `current` by a symbol of template `name` unless it already is one; then colours it.
     static void SetMarker(std::optional<Marker>& current, const char* name, std::optional<uint32_t> color,
-        const glm::vec3& offset, const glm::quat& orientation);
+                          const glm::vec3& offset, const glm::quat& orientation);
     void SetPlayerMarker(const Player& player, MarkerType type, const char* name, uint32_t fallbackColor,
-        bool useFallbackColor);
+                         bool useFallbackColor);
     void BeltMarker(const char* name, const glm::vec3& offset, const glm::quat& orientation);
     // Lays the players' markers out side by side for one to six of them.
     void ArrangeMarkers();

@@ -44,6 +44,8 @@ ViewSounds::ScopedRepeat::ScopedRepeat(SceneObject& object, Effect effect, std::
     PlayRepeatedly(object, effect, this->key, pauseTime, volume);
 }
 
-ViewSounds::ScopedRepeat::~ScopedRepeat() { StopRepeated(key); }
+ViewSounds::ScopedRepeat::~ScopedRepeat() {
+    StopRepeated(key);
+}
 
 }  // namespace gs

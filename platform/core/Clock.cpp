@@ -13,7 +13,9 @@ RealClock& DefaultClock() {
 }
 }  // namespace
 
-Clock& Clock::Current() { return currentClock ? *currentClock : DefaultClock(); }
+Clock& Clock::Current() {
+    return currentClock ? *currentClock : DefaultClock();
+}
 
 Clock* Clock::Install(Clock* clock) {
     Clock* previous = currentClock ? currentClock : &DefaultClock();

@@ -38,16 +38,25 @@ void ClaimMainThreadIfUnset(LogState& s) {
 
 const char* Log::LevelName(Level level) {
     switch (level) {
-        case Level::INFO: return "info";
-        case Level::WARNING: return "warning";
-        case Level::ERROR: return "error";
+        case Level::INFO:
+            return "info";
+        case Level::WARNING:
+            return "warning";
+        case Level::ERROR:
+            return "error";
     }
     return "?";
 }
 
-void Log::Info(std::string_view text) { Write(Level::INFO, text); }
-void Log::Warning(std::string_view text) { Write(Level::WARNING, text); }
-void Log::Error(std::string_view text) { Write(Level::ERROR, text); }
+void Log::Info(std::string_view text) {
+    Write(Level::INFO, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(Level::WARNING, text);
+}
+void Log::Error(std::string_view text) {
+    Write(Level::ERROR, text);
+}
 
 void Log::Write(Level level, std::string_view text) {
     LogState& s = State();
@@ -115,6 +124,8 @@ bool Log::IsMainThread() {
     return std::this_thread::get_id() == s.mainThread;
 }
 
-bool Log::SetEcho(bool on) { return State().echo.exchange(on); }
+bool Log::SetEcho(bool on) {
+    return State().echo.exchange(on);
+}
 
 }  // namespace gs

@@ -27,10 +27,12 @@ public:
     void clear() { entries.clear(); }
 
     iterator find(const Key& key) {
-        return std::find_if(entries.begin(), entries.end(), [&](const value_type& e) { return e.first == key; });
+        return std::find_if(entries.begin(), entries.end(),
+                            [&](const value_type& e) { return e.first == key; });
     }
     const_iterator find(const Key& key) const {
-        return std::find_if(entries.begin(), entries.end(), [&](const value_type& e) { return e.first == key; });
+        return std::find_if(entries.begin(), entries.end(),
+                            [&](const value_type& e) { return e.first == key; });
     }
     bool contains(const Key& key) const { return find(key) != entries.end(); }
     // The keys in their order.

@@ -18,7 +18,8 @@ std::string Url::Escape(std::string_view text) {
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
         bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                          (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' || byte == '~';
+                          (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' ||
+                          byte == '~';
         if (unreserved) {
             out.push_back(c);
         } else if (byte == ' ') {
@@ -60,6 +61,8 @@ bool Url::Open(std::string_view link) {
     return opener ? opener(link) : OpenWithDesktop(link);
 }
 
-void Url::SetOpener(Opener opener) { CurrentOpener() = std::move(opener); }
+void Url::SetOpener(Opener opener) {
+    CurrentOpener() = std::move(opener);
+}
 
 }  // namespace gs

@@ -14,9 +14,11 @@ std::optional<std::filesystem::path> chosenFolder;
 
 std::filesystem::path DataFolder::DefaultPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "gearsprint";
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "gearsprint";
     const char* home = std::getenv("HOME");
-    std::filesystem::path base = home && *home ? std::filesystem::path(home) : std::filesystem::current_path();
+    std::filesystem::path base =
+        home && *home ? std::filesystem::path(home) : std::filesystem::current_path();
     return base / ".local" / "share" / "gearsprint";
 }
 

@@ -20,12 +20,15 @@ constexpr float kBoxRight = 0.92f;
 constexpr float kBoxBottom = -0.06f;
 constexpr float kBoxTop = 0.80f;
 
-Polygon Rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+Polygon Rect(float x0, float y0, float x1, float y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
 
 // A thick upward chevron with its outer tip at (50, top).
 Polygon Chevron(float top, float height, float thickness) {
-    return {{10, top - height}, {50, top}, {90, top - height},
-            {90, top - height - thickness}, {50, top - thickness}, {10, top - height - thickness}};
+    return {{10, top - height},    {50, top},
+            {90, top - height},    {90, top - height - thickness},
+            {50, top - thickness}, {10, top - height - thickness}};
 }
 
 // A ring segment around a centre from one angle to another (degrees, counter-clockwise).
@@ -46,8 +49,10 @@ Polygon Arc(glm::vec2 centre, float inner, float outer, float from, float to) {
 Shape Mirrored(Shape shape, bool horizontal) {
     for (Polygon& polygon : shape) {
         for (glm::vec2& point : polygon) {
-            if (horizontal) point.x = 100.0f - point.x;
-            else point.y = 100.0f - point.y;
+            if (horizontal)
+                point.x = 100.0f - point.x;
+            else
+                point.y = 100.0f - point.y;
         }
     }
     return shape;
@@ -88,10 +93,17 @@ std::array<Shape, 7> BuildShapes() {
     const Shape forward2{Chevron(100, 34, 22), Chevron(62, 34, 22)};
     const Shape forward3{Chevron(100, 30, 18), Chevron(70, 30, 18), Chevron(40, 30, 18)};
     const Shape leftTurn{Rect(60, 0, 82, 51), Arc({42, 50}, 18, 40, 0, 90), {{44, 52}, {44, 106}, {6, 79}}};
-    const Shape uTurn{Rect(62, 0, 84, 56), Arc({50, 55}, 12, 34, 0, 180), Rect(16, 33, 38, 56),
+    const Shape uTurn{Rect(62, 0, 84, 56),
+                      Arc({50, 55}, 12, 34, 0, 180),
+                      Rect(16, 33, 38, 56),
                       {{2, 34}, {52, 34}, {27, 0}}};
-    return {Fitted(Mirrored(forward, false)), Fitted(forward), Fitted(forward2), Fitted(forward3),
-            Fitted(leftTurn), Fitted(Mirrored(leftTurn, true)), Fitted(uTurn)};
+    return {Fitted(Mirrored(forward, false)),
+            Fitted(forward),
+            Fitted(forward2),
+            Fitted(forward3),
+            Fitted(leftTurn),
+            Fitted(Mirrored(leftTurn, true)),
+            Fitted(uTurn)};
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ FontFace::~FontFace() {
     if (face) FT_Done_Face(face);
 }
 
-bool FontFace::HasGlyph(char32_t codePoint) const { return GlyphIndex(codePoint) != 0; }
+bool FontFace::HasGlyph(char32_t codePoint) const {
+    return GlyphIndex(codePoint) != 0;
+}
 
 std::uint32_t FontFace::GlyphIndex(char32_t codePoint) const {
     hb_codepoint_t glyph = 0;

@@ -14,7 +14,9 @@ constexpr int kGutter = 1;
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int width, int height, int maxHeight)
-    : width(std::max(width, 16)), height(std::max(height, 16)), maxHeight(std::max(maxHeight, height)),
+    : width(std::max(width, 16)),
+      height(std::max(height, 16)),
+      maxHeight(std::max(maxHeight, height)),
       pixels(std::size_t(this->width) * this->height, 0) {
     MarkDirty(0, 0, this->width, this->height);
 }

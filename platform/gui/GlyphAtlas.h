@@ -76,9 +76,7 @@ private:
         int x = 0;
     };
 
-    static std::uint64_t KeyOf(GlyphKey key) {
-        return (std::uint64_t(key.slot) << 32) | key.glyph;
-    }
+    static std::uint64_t KeyOf(GlyphKey key) { return (std::uint64_t(key.slot) << 32) | key.glyph; }
     bool Place(int w, int h, int& x, int& y);
     void MarkDirty(int x0, int y0, int x1, int y1);
 

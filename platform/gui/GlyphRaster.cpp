@@ -10,8 +10,12 @@ namespace {
 
 constexpr float kFar = 1e20f;
 
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int CeilDiv(int a, int b) {
+    return -FloorDiv(-a, b);
+}
 
 // One-dimensional squared distance transform of a sampled function: the lower
 // envelope of the parabolas rooted at every sample.
@@ -129,8 +133,9 @@ GlyphBitmap GlyphRaster::Render(FT_Library library, FT_Outline& outline) {
         for (int i = 0; i < result.width; ++i) {
             const int hx = i * s + c;
             const int hy = j * s + c;
-            const float d = (signedAt(hx - 1, hy - 1) + signedAt(hx, hy - 1) + signedAt(hx - 1, hy) +
-                             signedAt(hx, hy)) * 0.25f / float(s);
+            const float d =
+                (signedAt(hx - 1, hy - 1) + signedAt(hx, hy - 1) + signedAt(hx - 1, hy) + signedAt(hx, hy)) *
+                0.25f / float(s);
             const float value = 128.0f + d * 127.0f / float(spread);
             result.pixels[std::size_t(j) * result.width + i] =
                 std::uint8_t(std::clamp(std::lround(value), 0L, 255L));

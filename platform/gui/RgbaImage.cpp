@@ -10,14 +10,17 @@
 namespace gs {
 
 RgbaImage::RgbaImage(int width, int height, std::uint32_t color)
-    : width(std::max(width, 0)), height(std::max(height, 0)), bytes(std::size_t(this->width) * this->height * 4) {
+    : width(std::max(width, 0)),
+      height(std::max(height, 0)),
+      bytes(std::size_t(this->width) * this->height * 4) {
     Fill(color);
 }
 
 std::uint32_t RgbaImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     const std::uint8_t* p = &bytes[(std::size_t(y) * width + x) * 4];
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 void RgbaImage::Set(int x, int y, std::uint32_t color) {

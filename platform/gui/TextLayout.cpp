@@ -104,8 +104,8 @@ public:
             shaped.clear();
             if (slot == FontSlot::ARROW) {
                 for (std::size_t k = i; k < j; ++k) {
-                    shaped.push_back({ArrowFont::GlyphIndex(codePoints[k]), std::uint32_t(k), ArrowFont::advance,
-                                      0.0f, 0.0f});
+                    shaped.push_back({ArrowFont::GlyphIndex(codePoints[k]), std::uint32_t(k),
+                                      ArrowFont::advance, 0.0f, 0.0f});
                 }
             } else {
                 fonts.Face(slot)->Shape(codePoints, i, j - i, shaped);
@@ -211,13 +211,15 @@ public:
         ellipsis.character = line.items.empty() ? 0 : line.items.back().item.character;
         std::size_t keep = 0;
         while (keep < line.items.size() &&
-               line.items[keep].pen + line.items[keep].item.advance + ellipsis.advance <= line.right + kSlack) {
+               line.items[keep].pen + line.items[keep].item.advance + ellipsis.advance <=
+                   line.right + kSlack) {
             ++keep;
         }
         line.items.resize(keep);
         while (!line.items.empty() && line.items.back().item.space) line.items.pop_back();
         float pen = line.start;
-        if (!line.items.empty()) pen = line.items.back().pen + line.items.back().item.advance + line.items.back().item.spacing;
+        if (!line.items.empty())
+            pen = line.items.back().pen + line.items.back().item.advance + line.items.back().item.spacing;
         line.items.push_back({ellipsis, pen});
         Reink(line);
         return true;
@@ -282,7 +284,8 @@ TextLayout TextLayout::Build(const FontLibrary& fonts, GlyphAtlas* atlas, std::s
     layout.textHeight = heightOf(shown);
 
     float top = height;
-    if (settings.verticalAlignment == VerticalAlignment::MIDDLE) top = height - (height - layout.textHeight) * 0.5f;
+    if (settings.verticalAlignment == VerticalAlignment::MIDDLE)
+        top = height - (height - layout.textHeight) * 0.5f;
     if (settings.verticalAlignment == VerticalAlignment::BOTTOM) top = layout.textHeight;
 
     const float pixelsPerTexel = size / float(GlyphRaster::emPixels);

@@ -34,7 +34,8 @@ void TextRenderer::Draw(const TextLayout& layout, const GlyphAtlas& atlas, RgbaI
                         const TextOutline& outline) {
     if (outline.width > 0.0f) {
         for (const GlyphQuad& quad : layout.Quads()) {
-            const float width = std::min(outline.width, float(GlyphRaster::spread) * quad.pixelsPerTexel - 0.5f);
+            const float width =
+                std::min(outline.width, float(GlyphRaster::spread) * quad.pixelsPerTexel - 0.5f);
             DrawQuad(quad, image, x, y, [&](int px, int py, float sx, float sy) {
                 const float d = DistanceAt(atlas, quad, sx, sy);
                 image.Blend(px, py, outline.color, std::clamp(d + width + 0.5f, 0.0f, 1.0f));

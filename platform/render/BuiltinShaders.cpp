@@ -136,42 +136,41 @@ void main()
 }
 )";
 
-Property ColorProperty()
-{
+Property ColorProperty() {
     return {"_Color", Type::VECTOR, 0.0f, glm::vec4(1.0f), Shader::TextureDefault::WHITE};
 }
 
-Property MainTexProperty()
-{
+Property MainTexProperty() {
     return {"_MainTex", Type::TEXTURE, 0.0f, glm::vec4(0.0f), Shader::TextureDefault::WHITE};
 }
 
-Property CutoffProperty()
-{
+Property CutoffProperty() {
     return {"_cutoff", Type::FLOAT, 0.0f, glm::vec4(0.0f), Shader::TextureDefault::WHITE};
 }
 
 }  // namespace
 
-std::shared_ptr<Shader> Shader::Standard()
-{
-    static auto shader = std::make_shared<Shader>("Standard", commonVertex, standardFragment,
-        std::vector<Property>{ColorProperty(), MainTexProperty(), CutoffProperty(),
-            {"_BumpMap", Type::TEXTURE, 0.0f, glm::vec4(0.0f), TextureDefault::BUMP}});
+std::shared_ptr<Shader> Shader::Standard() {
+    static auto shader = std::make_shared<Shader>(
+        "Standard", commonVertex, standardFragment,
+        std::vector<Property>{ColorProperty(),
+                              MainTexProperty(),
+                              CutoffProperty(),
+                              {"_BumpMap", Type::TEXTURE, 0.0f, glm::vec4(0.0f), TextureDefault::BUMP}});
     return shader;
 }
 
-std::shared_ptr<Shader> Shader::Unlit()
-{
-    static auto shader = std::make_shared<Shader>("Unlit", commonVertex, unlitFragment,
-        std::vector<Property>{ColorProperty(), MainTexProperty(), CutoffProperty()});
+std::shared_ptr<Shader> Shader::Unlit() {
+    static auto shader =
+        std::make_shared<Shader>("Unlit", commonVertex, unlitFragment,
+                                 std::vector<Property>{ColorProperty(), MainTexProperty(), CutoffProperty()});
     return shader;
 }
 
-std::shared_ptr<Shader> Shader::Line()
-{
-    static auto shader = std::make_shared<Shader>("Line", commonVertex, lineFragment,
-        std::vector<Property>{ColorProperty(), MainTexProperty(), CutoffProperty()});
+std::shared_ptr<Shader> Shader::Line() {
+    static auto shader =
+        std::make_shared<Shader>("Line", commonVertex, lineFragment,
+                                 std::vector<Property>{ColorProperty(), MainTexProperty(), CutoffProperty()});
     return shader;
 }
 

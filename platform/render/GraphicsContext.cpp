@@ -16,14 +16,13 @@ GraphicsContext* current = nullptr;
 uint64_t generation = 0;
 
 // SDL video and the GL driver are loaded once per process (see the class comment).
-bool LoadVideoOnce()
-{
+bool LoadVideoOnce() {
     static bool loaded = [] {
-        if(SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::Error(std::string("GraphicsContext: cannot start SDL video: ") + SDL_GetError());
             return false;
         }
-        if(SDL_GL_LoadLibrary(nullptr) != 0) {
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
             Log::Error(std::string("GraphicsContext: cannot load the GL driver: ") + SDL_GetError());
             return false;
         }
@@ -34,18 +33,17 @@ bool LoadVideoOnce()
 
 }  // namespace
 
-std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options)
-{
-    if(current) {
+std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options) {
+    if (current) {
         Log::Error("GraphicsContext: a graphics context exists already");
         return nullptr;
     }
-    if(options.width <= 0 || options.height <= 0) {
-        Log::Error("GraphicsContext: bad screen size " + std::to_string(options.width) + "x" + std::to_string(options.height));
+    if (options.width <= 0 || options.height <= 0) {
+        Log::Error("GraphicsContext: bad screen size " + std::to_string(options.width) + "x" +
+                   std::to_string(options.height));
         return nullptr;
     }
-    if(!LoadVideoOnce())
-        return nullptr;
+    if (!LoadVideoOnce()) return nullptr;
 
     std::unique_ptr<GraphicsContext> result(new GraphicsContext);
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -62,7 +60,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options)
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL;
-    if(result->offscreen || !options.visible)
+    if (result->offscreen || !options.visible)
         flags |= SDL_WINDOW_HIDDEN;
     else
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -71,22 +69,21 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options)
     int windowWidth = result->offscreen ? 16 : options.width;
     int windowHeight = result->offscreen ? 16 : options.height;
     result->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        windowWidth, windowHeight, flags);
-    if(!result->window) {
+                                      windowWidth, windowHeight, flags);
+    if (!result->window) {
         Log::Error(std::string("GraphicsContext: cannot create the window: ") + SDL_GetError());
         return nullptr;
     }
     result->context = SDL_GL_CreateContext(result->window);
-    if(!result->context) {
+    if (!result->context) {
         Log::Error(std::string("GraphicsContext: cannot create a GLES 3.0 context: ") + SDL_GetError());
         return nullptr;
     }
-    if(!result->offscreen)
-        SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    if (!result->offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
     ++generation;
     current = result.get();
-    if(result->offscreen && !result->MakeScreenFramebuffer(options.width, options.height)) {
+    if (result->offscreen && !result->MakeScreenFramebuffer(options.width, options.height)) {
         Log::Error("GraphicsContext: cannot create the offscreen screen framebuffer");
         return nullptr;
     }
@@ -95,71 +92,58 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options)
     return result;
 }
 
-GraphicsContext::~GraphicsContext()
-{
-    if(current == this) {
+GraphicsContext::~GraphicsContext() {
+    if (current == this) {
         DeleteScreenFramebuffer();
         current = nullptr;
     }
-    if(context)
-        SDL_GL_DeleteContext(context);
-    if(window)
-        SDL_DestroyWindow(window);
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
 }
 
-GraphicsContext* GraphicsContext::Current()
-{
+GraphicsContext* GraphicsContext::Current() {
     return current;
 }
 
-uint64_t GraphicsContext::Generation()
-{
+uint64_t GraphicsContext::Generation() {
     return generation;
 }
 
-glm::ivec2 GraphicsContext::Size() const
-{
-    if(offscreen)
-        return offscreenSize;
+glm::ivec2 GraphicsContext::Size() const {
+    if (offscreen) return offscreenSize;
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
     return {width, height};
 }
 
-void GraphicsContext::SetSize(int width, int height)
-{
-    if(width <= 0 || height <= 0) {
-        Log::Warning("GraphicsContext: ignoring screen size " + std::to_string(width) + "x" + std::to_string(height));
+void GraphicsContext::SetSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::Warning("GraphicsContext: ignoring screen size " + std::to_string(width) + "x" +
+                     std::to_string(height));
         return;
     }
-    if(offscreen) {
-        if(glm::ivec2(width, height) == offscreenSize)
-            return;
+    if (offscreen) {
+        if (glm::ivec2(width, height) == offscreenSize) return;
         DeleteScreenFramebuffer();
-        if(!MakeScreenFramebuffer(width, height))
+        if (!MakeScreenFramebuffer(width, height))
             Log::Error("GraphicsContext: cannot resize the offscreen screen framebuffer");
-    }
-    else
+    } else
         SDL_SetWindowSize(window, width, height);
     BindScreen();
 }
 
-void GraphicsContext::BindScreen() const
-{
+void GraphicsContext::BindScreen() const {
     glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
     glm::ivec2 size = Size();
     glViewport(0, 0, size.x, size.y);
 }
 
-void GraphicsContext::Present()
-{
-    if(!offscreen)
-        SDL_GL_SwapWindow(window);
+void GraphicsContext::Present() {
+    if (!offscreen) SDL_GL_SwapWindow(window);
 }
 
-std::string GraphicsContext::Description() const
-{
+std::string GraphicsContext::Description() const {
     auto text = [](GLenum name) {
         const GLubyte* value = glGetString(name);
         return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
@@ -167,16 +151,13 @@ std::string GraphicsContext::Description() const
     return text(GL_VERSION) + ", " + text(GL_RENDERER);
 }
 
-bool GraphicsContext::CheckErrors(const char* where)
-{
-    if(!current)
-        return true;
+bool GraphicsContext::CheckErrors(const char* where) {
+    if (!current) return true;
     bool clean = true;
     // A lost context can report errors forever; a bounded loop keeps that from hanging.
-    for(int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 16; ++i) {
         GLenum error = glGetError();
-        if(error == GL_NO_ERROR)
-            break;
+        if (error == GL_NO_ERROR) break;
         char code[16];
         std::snprintf(code, sizeof(code), "0x%04X", error);
         Log::Error(std::string("GraphicsContext: GL error ") + code + " at " + where);
@@ -185,8 +166,7 @@ bool GraphicsContext::CheckErrors(const char* where)
     return clean;
 }
 
-bool GraphicsContext::MakeScreenFramebuffer(int width, int height)
-{
+bool GraphicsContext::MakeScreenFramebuffer(int width, int height) {
     glGenFramebuffers(1, &screenFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
     glGenRenderbuffers(1, &colorBuffer);
@@ -202,9 +182,8 @@ bool GraphicsContext::MakeScreenFramebuffer(int width, int height)
     return complete && CheckErrors("screen framebuffer");
 }
 
-void GraphicsContext::DeleteScreenFramebuffer()
-{
-    if(screenFramebuffer) {
+void GraphicsContext::DeleteScreenFramebuffer() {
+    if (screenFramebuffer) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &screenFramebuffer);
         glDeleteRenderbuffers(1, &colorBuffer);

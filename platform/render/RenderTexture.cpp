@@ -7,10 +7,9 @@
 
 namespace gs {
 
-RenderTexture::RenderTexture(int width, int height)
-{
+RenderTexture::RenderTexture(int width, int height) {
     // The base keeps no CPU pixels for a render texture: only its size.
-    if(width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
         Log::Error("RenderTexture: bad size " + std::to_string(width) + "x" + std::to_string(height));
         return;
     }
@@ -20,20 +19,16 @@ RenderTexture::RenderTexture(int width, int height)
     wrap = Wrap::CLAMP;
 }
 
-RenderTexture::~RenderTexture()
-{
-    if(CurrentHandle()) {
+RenderTexture::~RenderTexture() {
+    if (CurrentHandle()) {
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteRenderbuffers(1, &depthBuffer);
     }
 }
 
-bool RenderTexture::Prepare()
-{
-    if(!GraphicsContext::Current() || width <= 0)
-        return false;
-    if(CurrentHandle())
-        return framebuffer != 0;
+bool RenderTexture::Prepare() {
+    if (!GraphicsContext::Current() || width <= 0) return false;
+    if (CurrentHandle()) return framebuffer != 0;
     glGenTextures(1, &handle);
     gpuGeneration = GraphicsContext::Generation();
     glBindTexture(GL_TEXTURE_2D, handle);
@@ -48,7 +43,7 @@ bool RenderTexture::Prepare()
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     GraphicsContext::Current()->BindScreen();
-    if(!complete) {
+    if (!complete) {
         Log::Error("RenderTexture: framebuffer incomplete for " + name);
         glDeleteFramebuffers(1, &framebuffer);
         framebuffer = 0;
@@ -56,29 +51,24 @@ bool RenderTexture::Prepare()
     return complete;
 }
 
-void RenderTexture::Bind(int unit)
-{
+void RenderTexture::Bind(int unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    if(!Prepare()) {
+    if (!Prepare()) {
         Texture::Black()->Bind(unit);
         return;
     }
     glBindTexture(GL_TEXTURE_2D, handle);
 }
 
-bool RenderTexture::BindAsTarget()
-{
-    if(!Prepare())
-        return false;
+bool RenderTexture::BindAsTarget() {
+    if (!Prepare()) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     return true;
 }
 
-Image RenderTexture::ReadPixels()
-{
-    if(!BindAsTarget())
-        return {};
+Image RenderTexture::ReadPixels() {
+    if (!BindAsTarget()) return {};
     Image image = ScreenCapture::ReadPixels(0, 0, width, height);
     GraphicsContext::Current()->BindScreen();
     return image;

@@ -34,9 +34,8 @@ struct Entry {
     bool twoSided = false;
 };
 
-std::shared_ptr<Texture> DefaultTexture(Shader::TextureDefault kind)
-{
-    switch(kind) {
+std::shared_ptr<Texture> DefaultTexture(Shader::TextureDefault kind) {
+    switch (kind) {
         case Shader::TextureDefault::BLACK:
             return Texture::Black();
         case Shader::TextureDefault::BUMP:
@@ -51,33 +50,28 @@ std::shared_ptr<Texture> DefaultTexture(Shader::TextureDefault kind)
 struct Frustum {
     glm::vec4 planes[6];
 
-    explicit Frustum(const glm::mat4& m)
-    {
+    explicit Frustum(const glm::mat4& m) {
         glm::vec4 rows[4];
-        for(int i = 0; i < 4; ++i)
-            rows[i] = glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
-        for(int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) rows[i] = glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+        for (int i = 0; i < 3; ++i) {
             planes[2 * i] = rows[3] + rows[i];
             planes[2 * i + 1] = rows[3] - rows[i];
         }
     }
 
     // False only when the box lies wholly outside one of the planes.
-    bool MayContain(const Bounds& box) const
-    {
-        for(const auto& plane : planes) {
+    bool MayContain(const Bounds& box) const {
+        for (const auto& plane : planes) {
             glm::vec3 normal(plane);
             float reach = glm::dot(glm::abs(normal), box.extents);
-            if(glm::dot(normal, box.center) + plane.w + reach < 0.0f)
-                return false;
+            if (glm::dot(normal, box.center) + plane.w + reach < 0.0f) return false;
         }
         return true;
     }
 };
 
-void ApplyState(const Material& material, bool twoSided, bool mirrored)
-{
-    switch(material.GetBlendMode()) {
+void ApplyState(const Material& material, bool twoSided, bool mirrored) {
+    switch (material.GetBlendMode()) {
         case Material::BlendMode::OPAQUE:
             glDisable(GL_BLEND);
             break;
@@ -93,7 +87,7 @@ void ApplyState(const Material& material, bool twoSided, bool mirrored)
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(material.IsTransparent() ? GL_FALSE : GL_TRUE);
-    if(twoSided || material.doubleSided)
+    if (twoSided || material.doubleSided)
         glDisable(GL_CULL_FACE);
     else {
         glEnable(GL_CULL_FACE);
@@ -106,24 +100,21 @@ void ApplyState(const Material& material, bool twoSided, bool mirrored)
 
 }  // namespace
 
-void Renderer::Render(const Camera& renderCamera, const RenderList& renderList)
-{
+void Renderer::Render(const Camera& renderCamera, const RenderList& renderList) {
     GraphicsContext* context = GraphicsContext::Current();
-    if(!context) {
+    if (!context) {
         Log::Error("Renderer: no graphics context");
         return;
     }
-    if(renderCamera.targetTexture) {
-        if(!renderCamera.targetTexture->BindAsTarget())
-            return;
-    }
-    else
+    if (renderCamera.targetTexture) {
+        if (!renderCamera.targetTexture->BindAsTarget()) return;
+    } else
         context->BindScreen();
 
-    if(renderCamera.clearFlags != Camera::ClearFlags::NOTHING) {
+    if (renderCamera.clearFlags != Camera::ClearFlags::NOTHING) {
         glDepthMask(GL_TRUE);
         GLbitfield mask = GL_DEPTH_BUFFER_BIT;
-        if(renderCamera.clearFlags == Camera::ClearFlags::COLOR) {
+        if (renderCamera.clearFlags == Camera::ClearFlags::COLOR) {
             const glm::vec4& color = renderCamera.backgroundColor;
             glClearColor(color.r, color.g, color.b, color.a);
             mask |= GL_COLOR_BUFFER_BIT;
@@ -138,16 +129,14 @@ void Renderer::Render(const Camera& renderCamera, const RenderList& renderList)
 
     // Gather what this camera sees.
     std::vector<Entry> entries;
-    entries.reserve(renderList.items.size() + renderList.lines.size() + renderList.particles.size()
-        + renderList.canvases.size());
+    entries.reserve(renderList.items.size() + renderList.lines.size() + renderList.particles.size() +
+                    renderList.canvases.size());
     Frustum frustum(viewProjection);
     auto queue = [&](const DrawItem& item, bool twoSided) {
-        if(!item.mesh || !item.material || !renderCamera.RendersLayer(item.layer))
-            return;
+        if (!item.mesh || !item.material || !renderCamera.RendersLayer(item.layer)) return;
         // What lies wholly outside the view is not drawn.
         Bounds bounds = item.mesh->GetBounds().Transformed(item.world);
-        if(!frustum.MayContain(bounds))
-            return;
+        if (!frustum.MayContain(bounds)) return;
         Entry entry;
         entry.item = item;
         entry.queue = item.material->renderQueue;
@@ -155,26 +144,26 @@ void Renderer::Render(const Camera& renderCamera, const RenderList& renderList)
         entry.twoSided = twoSided;
         entries.push_back(entry);
     };
-    for(const auto& item : renderList.items)
-        queue(item, false);
-    for(LineRenderer* line : renderList.lines)
-        if(line && line->enabled && line->material && renderCamera.RendersLayer(line->layer)) {
+    for (const auto& item : renderList.items) queue(item, false);
+    for (LineRenderer* line : renderList.lines)
+        if (line && line->enabled && line->material && renderCamera.RendersLayer(line->layer)) {
             DrawItem item;
             item.mesh = &line->BuildMesh(renderCamera.position);
             item.material = line->material.get();
             item.layer = line->layer;
             queue(item, true);
         }
-    for(ParticleSystem* system : renderList.particles)
-        if(system && system->material && !system->Particles().empty() && renderCamera.RendersLayer(system->layer)) {
+    for (ParticleSystem* system : renderList.particles)
+        if (system && system->material && !system->Particles().empty() &&
+            renderCamera.RendersLayer(system->layer)) {
             DrawItem item;
             item.mesh = &system->BuildMesh(renderCamera.position, renderCamera.Right(), renderCamera.Up());
             item.material = system->material.get();
             item.layer = system->layer;
             queue(item, true);
         }
-    for(const auto& canvas : renderList.canvases)
-        if(canvas.draw && renderCamera.RendersLayer(canvas.layer)) {
+    for (const auto& canvas : renderList.canvases)
+        if (canvas.draw && renderCamera.RendersLayer(canvas.layer)) {
             Entry entry;
             entry.canvas = &canvas;
             entry.queue = Material::TRANSPARENT_QUEUE;
@@ -183,15 +172,13 @@ void Renderer::Render(const Camera& renderCamera, const RenderList& renderList)
         }
 
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if(a.queue != b.queue)
-            return a.queue < b.queue;
-        if(a.queue >= Material::TRANSPARENT_QUEUE)
-            return a.distance > b.distance;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue >= Material::TRANSPARENT_QUEUE) return a.distance > b.distance;
         return a.distance < b.distance;
     });
 
-    for(const auto& entry : entries) {
-        if(entry.canvas)
+    for (const auto& entry : entries) {
+        if (entry.canvas)
             entry.canvas->draw(renderCamera, *this);
         else
             DrawWith(entry.item, entry.twoSided);
@@ -205,54 +192,47 @@ void Renderer::Render(const Camera& renderCamera, const RenderList& renderList)
     context->BindScreen();
 }
 
-bool Renderer::Draw(const DrawItem& item, bool twoSided)
-{
-    if(!camera) {
+bool Renderer::Draw(const DrawItem& item, bool twoSided) {
+    if (!camera) {
         Log::Error("Renderer: Draw called outside Render");
         return false;
     }
     return DrawWith(item, twoSided);
 }
 
-bool Renderer::DrawWith(const DrawItem& item, bool twoSided)
-{
-    if(!item.mesh || !item.material)
-        return false;
+bool Renderer::DrawWith(const DrawItem& item, bool twoSided) {
+    if (!item.mesh || !item.material) return false;
     Material& material = *item.material;
     Shader* shader = material.GetShader().get();
-    if(!shader || !shader->Use())
-        return false;
-    if(!item.mesh->Bind())
-        return false;
+    if (!shader || !shader->Use()) return false;
+    if (!item.mesh->Bind()) return false;
     ApplyState(material, twoSided, glm::determinant(glm::mat3(item.world)) < 0.0f);
 
     // Placement and camera.
     auto setMatrix4 = [&](const char* name, const glm::mat4& value) {
         int location = shader->UniformLocation(name);
-        if(location >= 0)
-            glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
+        if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
     };
     setMatrix4("gs_Model", item.world);
     setMatrix4("gs_ViewProjection", viewProjection);
     int location = shader->UniformLocation("gs_NormalMatrix");
-    if(location >= 0) {
+    if (location >= 0) {
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
         glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     }
     location = shader->UniformLocation("gs_CameraPosition");
-    if(location >= 0)
-        glUniform3fv(location, 1, glm::value_ptr(camera->position));
+    if (location >= 0) glUniform3fv(location, 1, glm::value_ptr(camera->position));
 
     // Lights that reach the item's layer: directional ones first, then the
     // point lights nearest to the item that can reach it.
     location = shader->UniformLocation("gs_LightCount");
-    if(location >= 0) {
+    if (location >= 0) {
         glm::vec4 positions[Shader::MAX_LIGHTS];
         glm::vec4 colors[Shader::MAX_LIGHTS];
         float ranges[Shader::MAX_LIGHTS];
         int count = 0;
         auto add = [&](const Light& light) {
-            if(light.type == Light::Type::DIRECTIONAL)
+            if (light.type == Light::Type::DIRECTIONAL)
                 positions[count] = glm::vec4(-light.Direction(), 0.0f);
             else
                 positions[count] = glm::vec4(light.position, 1.0f);
@@ -261,71 +241,69 @@ bool Renderer::DrawWith(const DrawItem& item, bool twoSided)
             ++count;
         };
         auto reaches = [&](const Light& light) {
-            return light.enabled && item.layer >= 0 && item.layer < 32 && ((light.cullingMask >> item.layer) & 1u);
+            return light.enabled && item.layer >= 0 && item.layer < 32 &&
+                   ((light.cullingMask >> item.layer) & 1u);
         };
-        for(const auto& light : list->lights)
-            if(count < Shader::MAX_LIGHTS && light.type == Light::Type::DIRECTIONAL && reaches(light))
+        for (const auto& light : list->lights)
+            if (count < Shader::MAX_LIGHTS && light.type == Light::Type::DIRECTIONAL && reaches(light))
                 add(light);
         Bounds bounds = item.mesh->GetBounds().Transformed(item.world);
         float radius = glm::length(bounds.extents);
         nearLights.clear();
-        for(const auto& light : list->lights)
-            if(light.type == Light::Type::POINT && reaches(light)) {
+        for (const auto& light : list->lights)
+            if (light.type == Light::Type::POINT && reaches(light)) {
                 float distance = glm::length(light.position - bounds.center);
-                if(distance - radius < light.range)
-                    nearLights.push_back({distance, &light});
+                if (distance - radius < light.range) nearLights.push_back({distance, &light});
             }
         std::stable_sort(nearLights.begin(), nearLights.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-        for(const auto& near : nearLights)
-            if(count < Shader::MAX_LIGHTS)
-                add(*near.second);
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& near : nearLights)
+            if (count < Shader::MAX_LIGHTS) add(*near.second);
         glUniform1i(location, count);
-        if(count) {
-            if((location = shader->UniformLocation("gs_LightPosition")) >= 0)
+        if (count) {
+            if ((location = shader->UniformLocation("gs_LightPosition")) >= 0)
                 glUniform4fv(location, count, glm::value_ptr(positions[0]));
-            if((location = shader->UniformLocation("gs_LightColor")) >= 0)
+            if ((location = shader->UniformLocation("gs_LightColor")) >= 0)
                 glUniform4fv(location, count, glm::value_ptr(colors[0]));
-            if((location = shader->UniformLocation("gs_LightRange")) >= 0)
+            if ((location = shader->UniformLocation("gs_LightRange")) >= 0)
                 glUniform1fv(location, count, ranges);
         }
     }
     location = shader->UniformLocation("gs_Ambient");
-    if(location >= 0)
-        glUniform4fv(location, 1, glm::value_ptr(list->ambient));
+    if (location >= 0) glUniform4fv(location, 1, glm::value_ptr(list->ambient));
 
     // Every declared property, so no value of an earlier draw lingers: the
     // property block's value, else the material's, else the shader's default.
     const MaterialPropertyBlock* block = item.properties;
-    for(const auto& property : shader->Properties()) {
+    for (const auto& property : shader->Properties()) {
         const std::string& name = property.name;
-        switch(property.type) {
+        switch (property.type) {
             case Shader::Property::Type::FLOAT: {
                 float value = block && block->HasFloat(name) ? block->GetFloat(name)
                                                              : material.GetFloat(name, property.defaultFloat);
-                if((location = shader->UniformLocation(name)) >= 0)
-                    glUniform1f(location, value);
+                if ((location = shader->UniformLocation(name)) >= 0) glUniform1f(location, value);
                 break;
             }
             case Shader::Property::Type::VECTOR: {
-                glm::vec4 value = block && block->HasVector(name) ? block->GetVector(name)
-                                                                  : material.GetVector(name, property.defaultVector);
-                if((location = shader->UniformLocation(name)) >= 0)
+                glm::vec4 value = block && block->HasVector(name)
+                                      ? block->GetVector(name)
+                                      : material.GetVector(name, property.defaultVector);
+                if ((location = shader->UniformLocation(name)) >= 0)
                     glUniform4fv(location, 1, glm::value_ptr(value));
                 break;
             }
             case Shader::Property::Type::TEXTURE: {
-                std::shared_ptr<Texture> texture = block && block->HasTexture(name) ? block->GetTexture(name)
-                                                                                    : material.GetTexture(name);
-                if(!texture)
-                    texture = DefaultTexture(property.defaultTexture);
+                std::shared_ptr<Texture> texture =
+                    block && block->HasTexture(name) ? block->GetTexture(name) : material.GetTexture(name);
+                if (!texture) texture = DefaultTexture(property.defaultTexture);
                 // A camera must not read the texture it is drawing into.
-                if(texture.get() == camera->targetTexture.get())
+                if (texture.get() == camera->targetTexture.get())
                     texture = DefaultTexture(property.defaultTexture);
                 texture->Bind(shader->TextureUnit(name));
-                glm::vec4 transform = block && block->HasTextureTransform(name) ? block->GetTextureTransform(name)
-                                                                                : material.GetTextureTransform(name);
-                if((location = shader->UniformLocation(name + "_ST")) >= 0)
+                glm::vec4 transform = block && block->HasTextureTransform(name)
+                                          ? block->GetTextureTransform(name)
+                                          : material.GetTextureTransform(name);
+                if ((location = shader->UniformLocation(name + "_ST")) >= 0)
                     glUniform4fv(location, 1, glm::value_ptr(transform));
                 break;
             }
@@ -333,8 +311,7 @@ bool Renderer::DrawWith(const DrawItem& item, bool twoSided)
     }
 
     size_t triangles = item.mesh->DrawSubmesh(item.submesh);
-    if(!triangles)
-        return false;
+    if (!triangles) return false;
     ++statistics.drawCalls;
     statistics.triangles += triangles;
     return true;

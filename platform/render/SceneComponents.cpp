@@ -7,38 +7,32 @@
 
 namespace gs {
 
-const Light& LightComponent::Synced()
-{
+const Light& LightComponent::Synced() {
     light.position = Object().Position();
     light.rotation = Object().Rotation();
     light.enabled = IsActiveAndEnabled();
     return light;
 }
 
-LineRenderer& LineRendererComponent::Synced()
-{
+LineRenderer& LineRendererComponent::Synced() {
     line.localToWorld = Object().LocalToWorldMatrix();
     line.layer = Object().layer;
     line.enabled = IsActiveAndEnabled();
     return line;
 }
 
-ParticleSystem& ParticleSystemComponent::Synced()
-{
+ParticleSystem& ParticleSystemComponent::Synced() {
     system.position = Object().Position();
     system.rotation = Object().Rotation();
     system.layer = Object().layer;
     return system;
 }
 
-void ParticleSystemComponent::OnEnable()
-{
-    if(playOnAwake && !system.IsPlaying())
-        system.Play();
+void ParticleSystemComponent::OnEnable() {
+    if (playOnAwake && !system.IsPlaying()) system.Play();
 }
 
-void ParticleSystemComponent::Update()
-{
+void ParticleSystemComponent::Update() {
     Synced().Simulate(Clock::Current().DeltaTime());
 }
 

@@ -5,8 +5,8 @@
 
 #include <glm/vec4.hpp>
 
-#include "platform/render/Renderer.h"
 #include "platform/render/RenderList.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/StaticBatcher.h"
 
 namespace gs {

@@ -9,34 +9,30 @@ namespace gs {
 
 namespace {
 
-std::string InfoLog(GLuint object, bool isProgram)
-{
+std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
-    if(isProgram)
+    if (isProgram)
         glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
     else
         glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    if(length <= 1)
-        return "(no message)";
+    if (length <= 1) return "(no message)";
     std::string text(static_cast<size_t>(length), '\0');
-    if(isProgram)
+    if (isProgram)
         glGetProgramInfoLog(object, length, nullptr, text.data());
     else
         glGetShaderInfoLog(object, length, nullptr, text.data());
-    while(!text.empty() && (text.back() == '\0' || text.back() == '\n'))
-        text.pop_back();
+    while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
     return text;
 }
 
-GLuint Compile(GLenum stage, const std::string& source, std::string& error)
-{
+GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if(ok != GL_TRUE) {
+    if (ok != GL_TRUE) {
         error = InfoLog(shader, false);
         glDeleteShader(shader);
         return 0;
@@ -46,86 +42,74 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error)
 
 }  // namespace
 
-Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource, std::vector<Property> properties)
-    : name(std::move(name)), vertexSource(std::move(vertexSource)), fragmentSource(std::move(fragmentSource)),
-      properties(std::move(properties))
-{
-}
+Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource,
+               std::vector<Property> properties)
+    : name(std::move(name)),
+      vertexSource(std::move(vertexSource)),
+      fragmentSource(std::move(fragmentSource)),
+      properties(std::move(properties)) {}
 
-Shader::~Shader()
-{
-    if(program && GraphicsContext::Current() && programGeneration == GraphicsContext::Generation())
+Shader::~Shader() {
+    if (program && GraphicsContext::Current() && programGeneration == GraphicsContext::Generation())
         glDeleteProgram(program);
 }
 
-const Shader::Property* Shader::FindProperty(const std::string& propertyName) const
-{
-    for(const auto& property : properties)
-        if(property.name == propertyName)
-            return &property;
+const Shader::Property* Shader::FindProperty(const std::string& propertyName) const {
+    for (const auto& property : properties)
+        if (property.name == propertyName) return &property;
     return nullptr;
 }
 
-bool Shader::IsReady() const
-{
+bool Shader::IsReady() const {
     return program && GraphicsContext::Current() && programGeneration == GraphicsContext::Generation();
 }
 
-bool Shader::Use()
-{
-    if(!GraphicsContext::Current())
-        return false;
-    if(programGeneration != GraphicsContext::Generation()) {
+bool Shader::Use() {
+    if (!GraphicsContext::Current()) return false;
+    if (programGeneration != GraphicsContext::Generation()) {
         program = 0;
         failed = false;
         locations.clear();
         programGeneration = GraphicsContext::Generation();
-        if(!Build()) {
+        if (!Build()) {
             failed = true;
             return false;
         }
     }
-    if(failed)
-        return false;
+    if (failed) return false;
     glUseProgram(program);
     return true;
 }
 
-int Shader::UniformLocation(const std::string& uniform)
-{
-    if(!program)
-        return -1;
+int Shader::UniformLocation(const std::string& uniform) {
+    if (!program) return -1;
     auto it = locations.find(uniform);
-    if(it != locations.end())
-        return it->second;
+    if (it != locations.end()) return it->second;
     int location = glGetUniformLocation(program, uniform.c_str());
     locations.emplace(uniform, location);
     return location;
 }
 
-int Shader::TextureUnit(const std::string& propertyName) const
-{
+int Shader::TextureUnit(const std::string& propertyName) const {
     int unit = 0;
-    for(const auto& property : properties)
-        if(property.type == Property::Type::TEXTURE) {
-            if(property.name == propertyName)
-                return unit;
+    for (const auto& property : properties)
+        if (property.type == Property::Type::TEXTURE) {
+            if (property.name == propertyName) return unit;
             ++unit;
         }
     return -1;
 }
 
-bool Shader::Build()
-{
+bool Shader::Build() {
     std::string error;
     GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
-    if(!vertex) {
+    if (!vertex) {
         errorLog = error;
         Log::Error("Shader: " + name + ": vertex shader does not compile: " + error);
         return false;
     }
     GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if(!fragment) {
+    if (!fragment) {
         errorLog = error;
         glDeleteShader(vertex);
         Log::Error("Shader: " + name + ": fragment shader does not compile: " + error);
@@ -143,7 +127,7 @@ bool Shader::Build()
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(linked, GL_LINK_STATUS, &ok);
-    if(ok != GL_TRUE) {
+    if (ok != GL_TRUE) {
         errorLog = InfoLog(linked, true);
         glDeleteProgram(linked);
         Log::Error("Shader: " + name + ": program does not link: " + errorLog);
@@ -153,11 +137,10 @@ bool Shader::Build()
     program = linked;
     // Samplers keep their unit for the program's life.
     glUseProgram(program);
-    for(const auto& property : properties)
-        if(property.type == Property::Type::TEXTURE) {
+    for (const auto& property : properties)
+        if (property.type == Property::Type::TEXTURE) {
             int location = UniformLocation(property.name);
-            if(location >= 0)
-                glUniform1i(location, TextureUnit(property.name));
+            if (location >= 0) glUniform1i(location, TextureUnit(property.name));
         }
     return GraphicsContext::CheckErrors(("shader " + name).c_str());
 }

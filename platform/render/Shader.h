@@ -39,7 +39,8 @@ public:
     // Lights one draw can receive.
     static constexpr int MAX_LIGHTS = 8;
 
-    Shader(std::string name, std::string vertexSource, std::string fragmentSource, std::vector<Property> properties);
+    Shader(std::string name, std::string vertexSource, std::string fragmentSource,
+           std::vector<Property> properties);
     ~Shader();
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;

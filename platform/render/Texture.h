@@ -30,7 +30,8 @@ public:
     // nullptr, logged, when the sizes do not fit.
     static std::shared_ptr<Texture> FromPixels(int width, int height, const std::vector<uint8_t>& rgba);
     // A texture drawn by a function of the pixel position (colour channels 0..1).
-    static std::shared_ptr<Texture> Generate(int width, int height, const std::function<glm::vec4(int x, int y)>& paint);
+    static std::shared_ptr<Texture> Generate(int width, int height,
+                                             const std::function<glm::vec4(int x, int y)>& paint);
     // The shared 1x1 textures that unassigned texture properties read.
     static std::shared_ptr<Texture> White();
     static std::shared_ptr<Texture> Black();

@@ -10,9 +10,13 @@ Component::Component() : life(std::make_shared<Lifetime>()) {}
 
 Component::Component(const Component& other) : life(std::make_shared<Lifetime>()), enabled(other.enabled) {}
 
-Component::~Component() { life->alive = false; }
+Component::~Component() {
+    life->alive = false;
+}
 
-SceneRuntime& Component::Runtime() const { return object->Runtime(); }
+SceneRuntime& Component::Runtime() const {
+    return object->Runtime();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled == on) return;
@@ -32,11 +36,13 @@ void Component::StopAllRoutines() {
     if (RoutineScheduler* scheduler = Scheduler()) scheduler->StopOwnedBy(this);
 }
 
-RoutineScheduler* Component::Scheduler() const { return object ? &object->Runtime().routines : nullptr; }
+RoutineScheduler* Component::Scheduler() const {
+    return object ? &object->Runtime().routines : nullptr;
+}
 
 void Component::LogRoutineRefused() const {
-    Log::Warning("Routine: not started, the component on " + (object ? object->Name() : std::string("nothing")) +
-                 " is not active");
+    Log::Warning("Routine: not started, the component on " +
+                 (object ? object->Name() : std::string("nothing")) + " is not active");
 }
 
 }  // namespace gs

@@ -22,20 +22,18 @@ public:
     Handle(std::nullptr_t) {}
     // A handle to `target` (empty when `target` is null).
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(U* target) {
+    requires std::is_convertible_v<U*, T*> Handle(U* target) {
         if (target) {
             pointer = target;
             life = target->LifetimeToken();
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(U& target) : Handle(&target) {}
+    requires std::is_convertible_v<U*, T*> Handle(U& target) : Handle(&target) {}
     // Converts a handle of a derived type.
     template <class U>
-        requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
-    Handle(const Handle<U>& other) : pointer(other.pointer), life(other.life) {}
+    requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>) Handle(const Handle<U>& other)
+        : pointer(other.pointer), life(other.life) {}
 
     // The target, or null once it has been destroyed (or when the handle is empty).
     T* Get() const { return life && life->alive ? pointer : nullptr; }

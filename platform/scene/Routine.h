@@ -155,7 +155,9 @@ template <class T>
 using RoutineOf = BasicRoutine<T>;
 
 // Waits until the next frame.
-inline routine_detail::WaitAwaiter NextFrame() { return {RoutineWait{}}; }
+inline routine_detail::WaitAwaiter NextFrame() {
+    return {RoutineWait{}};
+}
 // Waits until `seconds` of game time have passed.
 inline routine_detail::WaitAwaiter WaitSeconds(double seconds) {
     return {RoutineWait{RoutineWait::Kind::GAME_SECONDS, seconds, {}, {}}};

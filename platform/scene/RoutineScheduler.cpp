@@ -38,7 +38,9 @@ void RoutineHandle::Stop() const {
     if (state && state->running && state->scheduler) state->scheduler->Stop(*state);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::StartFrame(std::coroutine_handle<> root, routine_detail::PromiseBase& promise,
                                            Component* owner) {
@@ -162,8 +164,9 @@ void RoutineScheduler::StopAll() {
 }
 
 int RoutineScheduler::Count() const {
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(),
-                                          [](const auto& entry) { return !entry->finished && !entry->stopRequested; }));
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const auto& entry) {
+        return !entry->finished && !entry->stopRequested;
+    }));
 }
 
 }  // namespace gs

@@ -64,7 +64,8 @@ public:
 private:
     friend void routine_detail::Suspend(RoutineEntry*, std::coroutine_handle<>, RoutineWait);
 
-    RoutineHandle StartFrame(std::coroutine_handle<> root, routine_detail::PromiseBase& promise, Component* owner);
+    RoutineHandle StartFrame(std::coroutine_handle<> root, routine_detail::PromiseBase& promise,
+                             Component* owner);
     void Resume(RoutineEntry& entry, std::coroutine_handle<> frame);
     void Finish(RoutineEntry& entry);
     bool IsReady(const RoutineEntry& entry) const;

@@ -92,7 +92,9 @@ SceneObject* SceneObject::FindChild(std::string_view childName) const {
     return nullptr;
 }
 
-SceneObject& SceneObject::AddChild(std::string childName) { return runtime->CreateObject(std::move(childName), this); }
+SceneObject& SceneObject::AddChild(std::string childName) {
+    return runtime->CreateObject(std::move(childName), this);
+}
 
 bool SceneObject::IsAncestorOf(const SceneObject& other) const {
     for (const SceneObject* object = &other; object; object = object->parent)
@@ -160,29 +162,45 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     runtime->OnAttached(attached);
 }
 
-void SceneObject::SetLocalRotation(const glm::quat& rotation) { localRotation = glm::normalize(rotation); }
+void SceneObject::SetLocalRotation(const glm::quat& rotation) {
+    localRotation = glm::normalize(rotation);
+}
 
-glm::vec3 SceneObject::LocalEulerAngles() const { return gs::EulerAngles(localRotation); }
+glm::vec3 SceneObject::LocalEulerAngles() const {
+    return gs::EulerAngles(localRotation);
+}
 
-void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = EulerRotation(degrees); }
+void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation = EulerRotation(degrees);
+}
 
-glm::vec3 SceneObject::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+glm::vec3 SceneObject::Position() const {
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
 
 void SceneObject::SetPosition(const glm::vec3& position) {
     localPosition = parent ? parent->InverseTransformPoint(position) : position;
 }
 
-glm::quat SceneObject::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+glm::quat SceneObject::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
 
 void SceneObject::SetRotation(const glm::quat& rotation) {
     localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
 }
 
-glm::vec3 SceneObject::EulerAngles() const { return gs::EulerAngles(Rotation()); }
+glm::vec3 SceneObject::EulerAngles() const {
+    return gs::EulerAngles(Rotation());
+}
 
-void SceneObject::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerRotation(degrees)); }
+void SceneObject::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerRotation(degrees));
+}
 
-glm::vec3 SceneObject::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+glm::vec3 SceneObject::LossyScale() const {
+    return parent ? parent->LossyScale() * localScale : localScale;
+}
 
 void SceneObject::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     SetPosition(position);
@@ -198,7 +216,9 @@ glm::mat4 SceneObject::LocalToWorldMatrix() const {
     return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-glm::mat4 SceneObject::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 SceneObject::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 SceneObject::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
@@ -212,6 +232,8 @@ glm::vec3 SceneObject::InverseTransformDirection(const glm::vec3& direction) con
     return glm::inverse(Rotation()) * direction;
 }
 
-void SceneObject::Rotate(const glm::vec3& degrees) { SetLocalRotation(localRotation * EulerRotation(degrees)); }
+void SceneObject::Rotate(const glm::vec3& degrees) {
+    SetLocalRotation(localRotation * EulerRotation(degrees));
+}
 
 }  // namespace gs

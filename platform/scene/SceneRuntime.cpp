@@ -63,7 +63,9 @@ SceneRuntime::~SceneRuntime() {
     if (currentRuntime == this) currentRuntime = previous;
 }
 
-SceneRuntime* SceneRuntime::Current() { return currentRuntime; }
+SceneRuntime* SceneRuntime::Current() {
+    return currentRuntime;
+}
 
 // ---- Objects ---------------------------------------------------------------
 
@@ -116,7 +118,8 @@ void SceneRuntime::KeepAcrossLoads(SceneObject& object) {
         Log::Warning("Scene: a template cannot be kept across loads: " + root.name);
         return;
     }
-    auto it = std::find_if(from->roots.begin(), from->roots.end(), [&](const auto& o) { return o.get() == &root; });
+    auto it =
+        std::find_if(from->roots.begin(), from->roots.end(), [&](const auto& o) { return o.get() == &root; });
     std::unique_ptr<SceneObject> moved = std::move(*it);
     from->roots.erase(it);
     root.scene = persistentScene.get();
@@ -173,7 +176,8 @@ void SceneRuntime::RefreshTree(SceneObject& root) {
         } else if (object != &root) {
             continue;  // this subtree keeps its state
         }
-        for (auto it = object->children.rbegin(); it != object->children.rend(); ++it) stack.push_back(it->get());
+        for (auto it = object->children.rbegin(); it != object->children.rend(); ++it)
+            stack.push_back(it->get());
     }
     if (changed.empty()) return;
     TreeChanged();
@@ -332,7 +336,8 @@ SceneObject& SceneRuntime::CreateTemplate(std::string name) {
 void SceneRuntime::RegisterTemplate(std::string name, SceneObject& root) {
     if (root.destroyed) return;
     if (root.parent || root.scene != templateScene.get()) {
-        std::vector<std::unique_ptr<SceneObject>>& from = root.parent ? root.parent->children : root.scene->roots;
+        std::vector<std::unique_ptr<SceneObject>>& from =
+            root.parent ? root.parent->children : root.scene->roots;
         auto it = std::find_if(from.begin(), from.end(), [&](const auto& o) { return o.get() == &root; });
         std::unique_ptr<SceneObject> moved = std::move(*it);
         from.erase(it);
@@ -412,8 +417,8 @@ SceneObject& SceneRuntime::Instantiate(const SceneObject& original, SceneObject*
     return InstantiateMapped(original, parent, map, nullptr, nullptr);
 }
 
-SceneObject& SceneRuntime::Instantiate(const SceneObject& original, SceneObject* parent, const glm::vec3& position,
-                                       const glm::quat& rotation) {
+SceneObject& SceneRuntime::Instantiate(const SceneObject& original, SceneObject* parent,
+                                       const glm::vec3& position, const glm::quat& rotation) {
     CloneMap map;
     return InstantiateMapped(original, parent, map, &position, &rotation);
 }
@@ -433,7 +438,9 @@ void SceneRuntime::RegisterScene(std::string name, SceneBuilder builder) {
     builders.insert_or_assign(std::move(name), std::move(builder));
 }
 
-bool SceneRuntime::HasScene(std::string_view name) const { return builders.find(name) != builders.end(); }
+bool SceneRuntime::HasScene(std::string_view name) const {
+    return builders.find(name) != builders.end();
+}
 
 std::unique_ptr<Scene> SceneRuntime::BuildScene(const std::string& name) {
     auto it = builders.find(name);

@@ -79,8 +79,8 @@ public:
     // Copies the object of `component` and returns the copy of that component
     // (null when it could not be copied).
     template <class T>
-        requires std::is_base_of_v<Component, T>
-    T* Instantiate(const T& component, SceneObject* parent = nullptr);
+    requires std::is_base_of_v<Component, T> T* Instantiate(const T& component,
+                                                            SceneObject* parent = nullptr);
 
     // Scenes.
 
@@ -186,8 +186,8 @@ private:
 };
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* SceneRuntime::Instantiate(const T& component, SceneObject* parent) {
+requires std::is_base_of_v<Component, T> T* SceneRuntime::Instantiate(const T& component,
+                                                                      SceneObject* parent) {
     CloneMap map;
     InstantiateMapped(component.Object(), parent, map, nullptr, nullptr);
     return dynamic_cast<T*>(map.Find(static_cast<const Component*>(&component)));

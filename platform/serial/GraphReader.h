@@ -25,7 +25,6 @@ public:
 
     explicit GraphReader(const Graph& graph) : graph(graph) {}
 
-
     // The node a reference or in-place value names, or nullptr (null, raw value, missing id).
     const Node* Resolve(const Value& value) const;
 

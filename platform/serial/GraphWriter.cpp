@@ -69,7 +69,8 @@ Value GraphWriter::InPlace(const Fill& fill) {
     return Value::InlineObject(id);
 }
 
-std::shared_ptr<const ClassMeta> GraphWriter::Meta(const std::string& name, const std::function<ClassMeta()>& make) {
+std::shared_ptr<const ClassMeta> GraphWriter::Meta(const std::string& name,
+                                                   const std::function<ClassMeta()>& make) {
     auto it = metas.find(name);
     if (it != metas.end()) return it->second;
     auto meta = std::make_shared<const ClassMeta>(make());

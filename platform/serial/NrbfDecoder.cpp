@@ -6,7 +6,9 @@ namespace gs::serial {
 
 namespace {
 
-constexpr uint8_t Code(RecordType type) { return static_cast<uint8_t>(type); }
+constexpr uint8_t Code(RecordType type) {
+    return static_cast<uint8_t>(type);
+}
 
 bool IsValidUtf8(const std::string& s) {
     size_t i = 0, n = s.size();
@@ -120,23 +122,26 @@ bool NrbfDecoder::ReadLibrary() {
 
 bool NrbfDecoder::ReadTypeInfo(MemberType& type) {
     switch (type.binaryType) {
-    case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray: {
-        uint8_t code;
-        if (!U8(code)) return false;
-        type.primitive = static_cast<PrimitiveType>(code);
-        if (PrimitiveSize(type.primitive) == 0) return Fail("primitive type " + std::to_string(code) + " not allowed");
-        return true;
-    }
-    case BinaryType::SystemClass: return Text(type.typeName);
-    case BinaryType::Class:
-        if (!Text(type.typeName) || !I32(type.libraryId)) return false;
-        libraryUses.push_back(type.libraryId);
-        return true;
-    case BinaryType::String:
-    case BinaryType::Object:
-    case BinaryType::ObjectArray:
-    case BinaryType::StringArray: return true;
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray: {
+            uint8_t code;
+            if (!U8(code)) return false;
+            type.primitive = static_cast<PrimitiveType>(code);
+            if (PrimitiveSize(type.primitive) == 0)
+                return Fail("primitive type " + std::to_string(code) + " not allowed");
+            return true;
+        }
+        case BinaryType::SystemClass:
+            return Text(type.typeName);
+        case BinaryType::Class:
+            if (!Text(type.typeName) || !I32(type.libraryId)) return false;
+            libraryUses.push_back(type.libraryId);
+            return true;
+        case BinaryType::String:
+        case BinaryType::Object:
+        case BinaryType::ObjectArray:
+        case BinaryType::StringArray:
+            return true;
     }
     return Fail("unknown member type");
 }
@@ -187,7 +192,8 @@ std::optional<Graph> NrbfDecoder::Decode(std::span<const uint8_t> bytes) {
         for (int32_t id : references)
             if (!graph.Find(id)) return Fail("reference to missing object " + std::to_string(id));
         for (int32_t id : libraryUses) {
-            bool known = std::any_of(graph.libraries.begin(), graph.libraries.end(), [&](const auto& l) { return l.first == id; });
+            bool known = std::any_of(graph.libraries.begin(), graph.libraries.end(),
+                                     [&](const auto& l) { return l.first == id; });
             if (!known) return Fail("unknown library " + std::to_string(id));
         }
         return true;
@@ -199,63 +205,69 @@ std::optional<Graph> NrbfDecoder::Decode(std::span<const uint8_t> bytes) {
 bool NrbfDecoder::ReadRecord(uint8_t code, int depth, bool topLevel, int32_t& id) {
     if (depth > limits.maxInlineDepth) return Fail("objects nested too deeply");
     switch (static_cast<RecordType>(code)) {
-    case RecordType::ClassWithId:
-    case RecordType::SystemClassWithMembersAndTypes:
-    case RecordType::ClassWithMembersAndTypes: return ReadClass(code, depth, id);
-    case RecordType::BinaryObjectString: {
-        Node node;
-        node.kind = Node::Kind::String;
-        if (!I32(id) || !ClaimObject(id, true) || !Text(node.text)) return false;
-        graph.objects[id] = std::move(node);
-        return true;
-    }
-    case RecordType::ArraySinglePrimitive: {
-        if (!topLevel) return Fail("array written in place");
-        int32_t length;
-        uint8_t type;
-        if (!I32(id) || !ClaimObject(id, true) || !ReadArrayLength(length) || !U8(type)) return false;
-        Node node;
-        node.kind = Node::Kind::PrimitiveArray;
-        node.elementType.binaryType = BinaryType::Primitive;
-        node.elementType.primitive = static_cast<PrimitiveType>(type);
-        if (node.elementType.primitive != PrimitiveType::Int32 && node.elementType.primitive != PrimitiveType::Int64)
-            return Fail("primitive array of type " + std::to_string(type) + " not allowed");
-        size_t size = static_cast<size_t>(PrimitiveSize(node.elementType.primitive));
-        if (static_cast<size_t>(length) * size > data.size() - pos) return Fail("array longer than the file");
-        node.values.resize(static_cast<size_t>(length));
-        for (auto& v : node.values)
-            if (!ReadPrimitive(node.elementType.primitive, v)) return false;
-        graph.objects[id] = std::move(node);
-        return true;
-    }
-    case RecordType::ArraySingleString: {
-        if (!topLevel) return Fail("array written in place");
-        int32_t length;
-        if (!I32(id) || !ClaimObject(id, true) || !ReadArrayLength(length)) return false;
-        Node node;
-        node.kind = Node::Kind::StringArray;
-        node.elementType.binaryType = BinaryType::String;
-        if (!ReadElements(node, length, true, depth)) return false;
-        graph.objects[id] = std::move(node);
-        return true;
-    }
-    case RecordType::BinaryArray: {
-        if (!topLevel) return Fail("array written in place");
-        uint8_t arrayType, elementType;
-        int32_t rank, length;
-        if (!I32(id) || !ClaimObject(id, true) || !U8(arrayType) || !I32(rank)) return false;
-        if (arrayType != 0 || rank != 1) return Fail("only single-dimensional arrays are allowed");
-        if (!ReadArrayLength(length) || !U8(elementType)) return false;
-        Node node;
-        node.kind = Node::Kind::ObjectArray;
-        node.elementType.binaryType = static_cast<BinaryType>(elementType);
-        if (elementType > static_cast<uint8_t>(BinaryType::PrimitiveArray)) return Fail("unknown element type");
-        if (node.elementType.binaryType == BinaryType::Primitive) return Fail("array of primitive elements not allowed");
-        if (!ReadTypeInfo(node.elementType) || !ReadElements(node, length, false, depth)) return false;
-        graph.objects[id] = std::move(node);
-        return true;
-    }
-    default: return Fail("record type " + std::to_string(code) + " not allowed here");
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+            return ReadClass(code, depth, id);
+        case RecordType::BinaryObjectString: {
+            Node node;
+            node.kind = Node::Kind::String;
+            if (!I32(id) || !ClaimObject(id, true) || !Text(node.text)) return false;
+            graph.objects[id] = std::move(node);
+            return true;
+        }
+        case RecordType::ArraySinglePrimitive: {
+            if (!topLevel) return Fail("array written in place");
+            int32_t length;
+            uint8_t type;
+            if (!I32(id) || !ClaimObject(id, true) || !ReadArrayLength(length) || !U8(type)) return false;
+            Node node;
+            node.kind = Node::Kind::PrimitiveArray;
+            node.elementType.binaryType = BinaryType::Primitive;
+            node.elementType.primitive = static_cast<PrimitiveType>(type);
+            if (node.elementType.primitive != PrimitiveType::Int32 &&
+                node.elementType.primitive != PrimitiveType::Int64)
+                return Fail("primitive array of type " + std::to_string(type) + " not allowed");
+            size_t size = static_cast<size_t>(PrimitiveSize(node.elementType.primitive));
+            if (static_cast<size_t>(length) * size > data.size() - pos)
+                return Fail("array longer than the file");
+            node.values.resize(static_cast<size_t>(length));
+            for (auto& v : node.values)
+                if (!ReadPrimitive(node.elementType.primitive, v)) return false;
+            graph.objects[id] = std::move(node);
+            return true;
+        }
+        case RecordType::ArraySingleString: {
+            if (!topLevel) return Fail("array written in place");
+            int32_t length;
+            if (!I32(id) || !ClaimObject(id, true) || !ReadArrayLength(length)) return false;
+            Node node;
+            node.kind = Node::Kind::StringArray;
+            node.elementType.binaryType = BinaryType::String;
+            if (!ReadElements(node, length, true, depth)) return false;
+            graph.objects[id] = std::move(node);
+            return true;
+        }
+        case RecordType::BinaryArray: {
+            if (!topLevel) return Fail("array written in place");
+            uint8_t arrayType, elementType;
+            int32_t rank, length;
+            if (!I32(id) || !ClaimObject(id, true) || !U8(arrayType) || !I32(rank)) return false;
+            if (arrayType != 0 || rank != 1) return Fail("only single-dimensional arrays are allowed");
+            if (!ReadArrayLength(length) || !U8(elementType)) return false;
+            Node node;
+            node.kind = Node::Kind::ObjectArray;
+            node.elementType.binaryType = static_cast<BinaryType>(elementType);
+            if (elementType > static_cast<uint8_t>(BinaryType::PrimitiveArray))
+                return Fail("unknown element type");
+            if (node.elementType.binaryType == BinaryType::Primitive)
+                return Fail("array of primitive elements not allowed");
+            if (!ReadTypeInfo(node.elementType) || !ReadElements(node, length, false, depth)) return false;
+            graph.objects[id] = std::move(node);
+            return true;
+        }
+        default:
+            return Fail("record type " + std::to_string(code) + " not allowed here");
     }
 }
 
@@ -267,7 +279,8 @@ bool NrbfDecoder::ReadClass(uint8_t code, int depth, int32_t& id) {
         int32_t metadataId;
         if (!I32(metadataId)) return false;
         auto it = metadata.find(metadataId);
-        if (it == metadata.end()) return Fail("class id " + std::to_string(metadataId) + " names no earlier class");
+        if (it == metadata.end())
+            return Fail("class id " + std::to_string(metadataId) + " names no earlier class");
         node.meta = it->second;
     } else {
         auto meta = std::make_shared<ClassMeta>();
@@ -335,63 +348,71 @@ bool NrbfDecoder::ReadElements(Node& node, int32_t length, bool strings, int dep
             }
             continue;
         }
-        if (strings && value.kind == Value::Kind::Inline && graph.objects[value.id].kind != Node::Kind::String)
+        if (strings && value.kind == Value::Kind::Inline &&
+            graph.objects[value.id].kind != Node::Kind::String)
             return Fail("text array item is not a text");
         node.values.push_back(value);
     }
     return true;
 }
 
-bool NrbfDecoder::ReadPositionValue(const MemberType& type, Value& value, int depth, bool inArray, int& nullRun) {
+bool NrbfDecoder::ReadPositionValue(const MemberType& type, Value& value, int depth, bool inArray,
+                                    int& nullRun) {
     uint8_t code;
     if (!U8(code)) return false;
     if (code == Code(RecordType::BinaryLibrary)) {
         if (!ReadLibrary() || !U8(code)) return false;
-        if (code != Code(RecordType::ClassWithId) && code != Code(RecordType::SystemClassWithMembersAndTypes) &&
-            code != Code(RecordType::ClassWithMembersAndTypes) && code != Code(RecordType::BinaryObjectString))
+        if (code != Code(RecordType::ClassWithId) &&
+            code != Code(RecordType::SystemClassWithMembersAndTypes) &&
+            code != Code(RecordType::ClassWithMembersAndTypes) &&
+            code != Code(RecordType::BinaryObjectString))
             return Fail("library record not followed by an object");
     }
     switch (static_cast<RecordType>(code)) {
-    case RecordType::ObjectNull: value = Value::Null(); return true;
-    case RecordType::MemberReference: {
-        int32_t id;
-        if (!I32(id)) return false;
-        if (id <= 0) return Fail("reference to a non-positive id");
-        references.push_back(id);
-        value = Value::Ref(id);
-        return true;
-    }
-    case RecordType::ObjectNullMultiple256:
-    case RecordType::ObjectNullMultiple: {
-        if (!inArray) return Fail("null run outside an array");
-        if (code == Code(RecordType::ObjectNullMultiple256)) {
-            uint8_t count;
-            if (!U8(count)) return false;
-            nullRun = count;
-        } else {
-            int32_t count;
-            if (!I32(count)) return false;
-            if (count < 1) return Fail("null run count out of range");
-            nullRun = count;
+        case RecordType::ObjectNull:
+            value = Value::Null();
+            return true;
+        case RecordType::MemberReference: {
+            int32_t id;
+            if (!I32(id)) return false;
+            if (id <= 0) return Fail("reference to a non-positive id");
+            references.push_back(id);
+            value = Value::Ref(id);
+            return true;
         }
-        if (nullRun == 0) nullRun = -1;  // an empty run adds nothing
-        return true;
-    }
-    case RecordType::MemberPrimitiveTyped: {
-        if (type.binaryType != BinaryType::Object) return Fail("typed primitive outside an object member");
-        uint8_t primitive;
-        return U8(primitive) && ReadPrimitive(static_cast<PrimitiveType>(primitive), value);
-    }
-    case RecordType::BinaryObjectString:
-    case RecordType::ClassWithId:
-    case RecordType::SystemClassWithMembersAndTypes:
-    case RecordType::ClassWithMembersAndTypes: {
-        int32_t id;
-        if (!ReadRecord(code, depth + 1, false, id)) return false;
-        value = Value::InlineObject(id);
-        return true;
-    }
-    default: return Fail("record type " + std::to_string(code) + " not allowed as a value");
+        case RecordType::ObjectNullMultiple256:
+        case RecordType::ObjectNullMultiple: {
+            if (!inArray) return Fail("null run outside an array");
+            if (code == Code(RecordType::ObjectNullMultiple256)) {
+                uint8_t count;
+                if (!U8(count)) return false;
+                nullRun = count;
+            } else {
+                int32_t count;
+                if (!I32(count)) return false;
+                if (count < 1) return Fail("null run count out of range");
+                nullRun = count;
+            }
+            if (nullRun == 0) nullRun = -1;  // an empty run adds nothing
+            return true;
+        }
+        case RecordType::MemberPrimitiveTyped: {
+            if (type.binaryType != BinaryType::Object)
+                return Fail("typed primitive outside an object member");
+            uint8_t primitive;
+            return U8(primitive) && ReadPrimitive(static_cast<PrimitiveType>(primitive), value);
+        }
+        case RecordType::BinaryObjectString:
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes: {
+            int32_t id;
+            if (!ReadRecord(code, depth + 1, false, id)) return false;
+            value = Value::InlineObject(id);
+            return true;
+        }
+        default:
+            return Fail("record type " + std::to_string(code) + " not allowed as a value");
     }
 }
 

@@ -7,7 +7,9 @@ namespace {
 constexpr int kMaxInlineDepth = 32;
 }  // namespace
 
-void NrbfEncoder::I32(int32_t v) { Raw(static_cast<uint32_t>(v), 4); }
+void NrbfEncoder::I32(int32_t v) {
+    Raw(static_cast<uint32_t>(v), 4);
+}
 
 void NrbfEncoder::Raw(uint64_t bits, int size) {
     for (int i = 0; i < size; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
@@ -58,44 +60,45 @@ bool NrbfEncoder::WriteRecord(int32_t id, int depth) {
     const Node* node = graph->Find(id);
     if (!node) return Fail("no object " + std::to_string(id));
     switch (node->kind) {
-    case Node::Kind::Class: return WriteClass(id, *node, depth);
-    case Node::Kind::String:
-        U8(static_cast<uint8_t>(RecordType::BinaryObjectString));
-        I32(id);
-        Text(node->text);
-        return true;
-    case Node::Kind::PrimitiveArray: {
-        int size = PrimitiveSize(node->elementType.primitive);
-        if (size == 0) return Fail("array of an unsized primitive type");
-        U8(static_cast<uint8_t>(RecordType::ArraySinglePrimitive));
-        I32(id);
-        I32(static_cast<int32_t>(node->values.size()));
-        U8(static_cast<uint8_t>(node->elementType.primitive));
-        for (const Value& v : node->values) {
-            if (v.kind != Value::Kind::Primitive || v.primitive != node->elementType.primitive)
-                return Fail("primitive array element of another type");
-            Raw(v.bits, size);
+        case Node::Kind::Class:
+            return WriteClass(id, *node, depth);
+        case Node::Kind::String:
+            U8(static_cast<uint8_t>(RecordType::BinaryObjectString));
+            I32(id);
+            Text(node->text);
+            return true;
+        case Node::Kind::PrimitiveArray: {
+            int size = PrimitiveSize(node->elementType.primitive);
+            if (size == 0) return Fail("array of an unsized primitive type");
+            U8(static_cast<uint8_t>(RecordType::ArraySinglePrimitive));
+            I32(id);
+            I32(static_cast<int32_t>(node->values.size()));
+            U8(static_cast<uint8_t>(node->elementType.primitive));
+            for (const Value& v : node->values) {
+                if (v.kind != Value::Kind::Primitive || v.primitive != node->elementType.primitive)
+                    return Fail("primitive array element of another type");
+                Raw(v.bits, size);
+            }
+            return true;
         }
-        return true;
-    }
-    case Node::Kind::StringArray:
-        U8(static_cast<uint8_t>(RecordType::ArraySingleString));
-        I32(id);
-        I32(static_cast<int32_t>(node->values.size()));
-        for (const Value& v : node->values)
-            if (!WriteArrayElement(v, true, depth)) return false;
-        return true;
-    case Node::Kind::ObjectArray:
-        U8(static_cast<uint8_t>(RecordType::BinaryArray));
-        I32(id);
-        U8(0);  // single-dimensional
-        I32(1);
-        I32(static_cast<int32_t>(node->values.size()));
-        U8(static_cast<uint8_t>(node->elementType.binaryType));
-        WriteTypeInfo(node->elementType);
-        for (const Value& v : node->values)
-            if (!WriteArrayElement(v, false, depth)) return false;
-        return true;
+        case Node::Kind::StringArray:
+            U8(static_cast<uint8_t>(RecordType::ArraySingleString));
+            I32(id);
+            I32(static_cast<int32_t>(node->values.size()));
+            for (const Value& v : node->values)
+                if (!WriteArrayElement(v, true, depth)) return false;
+            return true;
+        case Node::Kind::ObjectArray:
+            U8(static_cast<uint8_t>(RecordType::BinaryArray));
+            I32(id);
+            U8(0);  // single-dimensional
+            I32(1);
+            I32(static_cast<int32_t>(node->values.size()));
+            U8(static_cast<uint8_t>(node->elementType.binaryType));
+            WriteTypeInfo(node->elementType);
+            for (const Value& v : node->values)
+                if (!WriteArrayElement(v, false, depth)) return false;
+            return true;
     }
     return Fail("unknown object kind");
 }
@@ -112,7 +115,8 @@ bool NrbfEncoder::WriteClass(int32_t id, const Node& node, int depth) {
         I32(known->second.first);
     } else {
         bool system = meta.libraryId == 0;
-        U8(static_cast<uint8_t>(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes));
+        U8(static_cast<uint8_t>(system ? RecordType::SystemClassWithMembersAndTypes
+                                       : RecordType::ClassWithMembersAndTypes));
         I32(id);
         Text(meta.name);
         I32(static_cast<int32_t>(meta.memberNames.size()));
@@ -133,14 +137,19 @@ void NrbfEncoder::WriteMemberTypes(const ClassMeta& meta) {
 
 void NrbfEncoder::WriteTypeInfo(const MemberType& type) {
     switch (type.binaryType) {
-    case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray: U8(static_cast<uint8_t>(type.primitive)); break;
-    case BinaryType::SystemClass: Text(type.typeName); break;
-    case BinaryType::Class:
-        Text(type.typeName);
-        I32(type.libraryId);
-        break;
-    default: break;
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray:
+            U8(static_cast<uint8_t>(type.primitive));
+            break;
+        case BinaryType::SystemClass:
+            Text(type.typeName);
+            break;
+        case BinaryType::Class:
+            Text(type.typeName);
+            I32(type.libraryId);
+            break;
+        default:
+            break;
     }
 }
 
@@ -157,20 +166,23 @@ bool NrbfEncoder::WriteValue(const MemberType& type, const Value& value, int dep
 
 bool NrbfEncoder::WriteArrayElement(const Value& value, bool strings, int depth) {
     switch (value.kind) {
-    case Value::Kind::Null: U8(static_cast<uint8_t>(RecordType::ObjectNull)); return true;
-    case Value::Kind::Reference:
-        if (value.id <= 0 || !graph->Find(value.id)) return Fail("reference to a missing object");
-        U8(static_cast<uint8_t>(RecordType::MemberReference));
-        I32(value.id);
-        return true;
-    case Value::Kind::Inline: {
-        const Node* node = graph->Find(value.id);
-        if (!node) return Fail("missing object written in place");
-        if (node->kind != Node::Kind::String && (strings || node->kind != Node::Kind::Class))
-            return Fail("only texts and class objects are written in place");
-        return WriteRecord(value.id, depth + 1);
-    }
-    case Value::Kind::Primitive: return Fail("raw value where an object belongs");
+        case Value::Kind::Null:
+            U8(static_cast<uint8_t>(RecordType::ObjectNull));
+            return true;
+        case Value::Kind::Reference:
+            if (value.id <= 0 || !graph->Find(value.id)) return Fail("reference to a missing object");
+            U8(static_cast<uint8_t>(RecordType::MemberReference));
+            I32(value.id);
+            return true;
+        case Value::Kind::Inline: {
+            const Node* node = graph->Find(value.id);
+            if (!node) return Fail("missing object written in place");
+            if (node->kind != Node::Kind::String && (strings || node->kind != Node::Kind::Class))
+                return Fail("only texts and class objects are written in place");
+            return WriteRecord(value.id, depth + 1);
+        }
+        case Value::Kind::Primitive:
+            return Fail("raw value where an object belongs");
     }
     return false;
 }

@@ -11,11 +11,14 @@ namespace gs::serial {
 
 namespace {
 
-std::string Reason(const std::string& what, int code) { return what + ": " + std::strerror(code); }
+std::string Reason(const std::string& what, int code) {
+    return what + ": " + std::strerror(code);
+}
 
 }  // namespace
 
-bool RecordFile::Write(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error) {
+bool RecordFile::Write(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                       std::string& error) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
@@ -66,7 +69,8 @@ bool RecordFile::Write(const std::filesystem::path& path, std::span<const uint8_
     return true;
 }
 
-std::optional<std::vector<uint8_t>> RecordFile::Read(const std::filesystem::path& path, size_t maxBytes, std::string& error) {
+std::optional<std::vector<uint8_t>> RecordFile::Read(const std::filesystem::path& path, size_t maxBytes,
+                                                     std::string& error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = Reason("cannot open " + path.string(), errno);

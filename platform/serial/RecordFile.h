@@ -18,7 +18,8 @@ public:
     // Writes `bytes` as the new content of `path`; false (with `error`) on failure.
     static bool Write(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error);
     // The content of `path`, or none (with `error`) when it is missing, unreadable or over `maxBytes`.
-    static std::optional<std::vector<uint8_t>> Read(const std::filesystem::path& path, size_t maxBytes, std::string& error);
+    static std::optional<std::vector<uint8_t>> Read(const std::filesystem::path& path, size_t maxBytes,
+                                                    std::string& error);
     // Deletes `path` when it exists; false (with `error`) only when an existing file could not be deleted.
     static bool Remove(const std::filesystem::path& path, std::string& error);
 };

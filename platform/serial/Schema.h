@@ -124,7 +124,12 @@ template <class T>
 struct ExternalSchema;
 
 template <class T>
-concept Described = requires { T::Schema(); } || requires { ExternalSchema<T>::Get(); };
+concept Described = requires {
+    T::Schema();
+}
+|| requires {
+    ExternalSchema<T>::Get();
+};
 
 // The schema table of the stored class T.
 template <Described T>
@@ -136,7 +141,9 @@ const ClassSchema<T>& SchemaFor() {
 }
 
 template <class T>
-concept Family = requires { T::SerialKinds(); };
+concept Family = requires {
+    T::SerialKinds();
+};
 
 // How the items of a List`1 are stored.
 enum class Items { Strings, Int32s, Int64s, Objects };
@@ -180,7 +187,9 @@ public:
         m.write = [access](GraphWriter& w, const T& object, Value& out) {
             return Codec<F>::Write(w, access(const_cast<T&>(object)), out);
         };
-        m.read = [access](GraphReader& r, const Value& value, T& object) { return Codec<F>::Read(r, value, access(object)); };
+        m.read = [access](GraphReader& r, const Value& value, T& object) {
+            return Codec<F>::Read(r, value, access(object));
+        };
         m.clear = [access](T& object) { access(object) = MakeBlank<F>(); };
         members.push_back(std::move(m));
         return *this;
@@ -226,7 +235,8 @@ public:
 
     // Binds the class object `node` to `object`.
     bool Bind(GraphReader& r, const Node& node, T& object) const {
-        if (node.kind != Node::Kind::Class || !node.meta) return r.Fail("expected an object of class " + name);
+        if (node.kind != Node::Kind::Class || !node.meta)
+            return r.Fail("expected an object of class " + name);
         const ClassMeta& meta = *node.meta;
         if (meta.name != name) return r.Fail("expected class " + name + ", found " + meta.name);
         for (const auto& m : members) {
@@ -284,7 +294,8 @@ public:
         std::type_index type(typeid(object));
         for (const auto& e : entries)
             if (e.type == type) return e.fill(w, object, node);
-        return w.Fail(std::string("a ") + baseName + " of a kind that cannot be stored (" + type.name() + ")");
+        return w.Fail(std::string("a ") + baseName + " of a kind that cannot be stored (" + type.name() +
+                      ")");
     }
 
     // A blank object of the kind `node` names, bound to it; nullptr on failure.
@@ -338,7 +349,8 @@ template <class F, PrimitiveType P>
 struct PrimitiveCodec {
     static MemberType Type(const GraphWriter&) { return {BinaryType::Primitive, P, {}, 0}; }
     static bool Read(GraphReader& r, const Value& value, F& out) {
-        if (value.kind != Value::Kind::Primitive || value.primitive != P) return r.Fail("primitive of another type");
+        if (value.kind != Value::Kind::Primitive || value.primitive != P)
+            return r.Fail("primitive of another type");
         if constexpr (P == PrimitiveType::Int32)
             out = value.AsInt32();
         else if constexpr (P == PrimitiveType::Int64)
@@ -374,9 +386,11 @@ std::string ObjectName() {
 template <class T>
 bool WriteObject(GraphWriter& w, const T& object, Value& out) {
     if constexpr (Family<T>) {
-        out = w.Queue([&object](GraphWriter& w, Node& node) { return T::SerialKinds().Fill(w, object, node); });
+        out =
+            w.Queue([&object](GraphWriter& w, Node& node) { return T::SerialKinds().Fill(w, object, node); });
     } else if (SchemaFor<T>().IsValueType()) {
-        out = w.InPlace([&object](GraphWriter& w, Node& node) { return SchemaFor<T>().Fill(w, object, node); });
+        out =
+            w.InPlace([&object](GraphWriter& w, Node& node) { return SchemaFor<T>().Fill(w, object, node); });
     } else {
         out = w.Queue([&object](GraphWriter& w, Node& node) { return SchemaFor<T>().Fill(w, object, node); });
     }
@@ -442,14 +456,17 @@ struct Codec<T> {
     static std::string ElementName() { return SchemaFor<T>().Name(); }
     static std::string Qualified(const GraphWriter& w) { return w.Qualified(ElementName()); }
     static MemberType Type(const GraphWriter& w) { return detail::ClassType(w, ElementName()); }
-    static bool Write(GraphWriter& w, const T& object, Value& out) { return detail::WriteObject(w, object, out); }
+    static bool Write(GraphWriter& w, const T& object, Value& out) {
+        return detail::WriteObject(w, object, out);
+    }
     static bool Read(GraphReader& r, const Value& value, T& out) {
-        return detail::BindNode(r, value, "an object", [&](const Node& node) { return SchemaFor<T>().Bind(r, node, out); });
+        return detail::BindNode(r, value, "an object",
+                                [&](const Node& node) { return SchemaFor<T>().Bind(r, node, out); });
     }
 };
 
 template <class T>
-    requires Described<T> || Family<T>
+requires Described<T> || Family<T>
 struct Codec<std::unique_ptr<T>> {
     static constexpr Items items = Items::Objects;
     static std::string ElementName() { return detail::ObjectName<T>(); }
@@ -471,7 +488,7 @@ struct Codec<std::unique_ptr<T>> {
 };
 
 template <class T>
-    requires Described<T> || Family<T>
+requires Described<T> || Family<T>
 struct Codec<std::shared_ptr<T>> {
     static constexpr Items items = Items::Objects;
     static std::string ElementName() { return detail::ObjectName<T>(); }
@@ -484,9 +501,13 @@ struct Codec<std::shared_ptr<T>> {
         }
         const T& target = *object;
         if constexpr (Family<T>)
-            out = w.QueueShared(&target, [&target](GraphWriter& w, Node& node) { return T::SerialKinds().Fill(w, target, node); });
+            out = w.QueueShared(&target, [&target](GraphWriter& w, Node& node) {
+                return T::SerialKinds().Fill(w, target, node);
+            });
         else
-            out = w.QueueShared(&target, [&target](GraphWriter& w, Node& node) { return SchemaFor<T>().Fill(w, target, node); });
+            out = w.QueueShared(&target, [&target](GraphWriter& w, Node& node) {
+                return SchemaFor<T>().Fill(w, target, node);
+            });
         return w.Error().empty();
     }
     static bool Read(GraphReader& r, const Value& value, std::shared_ptr<T>& out) {
@@ -509,9 +530,13 @@ struct Codec<std::shared_ptr<T>> {
 };
 
 template <class E>
-    requires std::is_enum_v<E> && requires { EnumName<E>::value; }
+requires std::is_enum_v<E> && requires {
+    EnumName<E>::value;
+}
 struct Codec<E> {
-    static MemberType Type(const GraphWriter& w) { return detail::ClassType(w, std::string(EnumName<E>::value)); }
+    static MemberType Type(const GraphWriter& w) {
+        return detail::ClassType(w, std::string(EnumName<E>::value));
+    }
     static bool Write(GraphWriter& w, const E& e, Value& out) {
         out = w.InPlace([e](GraphWriter& w, Node& node) {
             node.kind = Node::Kind::Class;
@@ -551,7 +576,9 @@ struct Codec<E> {
 
 template <size_t N>
 struct Codec<std::array<int32_t, N>> {
-    static MemberType Type(const GraphWriter&) { return {BinaryType::PrimitiveArray, PrimitiveType::Int32, {}, 0}; }
+    static MemberType Type(const GraphWriter&) {
+        return {BinaryType::PrimitiveArray, PrimitiveType::Int32, {}, 0};
+    }
     static bool Write(GraphWriter& w, const std::array<int32_t, N>& values, Value& out) {
         out = w.Queue([&values](GraphWriter&, Node& node) {
             node.kind = Node::Kind::PrimitiveArray;
@@ -575,15 +602,23 @@ struct Codec<std::array<int32_t, N>> {
 // List<E>: a List`1 object holding `_items`, `_size` and `_version`.
 template <class E>
 struct Codec<std::vector<E>> {
-    static std::string Name(const GraphWriter& w) { return std::string(kListPrefix) + Codec<E>::Qualified(w) + "]]"; }
-    static MemberType Type(const GraphWriter& w) { return {BinaryType::SystemClass, PrimitiveType::None, Name(w), 0}; }
+    static std::string Name(const GraphWriter& w) {
+        return std::string(kListPrefix) + Codec<E>::Qualified(w) + "]]";
+    }
+    static MemberType Type(const GraphWriter& w) {
+        return {BinaryType::SystemClass, PrimitiveType::None, Name(w), 0};
+    }
 
     static MemberType ItemsType(const GraphWriter& w) {
         switch (Codec<E>::items) {
-        case Items::Strings: return {BinaryType::StringArray, PrimitiveType::None, {}, 0};
-        case Items::Int32s: return {BinaryType::PrimitiveArray, PrimitiveType::Int32, {}, 0};
-        case Items::Int64s: return {BinaryType::PrimitiveArray, PrimitiveType::Int64, {}, 0};
-        case Items::Objects: break;
+            case Items::Strings:
+                return {BinaryType::StringArray, PrimitiveType::None, {}, 0};
+            case Items::Int32s:
+                return {BinaryType::PrimitiveArray, PrimitiveType::Int32, {}, 0};
+            case Items::Int64s:
+                return {BinaryType::PrimitiveArray, PrimitiveType::Int64, {}, 0};
+            case Items::Objects:
+                break;
         }
         return detail::ClassType(w, ElementName() + "[]");
     }
@@ -608,7 +643,8 @@ struct Codec<std::vector<E>> {
                 return meta;
             });
             Value items = w.Queue([&list](GraphWriter& w, Node& array) { return FillItems(w, list, array); });
-            node.values = {items, Value::Int32(static_cast<int32_t>(list.size())), Value::Int32(static_cast<int32_t>(list.size()))};
+            node.values = {items, Value::Int32(static_cast<int32_t>(list.size())),
+                           Value::Int32(static_cast<int32_t>(list.size()))};
             return true;
         });
         return true;
@@ -645,7 +681,8 @@ struct Codec<std::vector<E>> {
             if (items.kind == Value::Kind::Null) return size == 0 || r.Fail("list of null items with a size");
             return detail::BindNode(r, items, "list items", [&](const Node& array) {
                 if (!ItemsMatch(array)) return r.Fail("list items of another kind");
-                if (size < 0 || static_cast<size_t>(size) > array.values.size()) return r.Fail("list size out of range");
+                if (size < 0 || static_cast<size_t>(size) > array.values.size())
+                    return r.Fail("list size out of range");
                 for (int32_t i = 0; i < size; ++i) {
                     E element = MakeBlank<E>();
                     if (!Codec<E>::Read(r, array.values[static_cast<size_t>(i)], element)) return false;
@@ -658,10 +695,16 @@ struct Codec<std::vector<E>> {
 
     static bool ItemsMatch(const Node& array) {
         switch (Codec<E>::items) {
-        case Items::Strings: return array.kind == Node::Kind::StringArray;
-        case Items::Int32s: return array.kind == Node::Kind::PrimitiveArray && array.elementType.primitive == PrimitiveType::Int32;
-        case Items::Int64s: return array.kind == Node::Kind::PrimitiveArray && array.elementType.primitive == PrimitiveType::Int64;
-        case Items::Objects: return array.kind == Node::Kind::ObjectArray;
+            case Items::Strings:
+                return array.kind == Node::Kind::StringArray;
+            case Items::Int32s:
+                return array.kind == Node::Kind::PrimitiveArray &&
+                       array.elementType.primitive == PrimitiveType::Int32;
+            case Items::Int64s:
+                return array.kind == Node::Kind::PrimitiveArray &&
+                       array.elementType.primitive == PrimitiveType::Int64;
+            case Items::Objects:
+                return array.kind == Node::Kind::ObjectArray;
         }
         return false;
     }
@@ -676,9 +719,15 @@ struct Codec<OrderedMap<std::string, V>> {
     static std::string Arguments(const GraphWriter& w) {
         return "[" + detail::SystemQualified("System.String") + "],[" + Codec<V>::Qualified(w) + "]]";
     }
-    static std::string Name(const GraphWriter& w) { return std::string(kDictionaryPrefix).substr(0, kDictionaryPrefix.size() - 1) + Arguments(w); }
-    static std::string PairName(const GraphWriter& w) { return std::string(kPairPrefix).substr(0, kPairPrefix.size() - 1) + Arguments(w); }
-    static MemberType Type(const GraphWriter& w) { return {BinaryType::SystemClass, PrimitiveType::None, Name(w), 0}; }
+    static std::string Name(const GraphWriter& w) {
+        return std::string(kDictionaryPrefix).substr(0, kDictionaryPrefix.size() - 1) + Arguments(w);
+    }
+    static std::string PairName(const GraphWriter& w) {
+        return std::string(kPairPrefix).substr(0, kPairPrefix.size() - 1) + Arguments(w);
+    }
+    static MemberType Type(const GraphWriter& w) {
+        return {BinaryType::SystemClass, PrimitiveType::None, Name(w), 0};
+    }
 
     // Hash table size a dictionary of `count` entries reports.
     static int32_t HashSize(size_t count) {
@@ -703,8 +752,13 @@ struct Codec<OrderedMap<std::string, V>> {
                 meta.memberNames = {"Version", "Comparer", "HashSize", "KeyValuePairs"};
                 MemberType i32{BinaryType::Primitive, PrimitiveType::Int32, {}, 0};
                 MemberType comparer{BinaryType::SystemClass, PrimitiveType::None,
-                                    "System.Collections.Generic.GenericEqualityComparer`1[[" + detail::SystemQualified("System.String") + "]]", 0};
-                meta.memberTypes = {i32, comparer, i32, {BinaryType::SystemClass, PrimitiveType::None, PairName(w) + "[]", 0}};
+                                    "System.Collections.Generic.GenericEqualityComparer`1[[" +
+                                        detail::SystemQualified("System.String") + "]]",
+                                    0};
+                meta.memberTypes = {i32,
+                                    comparer,
+                                    i32,
+                                    {BinaryType::SystemClass, PrimitiveType::None, PairName(w) + "[]", 0}};
                 return meta;
             });
             Value pairs = w.Queue([&map](GraphWriter& w, Node& array) {
@@ -722,7 +776,8 @@ struct Codec<OrderedMap<std::string, V>> {
                             return meta;
                         });
                         pair.values.resize(2);
-                        return Codec<std::string>::Write(w, entry.first, pair.values[0]) && Codec<V>::Write(w, entry.second, pair.values[1]);
+                        return Codec<std::string>::Write(w, entry.first, pair.values[0]) &&
+                               Codec<V>::Write(w, entry.second, pair.values[1]);
                     }));
                 }
                 return w.Error().empty();
@@ -738,27 +793,32 @@ struct Codec<OrderedMap<std::string, V>> {
         out.clear();
         if (value.kind == Value::Kind::Null) return true;
         return detail::BindNode(r, value, "a dictionary", [&](const Node& node) {
-            if (node.kind != Node::Kind::Class || !node.meta || !node.meta->name.starts_with(kDictionaryPrefix))
+            if (node.kind != Node::Kind::Class || !node.meta ||
+                !node.meta->name.starts_with(kDictionaryPrefix))
                 return r.Fail("expected a dictionary");
             int pairsIndex = node.meta->Find("KeyValuePairs");
             if (pairsIndex < 0) return true;  // an empty dictionary
             const Value& pairs = node.values[static_cast<size_t>(pairsIndex)];
             if (pairs.kind == Value::Kind::Null) return true;
             return detail::BindNode(r, pairs, "dictionary entries", [&](const Node& array) {
-                if (array.kind != Node::Kind::ObjectArray) return r.Fail("dictionary entries are not an array");
+                if (array.kind != Node::Kind::ObjectArray)
+                    return r.Fail("dictionary entries are not an array");
                 for (const Value& element : array.values) {
                     bool ok = detail::BindNode(r, element, "a dictionary entry", [&](const Node& pair) {
-                        if (pair.kind != Node::Kind::Class || !pair.meta || !pair.meta->name.starts_with(kPairPrefix))
+                        if (pair.kind != Node::Kind::Class || !pair.meta ||
+                            !pair.meta->name.starts_with(kPairPrefix))
                             return r.Fail("expected a dictionary entry");
                         int keyIndex = pair.meta->Find("key"), valueIndex = pair.meta->Find("value");
-                        if (keyIndex < 0 || valueIndex < 0) return r.Fail("dictionary entry without key or value");
+                        if (keyIndex < 0 || valueIndex < 0)
+                            return r.Fail("dictionary entry without key or value");
                         const Value& keyValue = pair.values[static_cast<size_t>(keyIndex)];
                         if (keyValue.kind == Value::Kind::Null) return r.Fail("dictionary key is null");
                         std::string key;
                         if (!Codec<std::string>::Read(r, keyValue, key)) return false;
                         if (out.contains(key)) return r.Fail("dictionary key " + key + " twice");
                         V entry = MakeBlank<V>();
-                        if (!Codec<V>::Read(r, pair.values[static_cast<size_t>(valueIndex)], entry)) return false;
+                        if (!Codec<V>::Read(r, pair.values[static_cast<size_t>(valueIndex)], entry))
+                            return false;
                         out.try_emplace(key, std::move(entry));
                         return true;
                     });
@@ -779,11 +839,8 @@ struct Codec<std::optional<X>> {
         else
             return Items::Objects;
     }();
-    static std::string ElementName()
-        requires requires { Codec<X>::ElementName(); }
-    {
-        return Codec<X>::ElementName();
-    }
+    static std::string ElementName() requires requires { Codec<X>::ElementName(); }
+    { return Codec<X>::ElementName(); }
     static std::string Qualified(const GraphWriter& w) { return Codec<X>::Qualified(w); }
     static MemberType Type(const GraphWriter& w) { return Codec<X>::Type(w); }
     static bool Write(GraphWriter& w, const std::optional<X>& value, Value& out) {
@@ -818,7 +875,8 @@ template <Described T>
 bool BindGraph(const Graph& graph, T& object, std::string& error) {
     GraphReader r(graph);
     const Node* root = graph.Find(graph.rootId);
-    bool ok = root && root->kind == Node::Kind::Class && r.Enter(graph.rootId) && SchemaFor<T>().Bind(r, *root, object);
+    bool ok = root && root->kind == Node::Kind::Class && r.Enter(graph.rootId) &&
+              SchemaFor<T>().Bind(r, *root, object);
     if (!ok) error = r.Error().empty() ? "no root object" : r.Error();
     return ok;
 }

@@ -24,8 +24,7 @@ const glm::vec4 background(0.1f, 0.2f, 0.3f, 1.0f);
 // from above and behind, as the board camera does.
 class BoardAssetsTest : public test::RenderFixture {
 protected:
-    BoardAssetsTest()
-    {
+    BoardAssetsTest() {
         BoardAssets::RegisterTemplates(runtime);
         renderer.Attach();
         runtime.CreateObject("Sun").AddComponent<LightComponent>(Light::Type::DIRECTIONAL);
@@ -38,16 +37,14 @@ protected:
     }
 
     // Pixels of the last frame that are not the background.
-    int Drawn()
-    {
+    int Drawn() {
         Image image = ScreenCapture::ReadScreen();
         int drawn = 0;
-        for(int y = 0; y < image.height; ++y)
-            for(int x = 0; x < image.width; ++x) {
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
                 glm::u8vec4 p = image.Pixel(x, y);
                 glm::ivec3 b(glm::round(glm::vec3(background) * 255.0f));
-                if(std::abs(p.r - b.r) + std::abs(p.g - b.g) + std::abs(p.b - b.b) > 12)
-                    ++drawn;
+                if (std::abs(p.r - b.r) + std::abs(p.g - b.g) + std::abs(p.b - b.b) > 12) ++drawn;
             }
         return drawn;
     }
@@ -59,10 +56,9 @@ protected:
     CameraComponent* camera = nullptr;
 };
 
-TEST_F(BoardAssetsTest, EveryTemplateBuildsAndRendersWithoutGlErrors)
-{
+TEST_F(BoardAssetsTest, EveryTemplateBuildsAndRendersWithoutGlErrors) {
     ASSERT_FALSE(BoardAssets::TemplateNames().empty());
-    for(const std::string& name : BoardAssets::TemplateNames()) {
+    for (const std::string& name : BoardAssets::TemplateNames()) {
         SCOPED_TRACE(name);
         SceneObject* copy = runtime.Instantiate(name);
         ASSERT_NE(copy, nullptr);
@@ -70,9 +66,9 @@ TEST_F(BoardAssetsTest, EveryTemplateBuildsAndRendersWithoutGlErrors)
         EXPECT_TRUE(GraphicsContext::CheckErrors(name.c_str()));
         // Everything but the trigger (which has no look until it has physics) and
         // the empty marker canvas shows on screen.
-        if(name == BoardAssets::BOARD_COLLIDER || name == BoardAssets::MARKER_CANVAS)
+        if (name == BoardAssets::BOARD_COLLIDER || name == BoardAssets::MARKER_CANVAS)
             EXPECT_EQ(Drawn(), 0);
-        else if(name == BoardAssets::HAMMER || name == BoardAssets::DISH_TARGET_RAY)
+        else if (name == BoardAssets::HAMMER || name == BoardAssets::DISH_TARGET_RAY)
             EXPECT_GT(Drawn(), 10);  // a thin handle standing on end, a thin line
         else
             EXPECT_GT(Drawn(), 30);
@@ -80,9 +76,8 @@ TEST_F(BoardAssetsTest, EveryTemplateBuildsAndRendersWithoutGlErrors)
     }
 }
 
-TEST_F(BoardAssetsTest, RobotModelsCarryColourHeadingAndMuzzles)
-{
-    for(int model = 0; model < BoardAssets::PAWN_MODEL_COUNT; ++model) {
+TEST_F(BoardAssetsTest, RobotModelsCarryColourHeadingAndMuzzles) {
+    for (int model = 0; model < BoardAssets::PAWN_MODEL_COUNT; ++model) {
         SCOPED_TRACE(model);
         SceneObject* robot = runtime.Instantiate(BoardAssets::PAWN_GRAPHICS + std::to_string(model));
         ASSERT_NE(robot, nullptr);
@@ -92,10 +87,8 @@ TEST_F(BoardAssetsTest, RobotModelsCarryColourHeadingAndMuzzles)
         SceneObject* front = nullptr;
         SceneObject* back = nullptr;
         robot->ForEachInTree([&](SceneObject& part) {
-            if(part.Name() == BoardAssets::SHOT_FORWARD)
-                front = &part;
-            if(part.Name() == BoardAssets::SHOT_BACK)
-                back = &part;
+            if (part.Name() == BoardAssets::SHOT_FORWARD) front = &part;
+            if (part.Name() == BoardAssets::SHOT_BACK) back = &part;
         });
         ASSERT_TRUE(front && back);
         EXPECT_GT(front->Position().z, 0.2f);
@@ -107,8 +100,7 @@ TEST_F(BoardAssetsTest, RobotModelsCarryColourHeadingAndMuzzles)
         BoardAssets::SetRobotColor(*robot, BoardAssets::PlayerColor(1));
         MeshRenderer* body = nullptr;
         robot->ForEachInTree([&](SceneObject& part) {
-            if(part.Name() == BoardAssets::BODY)
-                body = part.GetComponent<MeshRenderer>();
+            if (part.Name() == BoardAssets::BODY) body = part.GetComponent<MeshRenderer>();
         });
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->PropertyBlock().GetColor("_Color"), BoardAssets::PlayerColor(1));
@@ -117,8 +109,7 @@ TEST_F(BoardAssetsTest, RobotModelsCarryColourHeadingAndMuzzles)
     }
 }
 
-TEST_F(BoardAssetsTest, PusherLightsShowItsRegisters)
-{
+TEST_F(BoardAssetsTest, PusherLightsShowItsRegisters) {
     struct Case {
         bool even;
         bool lit[BoardAssets::PUSHER_INDICATORS];
@@ -131,20 +122,19 @@ TEST_F(BoardAssetsTest, PusherLightsShowItsRegisters)
     ASSERT_NE(pusher, nullptr);
     SceneObject* base = pusher->FindChild(BoardAssets::PUSHER_BASE);
     ASSERT_NE(base, nullptr);
-    for(const Case& c : cases) {
+    for (const Case& c : cases) {
         BoardAssets::LightPusherRegisters(*pusher, c.even);
-        for(int i = 0; i < BoardAssets::PUSHER_INDICATORS; ++i) {
+        for (int i = 0; i < BoardAssets::PUSHER_INDICATORS; ++i) {
             SceneObject* light = base->FindChild(BoardAssets::INDICATOR + std::to_string(i));
             ASSERT_NE(light, nullptr);
             EXPECT_EQ(light->GetComponent<MeshRenderer>()->SharedMaterial()->GetColor(),
-                c.lit[i] ? BoardAssets::PUSHER_ACTIVE : BoardAssets::PUSHER_INACTIVE)
+                      c.lit[i] ? BoardAssets::PUSHER_ACTIVE : BoardAssets::PUSHER_INACTIVE)
                 << "even " << c.even << " light " << i;
         }
     }
 }
 
-TEST_F(BoardAssetsTest, FlagsAndMarkingsChangeOnlyTheirOwnCopy)
-{
+TEST_F(BoardAssetsTest, FlagsAndMarkingsChangeOnlyTheirOwnCopy) {
     SceneObject* first = runtime.Instantiate(BoardAssets::CHECKPOINT_FLAG_POLE);
     SceneObject* second = runtime.Instantiate(BoardAssets::CHECKPOINT_FLAG_POLE);
     ASSERT_TRUE(first && second);
@@ -163,8 +153,7 @@ TEST_F(BoardAssetsTest, FlagsAndMarkingsChangeOnlyTheirOwnCopy)
     EXPECT_NE(start->FindChild(BoardAssets::MARKING)->GetComponent<MeshRenderer>()->SharedMaterial(), before);
 }
 
-TEST_F(BoardAssetsTest, ScrollerRunsBeltMaterialsWithGameTime)
-{
+TEST_F(BoardAssetsTest, ScrollerRunsBeltMaterialsWithGameTime) {
     auto rubber = BoardAssets::BeltRubber(2)->Instantiate();
     SceneObject& board = runtime.CreateObject("Board");
     board.AddComponent<TextureScroller>().Add(rubber, {0.0f, BoardAssets::BeltScrollSpeed(2)});

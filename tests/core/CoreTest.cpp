@@ -128,12 +128,8 @@ TEST(Url, EscapesFormStyle) {
         const char* text;
         const char* escaped;
     } cases[] = {
-        {"abc-XYZ_0.9~", "abc-XYZ_0.9~"},
-        {"a b", "a+b"},
-        {"a+b&c=d?", "a%2Bb%26c%3Dd%3F"},
-        {"line\nnext", "line%0Anext"},
-        {"\xC3\xA9", "%C3%A9"},
-        {"", ""},
+        {"abc-XYZ_0.9~", "abc-XYZ_0.9~"}, {"a b", "a+b"},         {"a+b&c=d?", "a%2Bb%26c%3Dd%3F"},
+        {"line\nnext", "line%0Anext"},    {"\xC3\xA9", "%C3%A9"}, {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Url::Escape(c.text), c.escaped) << c.text;
 }

@@ -52,10 +52,19 @@ TEST(DataFolder, DefaultFollowsTheEnvironment) {
 TEST(DataFolder, OverrideAndSafeNames) {
     DataFolder::SetPath("/tmp/gs-folder");
     EXPECT_EQ(DataFolder::FilePath("data00"), std::filesystem::path("/tmp/gs-folder/data00"));
-    EXPECT_EQ(DataFolder::FilePath("ApplicationData"), std::filesystem::path("/tmp/gs-folder/ApplicationData"));
-    const std::string bad[] = {"", ".", "..", "../data00", "a/b", "/etc/passwd", "a\\b", "x..y", std::string("a\0b", 3), std::string(256, 'a')};
-    for (const auto& name : bad)
-        EXPECT_FALSE(DataFolder::FilePath(name)) << name;
+    EXPECT_EQ(DataFolder::FilePath("ApplicationData"),
+              std::filesystem::path("/tmp/gs-folder/ApplicationData"));
+    const std::string bad[] = {"",
+                               ".",
+                               "..",
+                               "../data00",
+                               "a/b",
+                               "/etc/passwd",
+                               "a\\b",
+                               "x..y",
+                               std::string("a\0b", 3),
+                               std::string(256, 'a')};
+    for (const auto& name : bad) EXPECT_FALSE(DataFolder::FilePath(name)) << name;
     DataFolder::ResetPath();
     EXPECT_NE(DataFolder::Path(), std::filesystem::path("/tmp/gs-folder"));
 }

@@ -21,7 +21,8 @@ constexpr char32_t kIcons[48] = {
 };
 
 int InkCount(const GlyphBitmap& bitmap) {
-    return int(std::count_if(bitmap.pixels.begin(), bitmap.pixels.end(), [](std::uint8_t v) { return v > 128; }));
+    return int(
+        std::count_if(bitmap.pixels.begin(), bitmap.pixels.end(), [](std::uint8_t v) { return v > 128; }));
 }
 
 // How a glyph's ink is spread, in em relative to the pen: the amount above and
@@ -82,7 +83,8 @@ TEST(Glyphs, ArrowsAreOursDistinctAndPointTheRightWay) {
     EXPECT_TRUE(ArrowFont::Contours(8).empty());
     EXPECT_EQ(ArrowFont::GlyphIndex(0xE907), 0u);
     for (std::size_t a = 0; a < arrows.size(); ++a) {
-        for (std::size_t b = a + 1; b < arrows.size(); ++b) EXPECT_NE(arrows[a].pixels, arrows[b].pixels) << a << b;
+        for (std::size_t b = a + 1; b < arrows.size(); ++b)
+            EXPECT_NE(arrows[a].pixels, arrows[b].pixels) << a << b;
     }
     // backward, forward, forward2, forward3, LTurn, RTurn, UTurn
     // Forward carries its head high, backward low; the left turn stands on a stem
@@ -128,7 +130,8 @@ TEST(Glyphs, DistanceTransformMatchesBruteForce) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             float best = 1e20f;
-            for (auto [sx, sy] : seeds) best = std::min(best, float((x - sx) * (x - sx) + (y - sy) * (y - sy)));
+            for (auto [sx, sy] : seeds)
+                best = std::min(best, float((x - sx) * (x - sx) + (y - sy) * (y - sy)));
             ASSERT_FLOAT_EQ(grid[y * w + x], best) << x << "," << y;
         }
     }
@@ -223,7 +226,8 @@ TEST(GlyphAtlas, PacksWithoutOverlapGrowsAndTracksDirtyTexels) {
     // Growing kept the texels already handed out.
     std::size_t i = 0;
     for (int y = 0; y < first->height; ++y)
-        for (int x = 0; x < first->width; ++x) ASSERT_EQ(atlas.At(first->x + x, first->y + y), firstTexels[i++]);
+        for (int x = 0; x < first->width; ++x)
+            ASSERT_EQ(atlas.At(first->x + x, first->y + y), firstTexels[i++]);
     // Blank glyphs take no room.
     const AtlasGlyph* space = atlas.Glyph(fonts, {FontSlot::REGULAR, face->GlyphIndex(' ')});
     ASSERT_NE(space, nullptr);

@@ -52,9 +52,10 @@ TEST(TextLayout, TagsOnlyInRichTextAndOnlyKnownOnes) {
         bool rich;
         std::size_t glyphs;
     } cases[] = {
-        {"<b>x</b>", true, 1},   {"<b>x</b>", false, 8},        {"<i>x</i>", true, 8},
-        {"<margin=abc>x", true, 13}, {"<margin=2pt>x", true, 13}, {"a < b > c", true, 5},
-        {"<B>x</B>", true, 1},   {"<b", true, 2},
+        {"<b>x</b>", true, 1},       {"<b>x</b>", false, 8},
+        {"<i>x</i>", true, 8},       {"<margin=abc>x", true, 13},
+        {"<margin=2pt>x", true, 13}, {"a < b > c", true, 5},
+        {"<B>x</B>", true, 1},       {"<b", true, 2},
     };
     for (const Case& c : cases) {
         TextSettings settings = Sized(20);
@@ -194,7 +195,8 @@ TEST(TextLayout, OverflowModesCutLinesAndCharacters) {
     // The ellipsis takes the room of the characters it replaces.
     TextSettings settings = Sized(30);
     settings.overflow = TextOverflow::ELLIPSIS;
-    const TextLayout cut = f.Layout("one two three four five", settings, f.WidthOf("one two", 30) + 1.0f, twoLines);
+    const TextLayout cut =
+        f.Layout("one two three four five", settings, f.WidthOf("one two", 30) + 1.0f, twoLines);
     ASSERT_EQ(cut.Lines().size(), 2u);
     EXPECT_LE(cut.Lines()[1].width, f.WidthOf("one two", 30) + 1.0f);
 }
@@ -205,9 +207,9 @@ TEST(TextLayout, MalformedTextAndMissingCharactersAreSafe) {
         std::vector<char32_t> decoded;
     } cases[] = {
         {"a\xC3\xA9", {'a', 0xE9}},
-        {"\xE2\x82", {0xFFFD}},                  // cut short
-        {"\xC0\xAF", {0xFFFD}},                  // overlong
-        {"\xED\xA0\x80x", {0xFFFD, 'x'}},        // surrogate
+        {"\xE2\x82", {0xFFFD}},                      // cut short
+        {"\xC0\xAF", {0xFFFD}},                      // overlong
+        {"\xED\xA0\x80x", {0xFFFD, 'x'}},            // surrogate
         {"\xFF\xF4\x90\x80\x80", {0xFFFD, 0xFFFD}},  // bad lead, beyond U+10FFFF
     };
     for (const Case& c : cases) EXPECT_EQ(RichText::DecodeUtf8(c.bytes), c.decoded) << c.bytes;

@@ -23,7 +23,8 @@ InkBox InkOf(const RgbaImage& image, std::uint32_t color = 0) {
         for (int x = 0; x < image.Width(); ++x) {
             const std::uint32_t p = image.At(x, y);
             if ((p >> 24) == 0 || (color && (p & 0xFFFFFF) != (color & 0xFFFFFF))) continue;
-            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y), box.count + 1};
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y),
+                   box.count + 1};
         }
     }
     return box;
@@ -125,9 +126,11 @@ TEST(TextRenderer, WritesTheGlyphSheet) {
     TextSettings info;
     info.fontSize = 20;
     info.color = 0xFF32AAFFu;
-    draw("<b>Express belt</b>\n<margin=0.5em>\u2022<indent=1em>moves robots two tiles along its arrows in both belt "
-         "passes</indent>\n\u2022<indent=1em>turns them at corners</indent>\n",
-         info, 20, 20, 420, 200);
+    draw(
+        "<b>Express belt</b>\n<margin=0.5em>\u2022<indent=1em>moves robots two tiles along its arrows in "
+        "both belt "
+        "passes</indent>\n\u2022<indent=1em>turns them at corners</indent>\n",
+        info, 20, 20, 420, 200);
     TextSettings right = info;
     right.horizontalAlignment = HorizontalAlignment::RIGHT;
     right.verticalAlignment = VerticalAlignment::MIDDLE;
@@ -138,7 +141,8 @@ TEST(TextRenderer, WritesTheGlyphSheet) {
     TextSettings tiny;
     tiny.fontSize = 12;
     tiny.color = 0xFFDCDCDCu;
-    draw("12 px: Robot 2 finished 3rd \uF024 4 checkpoints, 2 workshops \uE901\uE904", tiny, 460, 205, 420, 20);
+    draw("12 px: Robot 2 finished 3rd \uF024 4 checkpoints, 2 workshops \uE901\uE904", tiny, 460, 205, 420,
+         20);
     tiny.fontSize = 14;
     tiny.characterSpacing = 5.0f;
     draw("14 px, spaced: <b>Twin laser</b> fires two beams \uF05B", tiny, 460, 185, 420, 20);

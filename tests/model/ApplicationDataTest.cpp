@@ -21,7 +21,8 @@ class ApplicationDataFile : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("gs-appdata-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("gs-appdata-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         DataFolder::SetPath(folder);
     }
@@ -36,7 +37,8 @@ protected:
     }
     void WriteFile(const std::vector<uint8_t>& bytes) const {
         std::filesystem::create_directories(folder);
-        std::ofstream(File(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(File(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     std::filesystem::path folder;
@@ -56,7 +58,8 @@ void PutText(std::vector<uint8_t>& out, const std::string& s) {
 // The stored form of ApplicationData with applicationVersion = ["1.0.0"], byte by byte.
 std::vector<uint8_t> GoldenBytes() {
     const std::string list =
-        "System.Collections.Generic.List`1[[System.String, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
+        "System.Collections.Generic.List`1[[System.String, mscorlib, Version=4.0.0.0, Culture=neutral, "
+        "PublicKeyToken=b77a5c561934e089]]";
     std::vector<uint8_t> b;
     Put(b, {0x00});
     PutI32(b, 1);

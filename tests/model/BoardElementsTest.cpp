@@ -19,25 +19,13 @@ using test::BoardPicture;
 TEST(Pushers, ActOnTheRegistersOfTheirParity) {
     // An odd pusher at A, an even one at B, an odd one on an empty tile (the walls drawn are theirs).
     const std::vector<std::string_view> before = {
-        "+    +    +    +",
-        "|. B^ .    .   |",
-        "+    +    +    +",
-        "|. A^ .    .",
-        "+    +    +    +",
+        "+    +    +    +", "|. B^ .    .   |", "+    +    +    +", "|. A^ .    .", "+    +    +    +",
     };
     const std::vector<std::string_view> oddPushed = {
-        "+    +    +    +",
-        "|. B^ .    .   |",
-        "+    +    +    +",
-        "|.    . A^ .",
-        "+    +    +    +",
+        "+    +    +    +", "|. B^ .    .   |", "+    +    +    +", "|.    . A^ .", "+    +    +    +",
     };
     const std::vector<std::string_view> evenPushed = {
-        "+    +    +    +",
-        "|.    . B^ .   |",
-        "+    +    +    +",
-        "|. A^ .    .",
-        "+    +    +    +",
+        "+    +    +    +", "|.    . B^ .   |", "+    +    +    +", "|. A^ .    .", "+    +    +    +",
     };
     for (int registerIndex = 0; registerIndex < 5; ++registerIndex) {
         BoardPicture picture(before);
@@ -104,17 +92,55 @@ TEST(Boosts, DriveOnlyTheirOwner) {
         Vector endsAt;
         bool alive;
     } cases[] = {
-        {"two tiles ahead", " s1A> .    .    .", {"A", "A", {0, 0}, Vector::right(), 2}, true, true, {2, 0}, true},
-        {"into a pit and no further", " s1A> .    o    .", {"A", "A", {0, 0}, Vector::right(), 3}, true, true,
-         {2, 0}, false},
-        {"against a wall: used, going nowhere", " s1A>|.", {"A", "A", {0, 0}, Vector::right(), 2}, true, true,
-         {0, 0}, true},
-        {"another player's boost", " s1A> .    .", {"B", "B", {0, 0}, Vector::right(), 2}, true, false, {0, 0},
+        {"two tiles ahead",
+         " s1A> .    .    .",
+         {"A", "A", {0, 0}, Vector::right(), 2},
+         true,
+         true,
+         {2, 0},
          true},
-        {"a boost elsewhere", " s1A> .    .", {"A", "A", {1, 0}, Vector::right(), 1}, true, false, {0, 0}, true},
-        {"a boost of absurd speed stops at the wall", " s1A> .   |.", {"A", "A", {0, 0}, Vector::right(), 2000000000},
-         true, true, {1, 0}, true},
-        {"an inactive boost", " s1A> .    .", {"A", "A", {0, 0}, Vector::right(), 2}, false, false, {0, 0}, true},
+        {"into a pit and no further",
+         " s1A> .    o    .",
+         {"A", "A", {0, 0}, Vector::right(), 3},
+         true,
+         true,
+         {2, 0},
+         false},
+        {"against a wall: used, going nowhere",
+         " s1A>|.",
+         {"A", "A", {0, 0}, Vector::right(), 2},
+         true,
+         true,
+         {0, 0},
+         true},
+        {"another player's boost",
+         " s1A> .    .",
+         {"B", "B", {0, 0}, Vector::right(), 2},
+         true,
+         false,
+         {0, 0},
+         true},
+        {"a boost elsewhere",
+         " s1A> .    .",
+         {"A", "A", {1, 0}, Vector::right(), 1},
+         true,
+         false,
+         {0, 0},
+         true},
+        {"a boost of absurd speed stops at the wall",
+         " s1A> .   |.",
+         {"A", "A", {0, 0}, Vector::right(), 2000000000},
+         true,
+         true,
+         {1, 0},
+         true},
+        {"an inactive boost",
+         " s1A> .    .",
+         {"A", "A", {0, 0}, Vector::right(), 2},
+         false,
+         false,
+         {0, 0},
+         true},
     };
     for (const auto& c : cases) {
         BoardPicture picture({"+    +    +    +    +", c.row, "+    +    +    +    +"});
@@ -227,7 +253,8 @@ TEST(Consumables, ActUnderLivingRobots) {
 }
 
 TEST(Consumables, MinesGoOffOnceAndCogsStay) {
-    BoardPicture picture({"+    +    +    +", " .    . A>|.", "+    +    +    +", " .    . C< .", "+    +    +    +"});
+    BoardPicture picture(
+        {"+    +    +    +", " .    . A>|.", "+    +    +    +", " .    . C< .", "+    +    +    +"});
     Board& board = picture.board;
     Pawn& a = picture.Robot('A');
     Pawn& c = picture.Robot('C');

@@ -11,13 +11,8 @@ using test::BoardPicture;
 // out as drawn, and drawing the board gives the picture back.
 TEST(BoardPicture, BuildsWhatItShowsAndDrawsItBack) {
     const std::vector<std::string_view> lines = {
-        "+----+----+----+----+",
-        "|s2A>|o    a    c2  |",
-        "+    +    +----+    +",
-        " b>B^ gl   gr   c1C<",
-        "+    +    +    +    +",
-        "|s1   w1   L^   r<Dv",
-        "+----+    +    +    +",
+        "+----+----+----+----+", "|s2A>|o    a    c2  |", "+    +    +----+    +", " b>B^ gl   gr   c1C<",
+        "+    +    +    +    +", "|s1   w1   L^   r<Dv",  "+----+    +    +    +",
     };
     BoardPicture picture(lines);
     const Board& board = picture.board;

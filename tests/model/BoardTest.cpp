@@ -23,18 +23,48 @@ TEST(BoardMove, PushChains) {
         char destroyed;
         Vector destroyedAt;
     } cases[] = {
-        {"towards a wall", {"+    +    +    +    +    +", " . A> . B> . C> . D>|.", "+    +    +    +    +    +"},
-         {"+    +    +    +    +    +", " . A> . B> . C> . D>|.", "+    +    +    +    +    +"}, 0, false, 0, {}},
-        {"towards a free tile", {"+    +    +    +    +    +", " . A> . B> . C> . D> .", "+    +    +    +    +    +"},
-         {"+    +    +    +    +    +", " .    . A> . B> . C> . D>", "+    +    +    +    +    +"}, 0, true, 0, {}},
-        {"over the open edge", {"+    +    +    +    +", " . A> . B> . C> . D>", "+    +    +    +    +"},
-         {"+    +    +    +    +", " .    . A> . B> . C>", "+    +    +    +    +"}, 0, true, 'D', {4, 0}},
-        {"into a pit", {"+    +    +    +    +    +", " . A> . B> . C> . D> o", "+    +    +    +    +    +"},
-         {"+    +    +    +    +    +", " .    . A> . B> . C> o", "+    +    +    +    +    +"}, 0, true, 'D', {4, 0}},
-        {"against an anchored robot", {"+    +    +    +    +    +", " . A> . B> . C> . D> .", "+    +    +    +    +    +"},
-         {"+    +    +    +    +    +", " . A> . B> . C> . D> .", "+    +    +    +    +    +"}, 'C', false, 0, {}},
-        {"against a wall on the board edge", {"+    +    +", " . A> . B>|", "+    +    +"},
-         {"+    +    +", " . A> . B>|", "+    +    +"}, 0, false, 0, {}},
+        {"towards a wall",
+         {"+    +    +    +    +    +", " . A> . B> . C> . D>|.", "+    +    +    +    +    +"},
+         {"+    +    +    +    +    +", " . A> . B> . C> . D>|.", "+    +    +    +    +    +"},
+         0,
+         false,
+         0,
+         {}},
+        {"towards a free tile",
+         {"+    +    +    +    +    +", " . A> . B> . C> . D> .", "+    +    +    +    +    +"},
+         {"+    +    +    +    +    +", " .    . A> . B> . C> . D>", "+    +    +    +    +    +"},
+         0,
+         true,
+         0,
+         {}},
+        {"over the open edge",
+         {"+    +    +    +    +", " . A> . B> . C> . D>", "+    +    +    +    +"},
+         {"+    +    +    +    +", " .    . A> . B> . C>", "+    +    +    +    +"},
+         0,
+         true,
+         'D',
+         {4, 0}},
+        {"into a pit",
+         {"+    +    +    +    +    +", " . A> . B> . C> . D> o", "+    +    +    +    +    +"},
+         {"+    +    +    +    +    +", " .    . A> . B> . C> o", "+    +    +    +    +    +"},
+         0,
+         true,
+         'D',
+         {4, 0}},
+        {"against an anchored robot",
+         {"+    +    +    +    +    +", " . A> . B> . C> . D> .", "+    +    +    +    +    +"},
+         {"+    +    +    +    +    +", " . A> . B> . C> . D> .", "+    +    +    +    +    +"},
+         'C',
+         false,
+         0,
+         {}},
+        {"against a wall on the board edge",
+         {"+    +    +", " . A> . B>|", "+    +    +"},
+         {"+    +    +", " . A> . B>|", "+    +    +"},
+         0,
+         false,
+         0,
+         {}},
     };
     for (const auto& c : cases) {
         BoardPicture picture(c.before);
@@ -42,7 +72,8 @@ TEST(BoardMove, PushChains) {
         const Vector start = picture.Robot('A').position;
         EXPECT_EQ(picture.board.Move(picture.Robot('A'), Vector::right()), c.moved) << c.what;
         EXPECT_EQ(BoardPicture::Draw(picture.board), BoardPicture::Text(c.after)) << c.what;
-        EXPECT_EQ(picture.Robot('A').previousPosition, c.moved ? std::optional(start) : std::nullopt) << c.what;
+        EXPECT_EQ(picture.Robot('A').previousPosition, c.moved ? std::optional(start) : std::nullopt)
+            << c.what;
         if (c.destroyed) {
             const Pawn& victim = picture.Robot(c.destroyed);
             EXPECT_FALSE(victim.IsAlive()) << c.what;
@@ -111,7 +142,8 @@ TEST(BoardMove, DestroyedOrderCountsUpUntilRespawn) {
     EXPECT_TRUE(board.RespawnPawn(picture.Robot('C'), {2, 0}, Vector::back()));
     EXPECT_EQ(picture.Robot('A').orientation, Vector::left());
     EXPECT_EQ(board.CalculateNextDestroyedIndex(), 0);
-    EXPECT_EQ(BoardPicture::Draw(board), BoardPicture::Text({"+    +    +    +", " . A< . B> . Cv", "+    +    +    +"}));
+    EXPECT_EQ(BoardPicture::Draw(board),
+              BoardPicture::Text({"+    +    +    +", " . A< . B> . Cv", "+    +    +    +"}));
 }
 
 TEST(BoardMove, CustomPlacement) {
@@ -139,7 +171,8 @@ TEST(BoardMove, CustomPlacement) {
 
     board.PawnMove_Custom(picture.Robot('B'), {0, 1}, std::nullopt);
     EXPECT_EQ(picture.Robot('B').traversedTiles, 2);
-    EXPECT_EQ(BoardPicture::Draw(board), BoardPicture::Text({"+    +    +", " . B> .", "+    +    +", " . A< .", "+    +    +"}));
+    EXPECT_EQ(BoardPicture::Draw(board),
+              BoardPicture::Text({"+    +    +", " . B> .", "+    +    +", " . A< .", "+    +    +"}));
 }
 
 TEST(BoardSets, LookupsByUid) {
@@ -315,8 +348,9 @@ TEST(BoardCopy, CopiesChangeApartFromTheirSource) {
     copy.PawnMove_FORWARD(*a);  // pushes B into the pit
     a->TakeDamage(2, 0);
     copy.FinishPawn(*copy.GetPlayingPawn("C"));
-    EXPECT_EQ(BoardPicture::Draw(copy), BoardPicture::Text({"+    +    +    +", " .    . A> o", "+    +    +    +", " .    .    .",
-                                                            "+    +    +    +"}));
+    EXPECT_EQ(BoardPicture::Draw(copy),
+              BoardPicture::Text({"+    +    +    +", " .    . A> o", "+    +    +    +", " .    .    .",
+                                  "+    +    +    +"}));
     EXPECT_EQ(BoardPicture::Draw(board), before);
     EXPECT_TRUE(picture.Robot('B').IsAlive());
     EXPECT_EQ(picture.Robot('A').holster.TakeShieldPoints(), 3);

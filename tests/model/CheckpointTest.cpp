@@ -13,11 +13,8 @@ using test::BoardPicture;
 
 // Checkpoints 1 to 3 in race order, two workshops, a start tile.
 const std::vector<std::string_view> course = {
-    "+    +    +    +    +",
-    " c1   c2   c3   .",
-    "+    +    +    +    +",
-    " w1   w2   s1   .",
-    "+    +    +    +    +",
+    "+    +    +    +    +", " c1   c2   c3   .",     "+    +    +    +    +",
+    " w1   w2   s1   .",     "+    +    +    +    +",
 };
 
 // Puts a robot on a tile by hand, the way it would end a register there.

@@ -28,13 +28,15 @@ std::vector<int64_t> SortedIds(std::vector<Instruction*> cards) {
 }
 
 // Every card of the deck is in exactly one place: a pile or among `held`.
-void ExpectAllAccountedFor(const WeightedDeck& deck, const std::vector<Instruction*>& held, const std::string& when) {
+void ExpectAllAccountedFor(const WeightedDeck& deck, const std::vector<Instruction*>& held,
+                           const std::string& when) {
     std::multiset<const Instruction*> places(held.begin(), held.end());
-    for (const auto* pile : {&deck.movesDeck.content, &deck.movesDeck.used, &deck.turnsDeck.content,
-                             &deck.turnsDeck.used})
+    for (const auto* pile :
+         {&deck.movesDeck.content, &deck.movesDeck.used, &deck.turnsDeck.content, &deck.turnsDeck.used})
         places.insert(pile->begin(), pile->end());
     ASSERT_EQ(places.size(), 90u) << when;
-    for (const Instruction* card : deck.all()) ASSERT_EQ(places.count(card), 1u) << when << ", card " << card->id;
+    for (const Instruction* card : deck.all())
+        ASSERT_EQ(places.count(card), 1u) << when << ", card " << card->id;
 }
 
 TEST(InstructionDeck, NinetyCardsWithStableIdsAndKinds) {
@@ -45,8 +47,9 @@ TEST(InstructionDeck, NinetyCardsWithStableIdsAndKinds) {
         int count;
         const std::vector<Instruction*>& list;
     } kinds[] = {
-        {"Forward", 0, 18, deck.forward()}, {"Forward2", 18, 12, deck.forward2()}, {"Forward3", 30, 12, deck.forward3()},
-        {"Back", 42, 6, deck.back()},       {"RTurn", 48, 18, deck.rTurn()},       {"LTurn", 66, 18, deck.lTurn()},
+        {"Forward", 0, 18, deck.forward()},    {"Forward2", 18, 12, deck.forward2()},
+        {"Forward3", 30, 12, deck.forward3()}, {"Back", 42, 6, deck.back()},
+        {"RTurn", 48, 18, deck.rTurn()},       {"LTurn", 66, 18, deck.lTurn()},
         {"UTurn", 84, 6, deck.uTurn()},
     };
     ASSERT_EQ(deck.all().size(), 90u);
@@ -297,7 +300,8 @@ TEST(InstructionDeck, TwoHundredRoundsKeepEveryCardAccountedFor) {
 
         // Program: the first unlocked registers from the hand, then the locked cards.
         const int open = registers - static_cast<int>(locked.size());
-        std::vector<Instruction*> program(hand.begin(), hand.begin() + std::min<std::ptrdiff_t>(open, hand.size()));
+        std::vector<Instruction*> program(hand.begin(),
+                                          hand.begin() + std::min<std::ptrdiff_t>(open, hand.size()));
         program.insert(program.end(), locked.begin(), locked.end());
         // One card not programmed stays in the cache.
         cache = nullptr;

@@ -127,12 +127,13 @@ TEST(WeaponDamage, KindsAmplifiersAndWalls) {
         char victim;
         int damage;
     } cases[] = {
-        {"Weapon_Laser", 0, 'B', 1},       {"Weapon_Laser", 2, 'B', 2},       {"Weapon_TwinLaser", 0, 'B', 2},
-        {"Weapon_TwinLaser", 1, 'B', 4},   {"Weapon_TwinLaser", 2, 'B', 4},   {"Weapon_RearLaser", 0, 'C', 1},
-        {"Weapon_RearLaser", 1, 'C', 2},   {"Weapon_PressorBeam", 2, 'B', 0}, {"Weapon_TractorBeam", 1, 'B', 0},
+        {"Weapon_Laser", 0, 'B', 1},     {"Weapon_Laser", 2, 'B', 2},       {"Weapon_TwinLaser", 0, 'B', 2},
+        {"Weapon_TwinLaser", 1, 'B', 4}, {"Weapon_TwinLaser", 2, 'B', 4},   {"Weapon_RearLaser", 0, 'C', 1},
+        {"Weapon_RearLaser", 1, 'C', 2}, {"Weapon_PressorBeam", 2, 'B', 0}, {"Weapon_TractorBeam", 1, 'B', 0},
     };
     for (const auto& c : cases) {
-        const std::string what = std::string(c.className) + " with " + std::to_string(c.amplifiers) + " amplifiers";
+        const std::string what =
+            std::string(c.className) + " with " + std::to_string(c.amplifiers) + " amplifiers";
         BoardPicture picture(column);
         Pawn& shooter = picture.Robot('A');
         for (int i = 0; i < c.amplifiers; ++i) shooter.holster.Add(std::make_unique<Device_PowerAmp>());
@@ -178,7 +179,8 @@ TEST(WeaponLine, RangeDirectionWallsAndTheShootersOwnTile) {
             "+    +",
         });
         const int lifeBefore = picture.Robot('B').life;
-        EXPECT_EQ(Weapon_TwinLaser().Shoot(picture.board, picture.Robot('A'), false), nullptr) << "wall between";
+        EXPECT_EQ(Weapon_TwinLaser().Shoot(picture.board, picture.Robot('A'), false), nullptr)
+            << "wall between";
         EXPECT_EQ(picture.Robot('B').life, lifeBefore);
     }
 }
@@ -206,7 +208,8 @@ TEST(WeaponBeams, PushAndPullTheFirstRobotAhead) {
         std::unique_ptr<Equipment> item = Equipment::FromClassName(c.className);
         const auto& weapon = dynamic_cast<const Weapon&>(*item);
         const int lifeBefore = picture.Robot('B').life;
-        EXPECT_EQ(weapon.Shoot(picture.board, picture.Robot('A'), false), c.hit ? &picture.Robot('B') : nullptr)
+        EXPECT_EQ(weapon.Shoot(picture.board, picture.Robot('A'), false),
+                  c.hit ? &picture.Robot('B') : nullptr)
             << what;
         EXPECT_EQ(BoardPicture::Draw(picture.board), DrawRow(c.after)) << what;
         EXPECT_EQ(picture.Robot('B').IsAlive(), c.victimAlive) << what;
@@ -229,8 +232,9 @@ TEST(WeaponBeams, PushAndPullTheFirstRobotAhead) {
 TEST(EquipmentPlay, WeaponsAndDevicesChangeNothingWhenPlayed) {
     BoardPicture picture = Row(" . A> . B>");
     const std::string before = BoardPicture::Draw(picture.board);
-    for (const char* className : {"Weapon_Laser", "Weapon_PressorBeam", "Device_PowerAmp", "Device_CacheMemory",
-                                  "Device_ExtendedMemory", "Device_Anchor", "Device_Shield"}) {
+    for (const char* className :
+         {"Weapon_Laser", "Weapon_PressorBeam", "Device_PowerAmp", "Device_CacheMemory",
+          "Device_ExtendedMemory", "Device_Anchor", "Device_Shield"}) {
         std::unique_ptr<Equipment> item = Equipment::FromClassName(className);
         EXPECT_TRUE(item->Play(picture.board, picture.Robot('A'))) << className;
         EXPECT_EQ(BoardPicture::Draw(picture.board), before) << className;
@@ -259,8 +263,8 @@ TEST(ConsumableKinds, MinesAndCogsAreLaidBehindTheirRobot) {
     } cases[] = {
         {" .    . A>", Vector(0, 0)},
         {" .   |. A>", Vector(1, 0)},  // a wall behind: own tile
-        {" . A> .", Vector(0, 0)},      // the open edge behind: own tile
-        {" b^   . A>", std::nullopt},   // a belt behind
+        {" . A> .", Vector(0, 0)},     // the open edge behind: own tile
+        {" b^   . A>", std::nullopt},  // a belt behind
     };
     for (const char* className : {"Consumable_Mine", "Consumable_Cogs"}) {
         for (const auto& c : cases) {
@@ -402,8 +406,10 @@ TEST(CheapNavigatorColor, BrightenedChannelsAreClampedAndRoundedHalfToEven) {
         uint32_t color;
         uint32_t brightened;
     } cases[] = {
-        {0x00000000u, 0x00000000u}, {0xFF808040u, 0xFFC0C060u}, {0x55AA0155u, 0x80FF0280u},  // 127.5 -> 128, 1.5 -> 2
-        {0x03050101u, 0x04080202u},                                                           // 4.5 -> 4, 7.5 -> 8
+        {0x00000000u, 0x00000000u},
+        {0xFF808040u, 0xFFC0C060u},
+        {0x55AA0155u, 0x80FF0280u},  // 127.5 -> 128, 1.5 -> 2
+        {0x03050101u, 0x04080202u},  // 4.5 -> 4, 7.5 -> 8
     };
     for (const auto& c : cases)
         EXPECT_EQ(Device_CheapNavigator::Brighten(c.color), c.brightened) << std::hex << c.color;

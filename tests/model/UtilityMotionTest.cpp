@@ -154,7 +154,8 @@ TEST(SpringDamper, DampsSpringsBackAndGlides) {
     // Released inside: the momentum decays until it is spent.
     damper.drag = 1;
     std::vector<float> glide;
-    for (int i = 0; i < 60 && (glide.empty() || glide.back() != 0); ++i) glide.push_back(damper.GetChange(false, 5, 0));
+    for (int i = 0; i < 60 && (glide.empty() || glide.back() != 0); ++i)
+        glide.push_back(damper.GetChange(false, 5, 0));
     EXPECT_FLOAT_EQ(glide[0], 0.9f);
     EXPECT_FLOAT_EQ(glide[1], 0.81f);
     EXPECT_GT(std::abs(glide[glide.size() - 2]), 0.0f);
@@ -192,8 +193,8 @@ struct SlideRun {
 TEST(Slides, FeedTheMoverOncePerFrameUntilDone) {
     {
         SlideRun run;
-        RoutineHandle slide = run.slider->StartRoutine(
-            WaitForSMove(6, 0.05f, [&](float d) { run.moves.push_back(d); }, [&] { ++run.callbacks; }));
+        RoutineHandle slide = run.slider->StartRoutine(WaitForSMove(
+            6, 0.05f, [&](float d) { run.moves.push_back(d); }, [&] { ++run.callbacks; }));
         EXPECT_EQ(run.moves, (std::vector<float>{6}));
         EXPECT_EQ(run.callbacks, 1);
         EXPECT_TRUE(slide.IsRunning());
@@ -203,9 +204,8 @@ TEST(Slides, FeedTheMoverOncePerFrameUntilDone) {
     }
     {
         SlideRun run;
-        RoutineHandle slide =
-            run.slider->StartRoutine(WaitForHalfSMove(10, 0.4f, [&](float d) { run.moves.push_back(d); },
-                                                      [&] { ++run.callbacks; }));
+        RoutineHandle slide = run.slider->StartRoutine(WaitForHalfSMove(
+            10, 0.4f, [&](float d) { run.moves.push_back(d); }, [&] { ++run.callbacks; }));
         run.runtime.Run(5);
         EXPECT_FALSE(slide.IsRunning());
         ASSERT_EQ(run.moves.size(), 4u);  // frames at 0.1, 0.2, 0.3 and 0.4 s of the movement

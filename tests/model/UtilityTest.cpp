@@ -40,8 +40,12 @@ TEST(Utility, CombinationsInLexicographicOrderOfIndices) {
 }
 
 TEST(Utility, PermuteVariesTheFirstElementSlowest) {
-    EXPECT_EQ(Utility::Permute(abc), (Lists{{'a', 'b', 'c'}, {'a', 'c', 'b'}, {'b', 'a', 'c'},
-                                            {'b', 'c', 'a'}, {'c', 'a', 'b'}, {'c', 'b', 'a'}}));
+    EXPECT_EQ(Utility::Permute(abc), (Lists{{'a', 'b', 'c'},
+                                            {'a', 'c', 'b'},
+                                            {'b', 'a', 'c'},
+                                            {'b', 'c', 'a'},
+                                            {'c', 'a', 'b'},
+                                            {'c', 'b', 'a'}}));
     EXPECT_EQ(Utility::Permute(std::vector<char>{'x'}), (Lists{{'x'}}));
     EXPECT_TRUE(Utility::Permute(std::vector<char>{}).empty());
     EXPECT_EQ(Utility::Permute(Utility::Range(0, 5)).size(), 120u);
@@ -158,8 +162,10 @@ TEST(Settings, DefaultsAndAnimationTimes) {
     auto normal = Settings::GetAnimationTimes(Settings::AnimationSpeed::NORMAL);
     auto fast = Settings::GetAnimationTimes(Settings::AnimationSpeed::FAST);
     auto off = Settings::GetAnimationTimes(Settings::AnimationSpeed::OFF);
-    EXPECT_EQ((std::vector<float>{normal.move, normal.rotation, normal.minimum}), (std::vector<float>{1, 0.5f, 0.5f}));
-    EXPECT_EQ((std::vector<float>{fast.move, fast.rotation, fast.minimum}), (std::vector<float>{0.5f, 0.25f, 0.25f}));
+    EXPECT_EQ((std::vector<float>{normal.move, normal.rotation, normal.minimum}),
+              (std::vector<float>{1, 0.5f, 0.5f}));
+    EXPECT_EQ((std::vector<float>{fast.move, fast.rotation, fast.minimum}),
+              (std::vector<float>{0.5f, 0.25f, 0.25f}));
     EXPECT_EQ((std::vector<float>{off.move, off.rotation, off.minimum}), (std::vector<float>{0, 0, 0}));
 }
 

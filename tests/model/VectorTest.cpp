@@ -13,7 +13,10 @@ TEST(Vector, TextForms) {
         Vector v;
         const char* text;
         const char* trail;
-    } cases[] = {{{3, 11}, "03:11", "3:11"}, {{-1, 5}, "-01:05", "-1:5"}, {{0, 0}, "00:00", "0:0"}, {{-12, 100}, "-12:100", "-12:100"}};
+    } cases[] = {{{3, 11}, "03:11", "3:11"},
+                 {{-1, 5}, "-01:05", "-1:5"},
+                 {{0, 0}, "00:00", "0:0"},
+                 {{-12, 100}, "-12:100", "-12:100"}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.v.ToString(), c.text);
         EXPECT_EQ(c.v.TrailToString(), c.trail);

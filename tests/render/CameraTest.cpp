@@ -10,8 +10,7 @@ namespace gs {
 namespace {
 
 // A camera drawing into a 200 x 100 target, so no context is needed.
-Camera MakeCamera()
-{
+Camera MakeCamera() {
     Camera camera;
     camera.targetTexture = std::make_shared<RenderTexture>(200, 100);
     camera.fieldOfView = 60.0f;
@@ -20,20 +19,17 @@ Camera MakeCamera()
     return camera;
 }
 
-glm::quat Yaw(float degrees)
-{
+glm::quat Yaw(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance)
-{
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-TEST(Camera, LeftHandedYUpWithScreenOriginBottomLeft)
-{
+TEST(Camera, LeftHandedYUpWithScreenOriginBottomLeft) {
     Camera camera = MakeCamera();
     // Straight ahead is the centre, at its distance along the view.
     ExpectNear(camera.WorldToScreenPoint({0.0f, 0.0f, 5.0f}), {100.0f, 50.0f, 5.0f}, 1e-3f);
@@ -52,8 +48,7 @@ TEST(Camera, LeftHandedYUpWithScreenOriginBottomLeft)
     EXPECT_FLOAT_EQ(camera.Aspect(), 2.0f);
 }
 
-TEST(Camera, PositiveYawTurnsClockwiseSeenFromAbove)
-{
+TEST(Camera, PositiveYawTurnsClockwiseSeenFromAbove) {
     Camera camera = MakeCamera();
     camera.rotation = Yaw(90.0f);
     // From looking north (+Z) to looking east (+X).
@@ -64,16 +59,16 @@ TEST(Camera, PositiveYawTurnsClockwiseSeenFromAbove)
     EXPECT_LT(camera.WorldToScreenPoint({5.0f, 0.0f, 1.0f}).x, 100.0f);
 }
 
-TEST(Camera, ScreenAndWorldRoundTrip)
-{
-    const glm::vec3 screens[] = {{100.0f, 50.0f, 10.0f}, {0.0f, 0.0f, 2.0f}, {199.0f, 99.0f, 40.0f}, {30.0f, 80.0f, 0.5f}};
-    for(bool orthographic : {false, true}) {
+TEST(Camera, ScreenAndWorldRoundTrip) {
+    const glm::vec3 screens[] = {
+        {100.0f, 50.0f, 10.0f}, {0.0f, 0.0f, 2.0f}, {199.0f, 99.0f, 40.0f}, {30.0f, 80.0f, 0.5f}};
+    for (bool orthographic : {false, true}) {
         SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
         Camera camera = MakeCamera();
         camera.orthographic = orthographic;
         camera.position = {3.0f, 8.0f, -6.0f};
         camera.rotation = Yaw(-35.0f) * glm::angleAxis(glm::radians(50.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-        for(const auto& screen : screens) {
+        for (const auto& screen : screens) {
             glm::vec3 world = camera.ScreenToWorldPoint(screen);
             ExpectNear(camera.WorldToScreenPoint(world), screen, 2e-3f * std::max(1.0f, screen.z));
             // The ray through that pixel passes through the same world point.
@@ -82,7 +77,7 @@ TEST(Camera, ScreenAndWorldRoundTrip)
             float along = glm::dot(world - ray.origin, ray.direction);
             ExpectNear(ray.GetPoint(along), world, 2e-3f * std::max(1.0f, screen.z));
             // Orthographic rays all run parallel to the view.
-            if(orthographic) {
+            if (orthographic) {
                 ExpectNear(ray.direction, camera.Forward(), 1e-4f);
             }
         }
@@ -93,20 +88,18 @@ TEST(Camera, ScreenAndWorldRoundTrip)
     }
 }
 
-TEST(Camera, OrthographicShowsAFixedHeightAtAnyDistance)
-{
+TEST(Camera, OrthographicShowsAFixedHeightAtAnyDistance) {
     Camera camera = MakeCamera();
     camera.orthographic = true;
     camera.orthographicSize = 4.0f;
-    for(float distance : {1.0f, 30.0f}) {
+    for (float distance : {1.0f, 30.0f}) {
         ExpectNear(camera.WorldToScreenPoint({0.0f, 4.0f, distance}), {100.0f, 100.0f, distance}, 1e-3f);
         // Aspect 2: the right edge is 8 units out.
         ExpectNear(camera.WorldToScreenPoint({8.0f, -4.0f, distance}), {200.0f, 0.0f, distance}, 1e-3f);
     }
 }
 
-TEST(Camera, CullingMaskSelectsLayers)
-{
+TEST(Camera, CullingMaskSelectsLayers) {
     Camera camera;
     camera.cullingMask = (1u << 0) | (1u << 9);
     EXPECT_TRUE(camera.RendersLayer(0));

@@ -16,14 +16,11 @@ namespace gs {
 namespace {
 
 // Runs the system for `seconds` in frames of 1/50 s.
-void Advance(ParticleSystem& system, float seconds)
-{
-    for(int frame = 0; frame < static_cast<int>(seconds * 50.0f + 0.5f); ++frame)
-        system.Simulate(0.02f);
+void Advance(ParticleSystem& system, float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 50.0f + 0.5f); ++frame) system.Simulate(0.02f);
 }
 
-TEST(ParticleSystem, EmitsAtItsRateWhilePlaying)
-{
+TEST(ParticleSystem, EmitsAtItsRateWhilePlaying) {
     ParticleSystem system;
     system.emissionRate = 30.0f;
     system.startLifetime = 10.0f;
@@ -48,8 +45,7 @@ TEST(ParticleSystem, EmitsAtItsRateWhilePlaying)
     EXPECT_FALSE(system.IsAlive());
 }
 
-TEST(ParticleSystem, LifetimeDurationAndLimit)
-{
+TEST(ParticleSystem, LifetimeDurationAndLimit) {
     ParticleSystem system;
     system.emissionRate = 10.0f;
     system.startLifetime = 0.5f;
@@ -68,8 +64,7 @@ TEST(ParticleSystem, LifetimeDurationAndLimit)
     EXPECT_EQ(capped.Particles().size(), 3u);
 }
 
-TEST(ParticleSystem, ParticlesFlyFallAndFade)
-{
+TEST(ParticleSystem, ParticlesFlyFallAndFade) {
     ParticleSystem system;
     system.shapeAngle = 0.0f;
     system.startSpeed = 2.0f;
@@ -91,12 +86,11 @@ TEST(ParticleSystem, ParticlesFlyFallAndFade)
     EXPECT_NEAR(particle.color.g, 0.5f, 1e-3f);
 }
 
-TEST(ParticleSystem, BillboardsFaceTheCameraFarthestFirst)
-{
+TEST(ParticleSystem, BillboardsFaceTheCameraFarthestFirst) {
     ParticleSystem system;
     system.startSpeed = 0.0f;
     system.startSize = 2.0f;
-    for(float z : {1.0f, 9.0f, 4.0f}) {
+    for (float z : {1.0f, 9.0f, 4.0f}) {
         system.position = {0.0f, 0.0f, z};
         system.Emit(1);
     }
@@ -104,8 +98,7 @@ TEST(ParticleSystem, BillboardsFaceTheCameraFarthestFirst)
     ASSERT_EQ(mesh.VertexCount(), 12u);
     EXPECT_EQ(mesh.TriangleCount(), 6u);
     const float farthestFirst[] = {9.0f, 4.0f, 1.0f};
-    for(int quad = 0; quad < 3; ++quad)
-        EXPECT_FLOAT_EQ(mesh.Vertices()[quad * 4].z, farthestFirst[quad]);
+    for (int quad = 0; quad < 3; ++quad) EXPECT_FLOAT_EQ(mesh.Vertices()[quad * 4].z, farthestFirst[quad]);
     // Each square is 2 x 2 around its particle and wound to face the camera.
     EXPECT_EQ(mesh.Vertices()[0], glm::vec3(-1.0f, 1.0f, 9.0f));
     EXPECT_EQ(mesh.Vertices()[2], glm::vec3(1.0f, -1.0f, 9.0f));
@@ -115,8 +108,7 @@ TEST(ParticleSystem, BillboardsFaceTheCameraFarthestFirst)
     EXPECT_EQ(mesh.Normals()[0], glm::vec3(0.0f, 0.0f, -1.0f));
 }
 
-TEST(LineRenderer, RibbonFacesTheCameraAndCarriesWidthAndColour)
-{
+TEST(LineRenderer, RibbonFacesTheCameraAndCarriesWidthAndColour) {
     LineRenderer line;
     line.positions = {{-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
     line.startWidth = 0.2f;
@@ -145,8 +137,7 @@ TEST(LineRenderer, RibbonFacesTheCameraAndCarriesWidthAndColour)
 
 class EffectsRenderTest : public test::RenderFixture {};
 
-TEST_F(EffectsRenderTest, LinesAndParticlesDraw)
-{
+TEST_F(EffectsRenderTest, LinesAndParticlesDraw) {
     Camera camera;
     camera.position = {0.0f, 0.0f, -10.0f};
     camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};

@@ -9,8 +9,7 @@
 namespace gs {
 namespace {
 
-TEST(Material, CopiesAreIndependentOfTheSharedMaterial)
-{
+TEST(Material, CopiesAreIndependentOfTheSharedMaterial) {
     Material shared(Shader::Standard(), "Robot");
     shared.SetColor({1.0f, 0.0f, 0.0f, 1.0f});
     shared.SetMainTextureOffset({0.25f, 0.0f});
@@ -30,8 +29,7 @@ TEST(Material, CopiesAreIndependentOfTheSharedMaterial)
     EXPECT_FLOAT_EQ(shared.GetFloat("_cutoff"), 0.3f);
 }
 
-TEST(Material, TextureOffsetAndScaleAreKeptApart)
-{
+TEST(Material, TextureOffsetAndScaleAreKeptApart) {
     Material material(Shader::Unlit());
     EXPECT_EQ(material.GetTextureTransform("_MainTex"), glm::vec4(1.0f, 1.0f, 0.0f, 0.0f));
     material.SetMainTextureScale({2.0f, 3.0f});
@@ -44,8 +42,7 @@ TEST(Material, TextureOffsetAndScaleAreKeptApart)
     EXPECT_EQ(material.GetTextureScale("_BumpMap"), glm::vec2(1.0f));
 }
 
-TEST(Material, BlendModeMovesBetweenQueues)
-{
+TEST(Material, BlendModeMovesBetweenQueues) {
     Material material(Shader::Unlit());
     EXPECT_FALSE(material.IsTransparent());
     material.SetBlendMode(Material::BlendMode::ALPHA);
@@ -59,8 +56,7 @@ TEST(Material, BlendModeMovesBetweenQueues)
     EXPECT_EQ(material.renderQueue, Material::ALPHA_TEST_QUEUE);
 }
 
-TEST(MaterialPropertyBlock, HoldsOnlyWhatWasSet)
-{
+TEST(MaterialPropertyBlock, HoldsOnlyWhatWasSet) {
     MaterialPropertyBlock block;
     EXPECT_TRUE(block.IsEmpty());
     EXPECT_FALSE(block.HasVector("_Color"));
@@ -74,8 +70,7 @@ TEST(MaterialPropertyBlock, HoldsOnlyWhatWasSet)
     EXPECT_TRUE(block.IsEmpty());
 }
 
-TEST(Texture, RefusesPixelDataOfTheWrongSize)
-{
+TEST(Texture, RefusesPixelDataOfTheWrongSize) {
     test::LogCapture log;
     EXPECT_NE(Texture::FromPixels(2, 2, std::vector<uint8_t>(16, 255)), nullptr);
     EXPECT_EQ(Texture::FromPixels(2, 2, std::vector<uint8_t>(15, 255)), nullptr);

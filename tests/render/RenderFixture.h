@@ -18,9 +18,8 @@ protected:
     static constexpr int HEIGHT = 120;
 
     // The context, made if there is none (nullptr when that fails).
-    static GraphicsContext* Context()
-    {
-        if(!Holder()) {
+    static GraphicsContext* Context() {
+        if (!Holder()) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             GraphicsContext::Options options;
             options.width = WIDTH;
@@ -31,21 +30,18 @@ protected:
     }
 
     // Destroys the context and makes a new one.
-    static GraphicsContext* RecreateContext()
-    {
+    static GraphicsContext* RecreateContext() {
         Holder().reset();
         return Context();
     }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NE(Context(), nullptr);
         Context()->SetSize(WIDTH, HEIGHT);
     }
 
 private:
-    static std::unique_ptr<GraphicsContext>& Holder()
-    {
+    static std::unique_ptr<GraphicsContext>& Holder() {
         static std::unique_ptr<GraphicsContext> context;
         return context;
     }

@@ -30,42 +30,37 @@ const glm::vec4 white(1.0f);
 // The clear colour of every test camera: (25, 51, 76).
 const glm::vec4 background(0.1f, 0.2f, 0.3f, 1.0f);
 
-glm::mat4 At(const glm::vec3& position)
-{
+glm::mat4 At(const glm::vec3& position) {
     return glm::translate(glm::mat4(1.0f), position);
 }
 
 // Colour channels as bytes, for comparing against read-back pixels.
-glm::ivec4 Bytes(const glm::vec4& color)
-{
+glm::ivec4 Bytes(const glm::vec4& color) {
     return glm::ivec4(glm::round(color * 255.0f));
 }
 
-bool Near(const glm::u8vec4& pixel, const glm::vec4& color, int tolerance = 6)
-{
+bool Near(const glm::u8vec4& pixel, const glm::vec4& color, int tolerance = 6) {
     glm::ivec4 expected = Bytes(color);
-    for(int c = 0; c < 3; ++c)
-        if(std::abs(int(pixel[c]) - expected[c]) > tolerance)
-            return false;
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(pixel[c]) - expected[c]) > tolerance) return false;
     return true;
 }
 
-::testing::AssertionResult PixelIs(const Image& image, glm::vec2 at, const glm::vec4& color, int tolerance = 6)
-{
+::testing::AssertionResult PixelIs(const Image& image, glm::vec2 at, const glm::vec4& color,
+                                   int tolerance = 6) {
     glm::u8vec4 pixel = image.Pixel(int(at.x), int(at.y));
-    if(Near(pixel, color, tolerance))
-        return ::testing::AssertionSuccess();
+    if (Near(pixel, color, tolerance)) return ::testing::AssertionSuccess();
     glm::ivec4 expected = Bytes(color);
-    return ::testing::AssertionFailure() << "pixel (" << int(at.x) << ", " << int(at.y) << ") is (" << int(pixel.r)
-                                         << ", " << int(pixel.g) << ", " << int(pixel.b) << "), expected ("
-                                         << expected.r << ", " << expected.g << ", " << expected.b << ")";
+    return ::testing::AssertionFailure()
+           << "pixel (" << int(at.x) << ", " << int(at.y) << ") is (" << int(pixel.r) << ", " << int(pixel.g)
+           << ", " << int(pixel.b) << "), expected (" << expected.r << ", " << expected.g << ", "
+           << expected.b << ")";
 }
 
 // A camera at z = -10 looking along +Z at the origin, and the things it draws.
 class RenderTest : public test::RenderFixture {
 protected:
-    RenderTest()
-    {
+    RenderTest() {
         camera.position = {0.0f, 0.0f, -10.0f};
         camera.backgroundColor = background;
         camera.nearClipPlane = 0.5f;
@@ -73,21 +68,19 @@ protected:
         list.ambient = glm::vec4(0.0f);
     }
 
-    Material& NewMaterial(const std::shared_ptr<Shader>& shader, const glm::vec4& color)
-    {
+    Material& NewMaterial(const std::shared_ptr<Shader>& shader, const glm::vec4& color) {
         materials.push_back(std::make_unique<Material>(shader));
         materials.back()->SetColor(color);
         return *materials.back();
     }
 
-    Mesh& NewMesh(std::unique_ptr<Mesh> mesh)
-    {
+    Mesh& NewMesh(std::unique_ptr<Mesh> mesh) {
         meshes.push_back(std::move(mesh));
         return *meshes.back();
     }
 
-    void Add(Mesh& mesh, Material& material, const glm::mat4& world, const MaterialPropertyBlock* block = nullptr)
-    {
+    void Add(Mesh& mesh, Material& material, const glm::mat4& world,
+             const MaterialPropertyBlock* block = nullptr) {
         DrawItem item;
         item.mesh = &mesh;
         item.material = &material;
@@ -97,15 +90,13 @@ protected:
     }
 
     // A white light shining along +Z, onto the faces the camera sees.
-    void LightFromCamera()
-    {
+    void LightFromCamera() {
         Light light;
         light.intensity = 1.0f;
         list.lights.push_back(light);
     }
 
-    Image RenderScreen()
-    {
+    Image RenderScreen() {
         renderer.ResetStatistics();
         renderer.Render(camera, list);
         return ScreenCapture::ReadScreen();
@@ -120,20 +111,19 @@ protected:
     std::vector<std::unique_ptr<Material>> materials;
 };
 
-TEST_F(RenderTest, LitBoxesAppearWhereTheCameraProjectsThem)
-{
+TEST_F(RenderTest, LitBoxesAppearWhereTheCameraProjectsThem) {
     test::LogCapture log;
     Mesh& box = NewMesh(MeshBuilder::Box(glm::vec3(1.5f)));
-    const glm::vec3 places[] = {{-3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}, {0.0f, 2.5f, 0.0f}};
+    const glm::vec3 places[] = {
+        {-3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}, {0.0f, 2.5f, 0.0f}};
     const glm::vec4 colors[] = {red, green, blue, {1.0f, 1.0f, 0.0f, 1.0f}};
-    for(int i = 0; i < 4; ++i)
-        Add(box, NewMaterial(Shader::Standard(), colors[i]), At(places[i]));
+    for (int i = 0; i < 4; ++i) Add(box, NewMaterial(Shader::Standard(), colors[i]), At(places[i]));
     LightFromCamera();
 
     Image image = RenderScreen();
     ASSERT_EQ(image.width, WIDTH);
     ASSERT_EQ(image.height, HEIGHT);
-    for(int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(PixelIs(image, ScreenOf(places[i] - glm::vec3(0, 0, 0.75f)), colors[i])) << "box " << i;
     // The box above the centre lands in higher rows: the image's origin is bottom left.
     EXPECT_GT(ScreenOf(places[3]).y, HEIGHT / 2.0f + 10.0f);
@@ -145,8 +135,7 @@ TEST_F(RenderTest, LitBoxesAppearWhereTheCameraProjectsThem)
     EXPECT_TRUE(GraphicsContext::CheckErrors("test"));
 }
 
-TEST_F(RenderTest, DirectionalAndPointLightsShadeTheFacesTheyReach)
-{
+TEST_F(RenderTest, DirectionalAndPointLightsShadeTheFacesTheyReach) {
     Mesh& box = NewMesh(MeshBuilder::Box(glm::vec3(2.0f)));
     Add(box, NewMaterial(Shader::Standard(), white), At({0, 0, 0}));
     list.ambient = glm::vec4(0.2f, 0.2f, 0.2f, 1.0f);
@@ -181,7 +170,7 @@ TEST_F(RenderTest, DirectionalAndPointLightsShadeTheFacesTheyReach)
         {"point light out of range", farLamp, dark - 3, dark + 3},
         {"light for another layer", otherLayer, dark - 3, dark + 3},
     };
-    for(const auto& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         list.lights = {c.light};
         Image image = RenderScreen();
@@ -191,13 +180,12 @@ TEST_F(RenderTest, DirectionalAndPointLightsShadeTheFacesTheyReach)
     }
 }
 
-TEST_F(RenderTest, EachDrawGetsItsNearestPointLights)
-{
+TEST_F(RenderTest, EachDrawGetsItsNearestPointLights) {
     Mesh& box = NewMesh(MeshBuilder::Box(glm::vec3(2.0f)));
     Add(box, NewMaterial(Shader::Standard(), white), At({0, 0, 0}));
     // Eight lamps behind the box come first in the list; only the ninth, just
     // in front of it, lights the face the camera sees.
-    for(int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i) {
         Light lamp;
         lamp.type = Light::Type::POINT;
         lamp.position = {i - 4.0f, 0.0f, 6.0f};
@@ -212,8 +200,7 @@ TEST_F(RenderTest, EachDrawGetsItsNearestPointLights)
     EXPECT_GT(RenderScreen().Pixel(WIDTH / 2, HEIGHT / 2).r, 200);
 }
 
-TEST_F(RenderTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes)
-{
+TEST_F(RenderTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes) {
     // A quad facing the camera whose U runs along +X and V along +Y. The normal
     // map tilts every normal 60 degrees towards +U, then towards +V.
     Mesh& quad = NewMesh(MeshBuilder::Quad(4.0f, 4.0f));
@@ -238,7 +225,7 @@ TEST_F(RenderTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes)
         {{0.5f, 0.5f + 0.5f * s, 0.5f + 0.5f * c, 1.0f}, {0, s, -c}, 245, 255},
         {{0.5f, 0.5f + 0.5f * s, 0.5f + 0.5f * c, 1.0f}, {0, -s, -c}, 0, 5},
     };
-    for(const auto& cs : cases) {
+    for (const auto& cs : cases) {
         bumped.SetTexture("_BumpMap", Texture::Generate(4, 4, [&](int, int) { return cs.texel; }));
         list.lights = {lightTowards(cs.toLight)};
         int value = RenderScreen().Pixel(WIDTH / 2, HEIGHT / 2).r;
@@ -247,8 +234,7 @@ TEST_F(RenderTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes)
     }
 }
 
-TEST_F(RenderTest, RenderTextureHoldsWhatWasDrawnAndReadsAsATexture)
-{
+TEST_F(RenderTest, RenderTextureHoldsWhatWasDrawnAndReadsAsATexture) {
     auto portrait = std::make_shared<RenderTexture>(64, 32);
     Camera portraitCamera = camera;
     portraitCamera.targetTexture = portrait;
@@ -275,8 +261,7 @@ TEST_F(RenderTest, RenderTextureHoldsWhatWasDrawnAndReadsAsATexture)
     EXPECT_TRUE(PixelIs(screen, {2, 2}, blue));
 }
 
-TEST_F(RenderTest, PropertyBlocksOverridePerDrawWithoutTouchingTheMaterial)
-{
+TEST_F(RenderTest, PropertyBlocksOverridePerDrawWithoutTouchingTheMaterial) {
     Mesh& box = NewMesh(MeshBuilder::Box(glm::vec3(2.0f)));
     Material& shared = NewMaterial(Shader::Unlit(), white);
     MaterialPropertyBlock tint;
@@ -299,17 +284,16 @@ TEST_F(RenderTest, PropertyBlocksOverridePerDrawWithoutTouchingTheMaterial)
     EXPECT_TRUE(PixelIs(image, ScreenOf({-2.5f, 0, -1}), green));
 }
 
-TEST_F(RenderTest, StaticBatchingDrawsTheSameImageWithOneDrawCall)
-{
+TEST_F(RenderTest, StaticBatchingDrawsTheSameImageWithOneDrawCall) {
     Mesh& box = NewMesh(MeshBuilder::Box(glm::vec3(0.8f)));
     Material& stone = NewMaterial(Shader::Standard(), {0.8f, 0.6f, 0.4f, 1.0f});
     Material& metal = NewMaterial(Shader::Standard(), {0.3f, 0.3f, 0.9f, 1.0f});
-    for(int x = 0; x < 6; ++x)
-        for(int y = 0; y < 4; ++y) {
-            glm::mat4 world = glm::rotate(At({x * 1.2f - 3.0f, y * 1.2f - 1.8f, 0}), 0.4f * x, glm::vec3(0, 1, 0));
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 4; ++y) {
+            glm::mat4 world =
+                glm::rotate(At({x * 1.2f - 3.0f, y * 1.2f - 1.8f, 0}), 0.4f * x, glm::vec3(0, 1, 0));
             // Every third box is mirrored, which turns its winding round.
-            if((x + y) % 3 == 0)
-                world = glm::scale(world, glm::vec3(-1.0f, 1.0f, 1.0f));
+            if ((x + y) % 3 == 0) world = glm::scale(world, glm::vec3(-1.0f, 1.0f, 1.0f));
             Add(box, (x + y) % 2 ? stone : metal, world);
         }
     LightFromCamera();
@@ -327,15 +311,13 @@ TEST_F(RenderTest, StaticBatchingDrawsTheSameImageWithOneDrawCall)
     EXPECT_EQ(renderer.GetStatistics().triangles, 24u * 12u);
 
     int differing = 0;
-    for(int y = 0; y < HEIGHT; ++y)
-        for(int x = 0; x < WIDTH; ++x)
-            if(!Near(separate.Pixel(x, y), glm::vec4(batched.Pixel(x, y)) / 255.0f, 2))
-                ++differing;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+            if (!Near(separate.Pixel(x, y), glm::vec4(batched.Pixel(x, y)) / 255.0f, 2)) ++differing;
     EXPECT_EQ(differing, 0);
 }
 
-TEST_F(RenderTest, TransparentDrawsBackToFrontAndCanvasesAmongThem)
-{
+TEST_F(RenderTest, TransparentDrawsBackToFrontAndCanvasesAmongThem) {
     Mesh& quad = NewMesh(MeshBuilder::Quad(4.0f, 4.0f));
     Material& nearGlass = NewMaterial(Shader::Unlit(), {1.0f, 0.0f, 0.0f, 0.75f});
     Material& farGlass = NewMaterial(Shader::Unlit(), {0.0f, 0.0f, 1.0f, 0.75f});
@@ -345,7 +327,7 @@ TEST_F(RenderTest, TransparentDrawsBackToFrontAndCanvasesAmongThem)
     Add(quad, nearGlass, At({0, 0, -1}));
     Add(quad, farGlass, At({0, 0, 1}));
     std::vector<int> order;
-    for(int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i) {
         RenderList::Canvas canvas;
         canvas.position = {0.0f, 0.0f, i * 2.0f - 3.0f};
         canvas.draw = [&order, i](const Camera&, Renderer&) { order.push_back(i); };
@@ -361,8 +343,7 @@ TEST_F(RenderTest, TransparentDrawsBackToFrontAndCanvasesAmongThem)
     EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));
 }
 
-TEST_F(RenderTest, CullingMaskLeavesOtherLayersOut)
-{
+TEST_F(RenderTest, CullingMaskLeavesOtherLayersOut) {
     Mesh& box = NewMesh(MeshBuilder::Box(glm::vec3(2.0f)));
     Add(box, NewMaterial(Shader::Unlit(), red), At({0, 0, 0}));
     list.items.back().layer = 5;
@@ -375,8 +356,7 @@ TEST_F(RenderTest, CullingMaskLeavesOtherLayersOut)
     EXPECT_TRUE(PixelIs(image, {WIDTH / 2, HEIGHT / 2}, red));
 }
 
-TEST_F(RenderTest, WhatLiesOutsideTheViewIsNotDrawn)
-{
+TEST_F(RenderTest, WhatLiesOutsideTheViewIsNotDrawn) {
     Mesh& box = NewMesh(MeshBuilder::Box(glm::vec3(2.0f)));
     Material& paint = NewMaterial(Shader::Unlit(), red);
     // Behind the camera, beyond the far plane, far off to the side.
@@ -393,8 +373,7 @@ TEST_F(RenderTest, WhatLiesOutsideTheViewIsNotDrawn)
     EXPECT_TRUE(PixelIs(image, {0, HEIGHT / 2}, red));
 }
 
-TEST_F(RenderTest, AlphaCutoffAndMainTextureOffsetAndScale)
-{
+TEST_F(RenderTest, AlphaCutoffAndMainTextureOffsetAndScale) {
     // Left texel opaque green, right texel fully transparent.
     auto texture = Texture::FromPixels(2, 1, {0, 255, 0, 255, 255, 255, 255, 0});
     texture->filter = Texture::Filter::POINT;
@@ -418,7 +397,7 @@ TEST_F(RenderTest, AlphaCutoffAndMainTextureOffsetAndScale)
         {{0.0f, 0.0f}, {2.0f, 1.0f}, -1.5f, -0.5f, green, background},
         {{0.0f, 0.0f}, {2.0f, 1.0f}, 0.5f, 1.5f, green, background},
     };
-    for(const auto& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE("offset " + std::to_string(c.offset.x) + " scale " + std::to_string(c.scale.x));
         decal.SetMainTextureOffset(c.offset);
         decal.SetMainTextureScale(c.scale);
@@ -428,10 +407,11 @@ TEST_F(RenderTest, AlphaCutoffAndMainTextureOffsetAndScale)
     }
 }
 
-TEST_F(RenderTest, BrokenShaderIsLoggedAndDrawsNothing)
-{
+TEST_F(RenderTest, BrokenShaderIsLoggedAndDrawsNothing) {
     test::LogCapture log;
-    auto broken = std::make_shared<Shader>("Broken", "#version 300 es\nin vec3 a_Position;\nvoid main() { gl_Position = vec4(a_Position, 1.0); }\n",
+    auto broken = std::make_shared<Shader>(
+        "Broken",
+        "#version 300 es\nin vec3 a_Position;\nvoid main() { gl_Position = vec4(a_Position, 1.0); }\n",
         "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = undefinedThing; }\n",
         std::vector<Shader::Property>{});
     Mesh& box = NewMesh(MeshBuilder::Box(glm::vec3(2.0f)));
@@ -447,8 +427,7 @@ TEST_F(RenderTest, BrokenShaderIsLoggedAndDrawsNothing)
     EXPECT_TRUE(PixelIs(image, {WIDTH / 2, HEIGHT / 2}, background));
 }
 
-TEST_F(RenderTest, FaultyMeshIsReportedOnceAndSkipped)
-{
+TEST_F(RenderTest, FaultyMeshIsReportedOnceAndSkipped) {
     test::LogCapture log;
     Mesh& broken = NewMesh(MeshBuilder::Box(glm::vec3(2.0f)));
     std::vector<uint32_t> indices = broken.Triangles();
@@ -457,8 +436,7 @@ TEST_F(RenderTest, FaultyMeshIsReportedOnceAndSkipped)
     Mesh& good = NewMesh(MeshBuilder::Box(glm::vec3(1.0f)));
     Add(broken, NewMaterial(Shader::Unlit(), red), At({0, 0, 0}));
     Add(good, NewMaterial(Shader::Unlit(), green), At({3, 0, 0}));
-    for(int frame = 0; frame < 3; ++frame)
-        RenderScreen();
+    for (int frame = 0; frame < 3; ++frame) RenderScreen();
     EXPECT_EQ(renderer.GetStatistics().drawCalls, 1);
     EXPECT_EQ(log.Count(Log::Level::ERROR), 1);
     EXPECT_TRUE(log.Contains("Mesh: Box: index 999 out of range"));
@@ -468,8 +446,7 @@ TEST_F(RenderTest, FaultyMeshIsReportedOnceAndSkipped)
     EXPECT_TRUE(PixelIs(RenderScreen(), {WIDTH / 2, HEIGHT / 2}, red));
 }
 
-TEST_F(RenderTest, MeshesUploadAgainAfterTheContextIsRemade)
-{
+TEST_F(RenderTest, MeshesUploadAgainAfterTheContextIsRemade) {
     test::LogCapture log;
     Mesh& box = NewMesh(MeshBuilder::Box(glm::vec3(2.0f)));
     Add(box, NewMaterial(Shader::Standard(), red), At({0, 0, 0}));
@@ -493,8 +470,7 @@ TEST_F(RenderTest, MeshesUploadAgainAfterTheContextIsRemade)
 
 class GraphicsContextTest : public test::RenderFixture {};
 
-TEST_F(GraphicsContextTest, RefusesASecondContextAndBadSizes)
-{
+TEST_F(GraphicsContextTest, RefusesASecondContextAndBadSizes) {
     test::LogCapture log;
     GraphicsContext::Options options;
     EXPECT_EQ(GraphicsContext::Create(options), nullptr);

@@ -31,21 +31,19 @@ const glm::vec4 green(0.0f, 1.0f, 0.0f, 1.0f);
 const glm::vec4 blue(0.0f, 0.0f, 1.0f, 1.0f);
 const glm::vec4 background(0.1f, 0.2f, 0.3f, 1.0f);
 
-std::shared_ptr<Material> Flat(const glm::vec4& color)
-{
+std::shared_ptr<Material> Flat(const glm::vec4& color) {
     auto material = std::make_shared<Material>(Shader::Unlit(), "flat");
     material->SetColor(color);
     return material;
 }
 
-::testing::AssertionResult PixelIs(const Image& image, int x, int y, const glm::vec4& color)
-{
+::testing::AssertionResult PixelIs(const Image& image, int x, int y, const glm::vec4& color) {
     glm::u8vec4 pixel = image.Pixel(x, y);
     glm::ivec4 expected(glm::round(color * 255.0f));
-    for(int c = 0; c < 3; ++c)
-        if(std::abs(int(pixel[c]) - expected[c]) > 6)
-            return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(pixel.r) << ", "
-                                                 << int(pixel.g) << ", " << int(pixel.b) << ")";
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(pixel[c]) - expected[c]) > 6)
+            return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(pixel.r)
+                                                 << ", " << int(pixel.g) << ", " << int(pixel.b) << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -54,8 +52,7 @@ std::shared_ptr<Material> Flat(const glm::vec4& color)
 // origin is about 10 pixels of the 160 x 120 screen.
 class SceneRenderTest : public test::RenderFixture {
 protected:
-    SceneRenderTest()
-    {
+    SceneRenderTest() {
         renderer.Attach();
         SceneObject& cameraObject = runtime.CreateObject("Camera");
         cameraObject.tag = CameraComponent::MAIN_TAG;
@@ -67,8 +64,8 @@ protected:
         runtime.CreateObject("Sun").AddComponent<LightComponent>(Light::Type::DIRECTIONAL);
     }
 
-    SceneObject& AddBox(const std::string& name, const std::shared_ptr<Material>& material, SceneObject* parent = nullptr)
-    {
+    SceneObject& AddBox(const std::string& name, const std::shared_ptr<Material>& material,
+                        SceneObject* parent = nullptr) {
         SceneObject& object = runtime.CreateObject(name, parent);
         object.AddComponent<MeshFilter>(box);
         object.AddComponent<MeshRenderer>(material);
@@ -76,8 +73,7 @@ protected:
     }
 
     // Runs one frame and reads the screen back.
-    Image Frame()
-    {
+    Image Frame() {
         runtime.Step();
         EXPECT_TRUE(GraphicsContext::CheckErrors("scene frame"));
         return ScreenCapture::ReadScreen();
@@ -91,8 +87,7 @@ protected:
     std::shared_ptr<Mesh> box = MeshBuilder::Box(glm::vec3(1.0f));
 };
 
-TEST_F(SceneRenderTest, DrawsObjectsWhereTheirParentsPutThem)
-{
+TEST_F(SceneRenderTest, DrawsObjectsWhereTheirParentsPutThem) {
     AddBox("Centre", Flat(red));
     SceneObject& parent = runtime.CreateObject("Parent");
     AddBox("Child", Flat(green), &parent).SetLocalPosition({0.0f, 0.0f, 0.0f});
@@ -122,8 +117,7 @@ TEST_F(SceneRenderTest, DrawsObjectsWhereTheirParentsPutThem)
     EXPECT_TRUE(PixelIs(Frame(), int(moved.x), int(moved.y), background));
 }
 
-TEST_F(SceneRenderTest, CamerasCullLayersAndDrawInDepthOrder)
-{
+TEST_F(SceneRenderTest, CamerasCullLayersAndDrawInDepthOrder) {
     AddBox("Hidden", Flat(red)).layer = 5;
     camera->camera.cullingMask = Camera::EVERYTHING & ~(1u << 5);
     EXPECT_TRUE(PixelIs(Frame(), 80, 60, background));
@@ -142,8 +136,7 @@ TEST_F(SceneRenderTest, CamerasCullLayersAndDrawInDepthOrder)
     EXPECT_EQ(CameraComponent::Main(runtime), camera);
 }
 
-TEST_F(SceneRenderTest, TemplateCopiesShareMaterialsUnlessTheyTakeTheirOwn)
-{
+TEST_F(SceneRenderTest, TemplateCopiesShareMaterialsUnlessTheyTakeTheirOwn) {
     SceneObject& original = runtime.CreateTemplate("Block");
     original.AddComponent<MeshFilter>(box);
     original.AddComponent<MeshRenderer>(Flat(red));
@@ -171,13 +164,12 @@ TEST_F(SceneRenderTest, TemplateCopiesShareMaterialsUnlessTheyTakeTheirOwn)
     EXPECT_TRUE(PixelIs(image, int(r.x), int(r.y), blue));
 }
 
-TEST_F(SceneRenderTest, StaticObjectsMergeIntoOneDrawAndFollowChanges)
-{
+TEST_F(SceneRenderTest, StaticObjectsMergeIntoOneDrawAndFollowChanges) {
     SceneObject& board = runtime.CreateObject("Board");
     board.AddComponent<StaticObject>();
     auto material = Flat(green);
     SceneObject* pieces[3];
-    for(int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i) {
         pieces[i] = &AddBox("Piece", material, &board);
         pieces[i]->SetLocalPosition({float(i - 1) * 2.5f, 0.0f, 0.0f});
     }
@@ -202,8 +194,7 @@ TEST_F(SceneRenderTest, StaticObjectsMergeIntoOneDrawAndFollowChanges)
     Frame();
     EXPECT_EQ(renderer.StaticMergeCount(), 3);
     std::vector<glm::vec3> vertices = own->Vertices();
-    for(glm::vec3& vertex : vertices)
-        vertex.y -= 3.0f;
+    for (glm::vec3& vertex : vertices) vertex.y -= 3.0f;
     own->SetVertices(vertices);
     renderer.InvalidateStatic();
     image = Frame();
@@ -218,8 +209,7 @@ TEST_F(SceneRenderTest, StaticObjectsMergeIntoOneDrawAndFollowChanges)
     EXPECT_EQ(renderer.GetStatistics().drawCalls, 3);
 }
 
-TEST_F(SceneRenderTest, CameraComponentFollowsItsObject)
-{
+TEST_F(SceneRenderTest, CameraComponentFollowsItsObject) {
     SceneObject& rig = runtime.CreateObject("Rig");
     rig.SetPosition({0.0f, 10.0f, 0.0f});
     camera->Object().SetParent(&rig, false);
@@ -235,8 +225,7 @@ TEST_F(SceneRenderTest, CameraComponentFollowsItsObject)
     EXPECT_NEAR(glm::length(back), 0.0f, 1e-3f);
 }
 
-TEST_F(SceneRenderTest, DisabledCameraDrawsOnlyWhenAskedIntoItsTexture)
-{
+TEST_F(SceneRenderTest, DisabledCameraDrawsOnlyWhenAskedIntoItsTexture) {
     AddBox("Subject", Flat(red));
     SceneObject& portraitObject = runtime.CreateObject("Portrait");
     portraitObject.SetPosition({0.0f, 0.0f, -5.0f});
@@ -254,8 +243,7 @@ TEST_F(SceneRenderTest, DisabledCameraDrawsOnlyWhenAskedIntoItsTexture)
     EXPECT_TRUE(GraphicsContext::CheckErrors("portrait"));
 }
 
-TEST_F(SceneRenderTest, ParticleSystemsPlayOnEnableAndFollowTheirObject)
-{
+TEST_F(SceneRenderTest, ParticleSystemsPlayOnEnableAndFollowTheirObject) {
     SceneObject& emitter = runtime.CreateObject("Sparks");
     emitter.SetPosition({2.0f, 1.0f, 0.0f});
     ParticleSystemComponent& sparks = emitter.AddComponent<ParticleSystemComponent>();

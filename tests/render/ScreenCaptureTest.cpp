@@ -29,8 +29,7 @@ namespace {
 
 class ScreenCaptureTest : public test::RenderFixture {};
 
-TEST_F(ScreenCaptureTest, ScreenshotIsAPngWithTheTopRowFirst)
-{
+TEST_F(ScreenCaptureTest, ScreenshotIsAPngWithTheTopRowFirst) {
     // A lit red box in the upper left of a grey screen, a blue one lower right.
     Camera camera;
     camera.position = {0.0f, 0.0f, -10.0f};
@@ -42,9 +41,10 @@ TEST_F(ScreenCaptureTest, ScreenshotIsAPngWithTheTopRowFirst)
     bluePaint.SetColor({0.0f, 0.0f, 1.0f, 1.0f});
     RenderList list;
     glm::mat4 upperLeft = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(-3.0f, 1.5f, 0.0f)), 0.6f,
-        glm::vec3(1.0f, 1.0f, 0.0f));
+                                      glm::vec3(1.0f, 1.0f, 0.0f));
     list.items.push_back({box.get(), 0, &redPaint, nullptr, upperLeft, 0});
-    list.items.push_back({box.get(), 0, &bluePaint, nullptr, glm::translate(glm::mat4(1.0f), glm::vec3(3.0f, -1.5f, 0.0f)), 0});
+    list.items.push_back({box.get(), 0, &bluePaint, nullptr,
+                          glm::translate(glm::mat4(1.0f), glm::vec3(3.0f, -1.5f, 0.0f)), 0});
     Light sun;
     sun.rotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(1.0f, 0.0f, 0.0f));
     list.lights.push_back(sun);
@@ -68,11 +68,10 @@ TEST_F(ScreenCaptureTest, ScreenshotIsAPngWithTheTopRowFirst)
     // The file's rows run top-down, the screen's bottom-up.
     Image screen = ScreenCapture::ReadScreen();
     int mismatches = 0;
-    for(int y = 0; y < HEIGHT; ++y)
-        for(int x = 0; x < WIDTH; ++x) {
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
             const stbi_uc* p = pixels + (static_cast<size_t>(y) * WIDTH + x) * 4;
-            if(glm::u8vec4(p[0], p[1], p[2], p[3]) != screen.Pixel(x, HEIGHT - 1 - y))
-                ++mismatches;
+            if (glm::u8vec4(p[0], p[1], p[2], p[3]) != screen.Pixel(x, HEIGHT - 1 - y)) ++mismatches;
         }
     EXPECT_EQ(mismatches, 0);
     // The red box's centre is in the top half of the picture.
@@ -83,12 +82,12 @@ TEST_F(ScreenCaptureTest, ScreenshotIsAPngWithTheTopRowFirst)
     stbi_image_free(pixels);
 }
 
-TEST_F(ScreenCaptureTest, FailuresAreReportedNotHidden)
-{
+TEST_F(ScreenCaptureTest, FailuresAreReportedNotHidden) {
     test::LogCapture log;
     EXPECT_FALSE(ScreenCapture::WritePng("/nonexistent-folder/shot.png", ScreenCapture::ReadScreen()));
     EXPECT_TRUE(log.Contains("ScreenCapture: cannot write /nonexistent-folder/shot.png"));
-    EXPECT_FALSE(ScreenCapture::WritePng((std::filesystem::path(::testing::TempDir()) / "empty.png").string(), Image()));
+    EXPECT_FALSE(ScreenCapture::WritePng((std::filesystem::path(::testing::TempDir()) / "empty.png").string(),
+                                         Image()));
     EXPECT_TRUE(log.Contains("ScreenCapture: nothing to write"));
     EXPECT_TRUE(ScreenCapture::ReadPixels(0, 0, 0, 10).Empty());
 }

@@ -47,8 +47,8 @@ struct BoundCourse {
 };
 
 TEST(RoundEngineScene, BoundCourseRoundEndsOnTheSameBoardAtEverySpeed) {
-    const Settings::AnimationSpeed speeds[] = {Settings::AnimationSpeed::NORMAL, Settings::AnimationSpeed::FAST,
-                                               Settings::AnimationSpeed::OFF};
+    const Settings::AnimationSpeed speeds[] = {Settings::AnimationSpeed::NORMAL,
+                                               Settings::AnimationSpeed::FAST, Settings::AnimationSpeed::OFF};
     // Courses with pushers, gears, belts and an antenna among them.
     for (const std::string& layoutName : {CourseLayoutNames()[0], CourseLayoutNames()[5]}) {
         std::string reference;
@@ -63,7 +63,8 @@ TEST(RoundEngineScene, BoundCourseRoundEndsOnTheSameBoardAtEverySpeed) {
             for (const Pawn* pawn : course.board->playingPawns()) ASSERT_NE(pawn->graphics, nullptr);
             fixture.runtime.Step();
 
-            const char* cards[] = {"Forward2", "RTurn", "Forward", "Forward3", "LTurn", "Back", "Forward", "UTurn"};
+            const char* cards[] = {"Forward2", "RTurn", "Forward", "Forward3",
+                                   "LTurn",    "Back",  "Forward", "UTurn"};
             PlayManager::Program program(5);
             for (int r = 0; r < 5; ++r)
                 for (int i = 0; i < 4; ++i)
@@ -81,8 +82,9 @@ TEST(RoundEngineScene, BoundCourseRoundEndsOnTheSameBoardAtEverySpeed) {
                 ASSERT_TRUE(pawn->IsAlive()) << pawn->uid;
                 EXPECT_TRUE(pawn->graphics->Object().ActiveSelf()) << pawn->uid;
                 EXPECT_EQ(Vector(pawn->graphics->Object().Position()), pawn->position) << pawn->uid;
-                EXPECT_NEAR(std::abs(glm::dot(pawn->graphics->Object().Rotation(), pawn->orientation.AsRotationY())), 1.0f,
-                            1e-5f)
+                EXPECT_NEAR(
+                    std::abs(glm::dot(pawn->graphics->Object().Rotation(), pawn->orientation.AsRotationY())),
+                    1.0f, 1e-5f)
                     << pawn->uid;
             }
         }

@@ -7,8 +7,8 @@
 
 #include "ai/AiPlanners.h"
 #include "model/Equipment.h"
-#include "model/Instructions.h"
 #include "model/GameSettings.h"
+#include "model/Instructions.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
 #include "model/Weapons.h"
@@ -26,7 +26,9 @@ namespace {
 // The debug commands' play manager with its saves counted instead of written.
 class CountingManager : public TestingPlayManager {
 public:
-    void SaveGameData(bool playerTimerIsRunning, bool erase) override { saves.emplace_back(playerTimerIsRunning, erase); }
+    void SaveGameData(bool playerTimerIsRunning, bool erase) override {
+        saves.emplace_back(playerTimerIsRunning, erase);
+    }
     std::vector<std::pair<bool, bool>> saves;
 };
 
@@ -34,7 +36,8 @@ public:
 class CommandDisplay : public RoundDisplay {
 public:
     void StartNewRound(bool, std::function<void(int)>) override { ++startSteps; }
-    void StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player&, int shopIndex) override {
+    void StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player&,
+                       int shopIndex) override {
         offered = items;
         offeredShopIndex = shopIndex;
         shopOpen = true;
@@ -93,7 +96,8 @@ struct CommandScene {
     }
 
     Player* AddPlayer(const std::string& uid, Player::Type type) {
-        auto player = std::make_unique<Player>(uid, uid, 0, 0, 0xFF0000FFu, std::make_unique<WeightedDeck>(), type);
+        auto player =
+            std::make_unique<Player>(uid, uid, 0, 0, 0xFF0000FFu, std::make_unique<WeightedDeck>(), type);
         Player* raw = player.get();
         manager->players.insert_or_assign(uid, std::move(player));
         manager->playingPlayers.push_back(raw);

@@ -52,7 +52,8 @@ public:
         EXPECT_TRUE(showCards);
         locked.push_back(lockedSlots);
     }
-    Routine DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time, uint32_t color) override {
+    Routine DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time,
+                              uint32_t color) override {
         EXPECT_EQ(color, GeneralColors::offWhite);
         symbols.push_back(pawn.uid + " " + symbol + " " + std::to_string(time));
         co_return;
@@ -105,8 +106,9 @@ TEST(EquipmentUse, UsedConsumableLeavesBothHolstersTakesEffectAndIsSavedWithItsE
         bool repairs;
         bool laysItem;
     };
-    const Case cases[] = {{"a toolkit repairs the robot at once", std::make_shared<Consumable_Toolkit>(), true, false},
-                          {"a mine is laid behind the robot", std::make_shared<Consumable_Mine>(), false, true}};
+    const Case cases[] = {
+        {"a toolkit repairs the robot at once", std::make_shared<Consumable_Toolkit>(), true, false},
+        {"a mine is laid behind the robot", std::make_shared<Consumable_Mine>(), false, true}};
     const int registers = GameSettings::Get().maxSlotSize;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,8 +135,8 @@ TEST(EquipmentUse, UsedConsumableLeavesBothHolstersTakesEffectAndIsSavedWithItsE
         EXPECT_EQ(scene.screen.locked, std::vector<int>{registers - life});
         EXPECT_EQ(scene.player.cardsInLockedRegister.size(), c.repairs ? 0u : 2u);
         // The item's symbol shows over the robot for 2 s.
-        EXPECT_EQ(scene.screen.symbols,
-                  std::vector<std::string>{"A " + std::string(c.item->GetCardSymbol()) + " " + std::to_string(2.0f)});
+        EXPECT_EQ(scene.screen.symbols, std::vector<std::string>{"A " + std::string(c.item->GetCardSymbol()) +
+                                                                 " " + std::to_string(2.0f)});
         // One save, holding the item's effect together with its use.
         ASSERT_EQ(scene.playManager->saves.size(), 1u);
         EXPECT_EQ(scene.playManager->saves[0].life, life);

@@ -75,7 +75,8 @@ TEST(HumanChoices, WeaponChosenOnTheTargetsOrTheFirstWeaponWithATarget) {
         EXPECT_EQ(display.targetsShown, std::vector<std::string>{"A"});
         EXPECT_EQ(display.targetsCleared, std::vector<std::string>{"A"});
         const bool clock = c.timer && c.canChoose;
-        EXPECT_EQ(display.clockSymbols, clock ? std::vector<std::string>{"PawnTarget"} : std::vector<std::string>{});
+        EXPECT_EQ(display.clockSymbols,
+                  clock ? std::vector<std::string>{"PawnTarget"} : std::vector<std::string>{});
         // One person at the device: no hand-over notice.
         EXPECT_TRUE(display.notices.empty());
     }
@@ -135,19 +136,21 @@ TEST(HumanChoices, WorkshopPurchaseReachesPlayerAndRobotAndTimeOutBuysNothing) {
         fixture.playManager->mainBoard = std::make_unique<Board>(std::move(picture.board));
         Board& board = *fixture.playManager->mainBoard;
 
-        RoutineHandle round = fixture.playManager->StartRoutine(fixture.playManager->WaitForMove(
-            fixture.Program({{{"A", "Forward"}}, {{"A", "Dummy"}}}), board, 2, false, true, false, nullptr, true));
+        RoutineHandle round = fixture.playManager->StartRoutine(
+            fixture.playManager->WaitForMove(fixture.Program({{{"A", "Forward"}}, {{"A", "Dummy"}}}), board,
+                                             2, false, true, false, nullptr, true));
         ASSERT_GE(fixture.RunUntilDone(round), 0);
 
         const int after = c.itemsOwned + (c.buys ? 1 : 0);
         ASSERT_EQ(player.holster.Count(), after);
         ASSERT_EQ(robot.holster.Count(), after);
         EXPECT_EQ(dynamic_cast<const Device_Shield&>(robot.holster[0]).shieldPoints, 1);
-        EXPECT_EQ(Equipment::ClassNameOf(robot.holster[after - 1]), Equipment::ClassNameOf(player.holster[after - 1]));
+        EXPECT_EQ(Equipment::ClassNameOf(robot.holster[after - 1]),
+                  Equipment::ClassNameOf(player.holster[after - 1]));
         EXPECT_EQ(display.shopOffers, c.windowOpens ? std::vector<size_t>{3} : std::vector<size_t>{});
         EXPECT_EQ(display.shopsClosed, c.windowOpens ? 1 : 0);
-        EXPECT_EQ(display.clockSymbols,
-                  c.windowOpens && c.timer ? std::vector<std::string>{"InfoShop"} : std::vector<std::string>{});
+        EXPECT_EQ(display.clockSymbols, c.windowOpens && c.timer ? std::vector<std::string>{"InfoShop"}
+                                                                 : std::vector<std::string>{});
         const bool told = std::count(display.messages.begin(), display.messages.end(),
                                      "You are not allowed to shop for more items, the maximum to own is " +
                                          std::to_string(room)) == 1;
@@ -177,8 +180,9 @@ TEST(HumanChoices, CheckpointAndWorkshopShowTheirSymbolsOverTheRobot) {
         fixture.AddModels(picture.board);
         fixture.playManager->mainBoard = std::make_unique<Board>(std::move(picture.board));
         Board& board = *fixture.playManager->mainBoard;
-        RoutineHandle round = fixture.playManager->StartRoutine(fixture.playManager->WaitForMove(
-            fixture.Program({{{"A", "Forward"}, {"B", "Forward"}}}), board, 1, false, true, false, nullptr, true));
+        RoutineHandle round = fixture.playManager->StartRoutine(
+            fixture.playManager->WaitForMove(fixture.Program({{{"A", "Forward"}, {"B", "Forward"}}}), board,
+                                             1, false, true, false, nullptr, true));
         ASSERT_GE(fixture.RunUntilDone(round), 0);
         EXPECT_EQ(display.infoSymbols, c.symbols);
     }

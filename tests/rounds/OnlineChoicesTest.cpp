@@ -61,8 +61,8 @@ public:
     }
 
     // Plays one register of the program on the board, which becomes the main board.
-    void Play(BoardPicture& picture, const std::vector<std::pair<std::string, std::string>>& cards, bool shooting,
-              bool shopping) {
+    void Play(BoardPicture& picture, const std::vector<std::pair<std::string, std::string>>& cards,
+              bool shooting, bool shopping) {
         fixture.AddModels(picture.board);
         fixture.playManager->mainBoard = std::make_unique<Board>(std::move(picture.board));
         Board& board = *fixture.playManager->mainBoard;
@@ -79,7 +79,9 @@ public:
         return value ? std::optional<CloudValue>(*value) : std::nullopt;
     }
 
-    bool Playing(const std::string& uid) { return fixture.playManager->mainBoard->GetPlayingPawn(uid) != nullptr; }
+    bool Playing(const std::string& uid) {
+        return fixture.playManager->mainBoard->GetPlayingPawn(uid) != nullptr;
+    }
 
     test::LogCapture log;
     RoundFixture fixture;
@@ -113,7 +115,8 @@ TEST(OnlineChoices, RemoteShotIsTakenWhenTheRobotHoldsTheWeaponAndASilentShooter
     };
     const Case cases[] = {
         {"held rear laser", std::string("Rear Laser"), 0, 1, false},
-        {"a weapon R does not hold fires the first weapon with a target", std::string("Twin Laser"), 1, 0, false},
+        {"a weapon R does not hold fires the first weapon with a target", std::string("Twin Laser"), 1, 0,
+         false},
         {"silent", std::nullopt, 0, -1, true},
     };
     for (const Case& c : cases) {
@@ -141,12 +144,14 @@ TEST(OnlineChoices, RemoteShotIsTakenWhenTheRobotHoldsTheWeaponAndASilentShooter
         if (c.dropped) {
             EXPECT_EQ(r.life, full) << "a dropped robot is out before the shots";
         }
-        EXPECT_EQ(online.log.Contains("Selected weapon Twin Laser by R does not exist"), c.weapon == "Twin Laser");
+        EXPECT_EQ(online.log.Contains("Selected weapon Twin Laser by R does not exist"),
+                  c.weapon == "Twin Laser");
         EXPECT_EQ(online.log.Contains("No response from player R"), c.dropped);
         // The computer player's choice went to the cloud.
         ASSERT_TRUE(online.Stored("shooting.phase000.A.weapon"));
         EXPECT_EQ(*online.Stored("shooting.phase000.A.weapon"), CloudValue("Laser"));
-        EXPECT_EQ(online.display.waitingTexts, std::vector<std::string>{"Waiting for players selecting weapons"});
+        EXPECT_EQ(online.display.waitingTexts,
+                  std::vector<std::string>{"Waiting for players selecting weapons"});
     }
 }
 
@@ -227,11 +232,13 @@ TEST(OnlineChoices, RespawnPoseFromTheCloudIsCheckedAndASilentPlayerIsNotRespawn
         bool waitingDisplay;
     };
     const Case cases[] = {
-        {"remote pose on a candidate", FALL, Vector(3, 0), Player::Type::CLOUD, Vector(4, 0), true, true, true},
-        {"remote pose on the pit is refused", FALL, Vector(3, 0), Player::Type::CLOUD, Vector(1, 0), true, false,
+        {"remote pose on a candidate", FALL, Vector(3, 0), Player::Type::CLOUD, Vector(4, 0), true, true,
          true},
+        {"remote pose on the pit is refused", FALL, Vector(3, 0), Player::Type::CLOUD, Vector(1, 0), true,
+         false, true},
         {"remote player silent", FALL, Vector(3, 0), Player::Type::CLOUD, std::nullopt, false, false, true},
-        {"computer player of this device", FALL, Vector(3, 0), Player::Type::AI, std::nullopt, true, false, true},
+        {"computer player of this device", FALL, Vector(3, 0), Player::Type::AI, std::nullopt, true, false,
+         true},
         {"person at this device", FALL, Vector(3, 0), Player::Type::MAIN, std::nullopt, true, true, false},
         // Every device sees that no tile is free: a silent player is not waited for, so not dropped.
         {"no free tile: nobody waits", NO_ROOM, Vector(1, 0), Player::Type::CLOUD, std::nullopt, false, false,

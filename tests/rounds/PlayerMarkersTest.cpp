@@ -56,7 +56,8 @@ struct MarkerScene {
     MarkerScene(bool puzzleLook, Player::Type secondPlayer) {
         if (GameSettings::Get().startLife <= 0) GameSettings::Get().startLife = 9;
         SceneObject& manager = runtime.CreateObject("PlayManager");
-        playManager = puzzleLook ? &manager.AddComponent<PuzzleLookPlayManager>() : &manager.AddComponent<PlayManager>();
+        playManager = puzzleLook ? &manager.AddComponent<PuzzleLookPlayManager>()
+                                 : &manager.AddComponent<PlayManager>();
         BoardTemplates::Register(runtime);
         SceneObject& registries = runtime.CreateObject("Registries");
         registries.AddComponent<ConfigurationManager>();
@@ -76,7 +77,8 @@ struct MarkerScene {
         const uint32_t colors[] = {0xFF2040C0u, 0xFF10E030u};
         for (int i = 0; i < 2; ++i) {
             const std::string uid = "uid" + std::to_string(i);
-            auto player = std::make_unique<Player>("P" + std::to_string(i), uid, 0, 0, colors[i], nullptr, types[i]);
+            auto player =
+                std::make_unique<Player>("P" + std::to_string(i), uid, 0, 0, colors[i], nullptr, types[i]);
             if (types[i] == Player::Type::MAIN) playManager->mainPlayers.push_back(player.get());
             people.push_back(player.get());
             playManager->players.try_emplace(uid, std::move(player));
@@ -156,9 +158,11 @@ TEST(PlayerMarkers, HomeNextCheckpointAndUnvisitedWorkshopsOfEveryConsideredPlay
 
             const Tile& checkpoint = *board.Item(next);
             const TileGraphics::Marker& flag = MarkerOf(checkpoint, uid)->marker;
-            EXPECT_EQ(flag.name, c.puzzleLook ? TileGraphics::CHECKPOINT_MARKER_PUZZLE : TileGraphics::CHECKPOINT_MARKER);
+            EXPECT_EQ(flag.name, c.puzzleLook ? TileGraphics::CHECKPOINT_MARKER_PUZZLE
+                                              : TileGraphics::CHECKPOINT_MARKER);
             EXPECT_EQ(flag.outline, !c.fallback);
-            const uint32_t rgb = c.fallback ? GeneralColors::darkMarker : scene.people[static_cast<size_t>(i)]->color;
+            const uint32_t rgb =
+                c.fallback ? GeneralColors::darkMarker : scene.people[static_cast<size_t>(i)]->color;
             EXPECT_EQ(flag.color & 0xFFFFFFu, rgb & 0xFFFFFFu);
         }
     }
@@ -183,7 +187,8 @@ TEST(PlayerMarkers, MarkersFollowTheRobotHomeAndLeaveWithItButItsWorkshops) {
     scene.playManager->ActivatePlayerMarkers(board);
     EXPECT_EQ(Marked(board.startPositions(), uid, Type::HOME), std::vector<Vector>{});
     EXPECT_EQ(Marked(board.checkPoints(), uid, Type::HOME), std::vector<Vector>{first});
-    EXPECT_EQ(Marked(board.checkPoints(), uid, Type::CHECKPOINT), std::vector<Vector>{board.checkPoints()[1]->position});
+    EXPECT_EQ(Marked(board.checkPoints(), uid, Type::CHECKPOINT),
+              std::vector<Vector>{board.checkPoints()[1]->position});
 
     // Out of the game: its home and checkpoint markers go, its workshop markers stay.
     const size_t workshops = Marked(board.shopTiles(), uid, Type::SHOP).size();
@@ -218,7 +223,9 @@ TEST(CurrentPlayerName, ShownOnlyWhenTheModeAsksAndMoreThanOneLocalHumanStillPla
     struct NameScreen : RoundDisplay {
         NameScreen() { RoundDisplay::Install(this); }
         ~NameScreen() override { RoundDisplay::Install(nullptr); }
-        void SetMainPlayerName(const Player* player) override { names.push_back(player ? player->name : "-"); }
+        void SetMainPlayerName(const Player* player) override {
+            names.push_back(player ? player->name : "-");
+        }
         std::vector<std::string> names;
     };
     struct Case {

@@ -51,7 +51,6 @@ private:
     GameManager::Switches saved;
 };
 
-
 // One tile line of a picture: each cell is a tile code and a robot ("b>A^"), no walls between.
 std::string Row(const std::vector<std::string>& cells) {
     std::string line;
@@ -155,7 +154,8 @@ TEST(RegisterExecutor, DestroyedRobotsRespawnAfterTheRoundInTheOrderOfDestructio
     a.SetHomePosition(Vector(3, 0));
     b.SetHomePosition(Vector(3, 0));
     fixture.AddModels(picture->board);
-    ASSERT_GE(fixture.RunRound(fixture.Program({{{"A", "Forward"}, {"B", "Forward"}}}), picture->board, 1), 0);
+    ASSERT_GE(fixture.RunRound(fixture.Program({{{"A", "Forward"}, {"B", "Forward"}}}), picture->board, 1),
+              0);
     EXPECT_TRUE(a.IsAlive());
     EXPECT_TRUE(b.IsAlive());
     EXPECT_EQ(a.position, Vector(3, 0));
@@ -182,28 +182,60 @@ TEST(RegisterExecutor, BoardElementsActInTheirPlaceOfTheSequence) {
     const std::vector<Case> cases = {
         {"the card before the belts; express belts move in both passes",
          {Walls(5), Row({". A>", "B>  ", "B>  ", ".   ", ".   "}), Walls(5)},
-         "Forward", none, Vector(3, 0), Vector::right(), 0, 0},
+         "Forward",
+         none,
+         Vector(3, 0),
+         Vector::right(),
+         0,
+         0},
         {"normal belts move in the second pass only",
          {Walls(3), Row({"b>A^", "b>  ", ".   "}), Walls(3)},
-         "Dummy", none, Vector(1, 0), Vector::forward(), 0, 0},
+         "Dummy",
+         none,
+         Vector(1, 0),
+         Vector::forward(),
+         0,
+         0},
         {"belts before gears",
          {Walls(3), Row({"B>A^", "gr  ", ".   "}), Walls(3)},
-         "Dummy", none, Vector(1, 0), Vector::right(), 0, 0},
+         "Dummy",
+         none,
+         Vector(1, 0),
+         Vector::right(),
+         0,
+         0},
         {"belts before pushers",
          {Walls(3), Row({"b>A^", ".   ", ".   "}), Open(3), Row({".   ", ".   ", ".   "}), Walls(3)},
-         "Dummy", [](BoardPicture& p) { p.AddPusher(Vector(1, 1), Vector::back(), false, true); }, Vector(1, 0),
-         Vector::forward(), 0, 0},
+         "Dummy",
+         [](BoardPicture& p) { p.AddPusher(Vector(1, 1), Vector::back(), false, true); },
+         Vector(1, 0),
+         Vector::forward(),
+         0,
+         0},
         {"pushers before gears",
          {Walls(3), Row({".   ", ". A^", ".   "}), Open(3), Row({".   ", "gr  ", ".   "}), Walls(3)},
-         "Dummy", [](BoardPicture& p) { p.AddPusher(Vector(1, 1), Vector::back(), false, true); }, Vector(1, 0),
-         Vector::right(), 0, 0},
+         "Dummy",
+         [](BoardPicture& p) { p.AddPusher(Vector(1, 1), Vector::back(), false, true); },
+         Vector(1, 0),
+         Vector::right(),
+         0,
+         0},
         {"wall lasers after the belts",
          {Walls(3), Row({"b>A^", ".   ", ".   "}), Open(3), Row({".   ", ".   ", ".   "}), Walls(3)},
-         "Dummy", [](BoardPicture& p) { p.AddWallLaser(Vector(1, 1), Vector::back(), 1); }, Vector(1, 1),
-         Vector::forward(), 1, 0},
+         "Dummy",
+         [](BoardPicture& p) { p.AddWallLaser(Vector(1, 1), Vector::back(), 1); },
+         Vector(1, 1),
+         Vector::forward(),
+         1,
+         0},
         {"checkpoints after the board has moved the robot",
          {Walls(3), Row({"b>A^", "c1  ", "c2  "}), Walls(3)},
-         "Dummy", none, Vector(1, 0), Vector::forward(), 0, 1},
+         "Dummy",
+         none,
+         Vector(1, 0),
+         Vector::forward(),
+         0,
+         1},
     };
     CheckpointRule rule(GameManager::CheckpointTouch::REGISTER);
     for (const Case& c : cases) {
@@ -246,13 +278,16 @@ TEST(RegisterExecutor, CheckpointRuleSwitchDecidesWhenCheckpointsAreTouched) {
         int checkpoints;
     };
     // A drives over checkpoint 1 in the first register and off it in the second.
-    const Case cases[] = {{GameManager::CheckpointTouch::REGISTER, 1}, {GameManager::CheckpointTouch::TURN, 0}};
+    const Case cases[] = {{GameManager::CheckpointTouch::REGISTER, 1},
+                          {GameManager::CheckpointTouch::TURN, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.touch));
         CheckpointRule rule(c.touch);
         RoundFixture fixture;
         auto picture = Picture({Walls(4), Row({". A>", "c1  ", ".   ", "c2  "}), Walls(4)});
-        ASSERT_GE(fixture.RunRound(fixture.Program({{{"A", "Forward"}}, {{"A", "Forward"}}}), picture->board, 2), 0);
+        ASSERT_GE(
+            fixture.RunRound(fixture.Program({{{"A", "Forward"}}, {{"A", "Forward"}}}), picture->board, 2),
+            0);
         EXPECT_EQ(picture->Robot('A').position, Vector(2, 0));
         EXPECT_EQ(picture->Robot('A').NextCptIndex(), c.checkpoints);
     }
@@ -269,11 +304,14 @@ struct CourseRound {
         BoardConstruction construction;
         board = construction.ConfigureBoard(*layout);
         for (int i = 0; i < 4; ++i)
-            construction.SpawnPawn(*board, "Robot " + std::to_string(i), "uid" + std::to_string(i), 0, 0xFF0000FFu);
-        const char* cards[] = {"Forward", "Forward2", "RTurn", "Forward3", "Back", "LTurn", "UTurn", "Forward"};
+            construction.SpawnPawn(*board, "Robot " + std::to_string(i), "uid" + std::to_string(i), 0,
+                                   0xFF0000FFu);
+        const char* cards[] = {"Forward", "Forward2", "RTurn", "Forward3",
+                               "Back",    "LTurn",    "UTurn", "Forward"};
         program.resize(5);
         for (int r = 0; r < 5; ++r)
-            for (int i = 0; i < 4; ++i) program[r].emplace_back("uid" + std::to_string(i), fixture.Card(cards[(r + 2 * i) % 8]));
+            for (int i = 0; i < 4; ++i)
+                program[r].emplace_back("uid" + std::to_string(i), fixture.Card(cards[(r + 2 * i) % 8]));
     }
 };
 
@@ -283,10 +321,11 @@ TEST(RoundEngine, CourseRoundEndsOnTheSameBoardAtEverySpeed) {
         Settings::AnimationSpeed speed;
         bool fastForward;
     };
-    const Run runs[] = {{"normal", Settings::AnimationSpeed::NORMAL, false},
-                        {"fast", Settings::AnimationSpeed::FAST, false},
-                        {"off", Settings::AnimationSpeed::OFF, false},
-                        {"fast-forward pressed in the first register", Settings::AnimationSpeed::NORMAL, true}};
+    const Run runs[] = {
+        {"normal", Settings::AnimationSpeed::NORMAL, false},
+        {"fast", Settings::AnimationSpeed::FAST, false},
+        {"off", Settings::AnimationSpeed::OFF, false},
+        {"fast-forward pressed in the first register", Settings::AnimationSpeed::NORMAL, true}};
     std::string reference;
     std::vector<int> frames;
     for (const Run& run : runs) {
@@ -398,7 +437,8 @@ TEST(RoundEngine, WaitForAnimationsTakesOneFrameForAnEmptyList) {
     RoundFixture fixture;
     BoardPicture picture({"+----+", " . A^ ", "+----+"});
     PlayManager::AnimationList animations;
-    RoutineHandle wait = fixture.playManager->StartRoutine(fixture.playManager->WaitForAnimations(picture.board, animations));
+    RoutineHandle wait =
+        fixture.playManager->StartRoutine(fixture.playManager->WaitForAnimations(picture.board, animations));
     EXPECT_EQ(fixture.RunUntilDone(wait), 1);
 }
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "model/Equipment.h"
 #include "model/GameManager.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
-#include "model/Equipment.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
@@ -59,7 +59,8 @@ PlayManager::Program RoundFixture::Program(
 }
 
 RoutineHandle RoundFixture::StartRound(const PlayManager::Program& program, Board& board, int nInstructions) {
-    return playManager->StartRoutine(playManager->WaitForMove(program, board, nInstructions, true, false, true, recordPlayer, true));
+    return playManager->StartRoutine(
+        playManager->WaitForMove(program, board, nInstructions, true, false, true, recordPlayer, true));
 }
 
 int RoundFixture::RunUntilDone(const RoutineHandle& routine, int limit) {
@@ -83,24 +84,34 @@ ScopedPlayerTimer::ScopedPlayerTimer(bool usePlayerTimer, int playerActionTime)
     GameManager::SetCommonGameData(&data);
 }
 
-ScopedPlayerTimer::~ScopedPlayerTimer() { GameManager::SetCommonGameData(saved); }
+ScopedPlayerTimer::~ScopedPlayerTimer() {
+    GameManager::SetCommonGameData(saved);
+}
 
-ChoiceDisplay::ChoiceDisplay() { Install(this); }
+ChoiceDisplay::ChoiceDisplay() {
+    Install(this);
+}
 
-ChoiceDisplay::~ChoiceDisplay() { Install(nullptr); }
+ChoiceDisplay::~ChoiceDisplay() {
+    Install(nullptr);
+}
 
 bool ChoiceDisplay::Due(double since) const {
     return canChoose && Clock::Current().RealTime() - since >= chooseAfter;
 }
 
-void ChoiceDisplay::OpenClock(const std::string& symbol) { clockSymbols.push_back(symbol); }
+void ChoiceDisplay::OpenClock(const std::string& symbol) {
+    clockSymbols.push_back(symbol);
+}
 
 Routine ChoiceDisplay::WaitForPlayerNotifier(const std::string& text) {
     notices.push_back(text);
     co_return;
 }
 
-void ChoiceDisplay::SetMainPlayerName(const Player* player) { names.push_back(player ? player->name : ""); }
+void ChoiceDisplay::SetMainPlayerName(const Player* player) {
+    names.push_back(player ? player->name : "");
+}
 
 Routine ChoiceDisplay::DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time, uint32_t) {
     char seconds[16];

@@ -30,10 +30,12 @@ public:
     // A deckless card of the kind ("Forward", "RTurn", ...), kept by the fixture.
     Instruction* Card(const std::string& name);
     // A program of one register per entry: each entry lists (uid, card name) pairs.
-    PlayManager::Program Program(const std::vector<std::vector<std::pair<std::string, std::string>>>& registers);
+    PlayManager::Program Program(
+        const std::vector<std::vector<std::pair<std::string, std::string>>>& registers);
     // Runs WaitForMove with the usual round switches (no shopping) to its end;
     // returns the frames it took (or -1 after `limit` frames).
-    int RunRound(const PlayManager::Program& program, Board& board, int nInstructions = -1, int limit = 100000);
+    int RunRound(const PlayManager::Program& program, Board& board, int nInstructions = -1,
+                 int limit = 100000);
     // Starts WaitForMove and returns its handle without running frames.
     RoutineHandle StartRound(const PlayManager::Program& program, Board& board, int nInstructions = -1);
     // Runs frames until `routine` ends; the frames taken, or -1 after `limit`.
@@ -111,14 +113,16 @@ public:
     void ShowMessage(const std::string& text, float) override { messages.push_back(text); }
     void StartWaitingDisplay(const std::string& text) override { waitingTexts.push_back(text); }
     void SetMainPlayerName(const Player* player) override;
-    Routine DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time, uint32_t color) override;
+    Routine DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time,
+                              uint32_t color) override;
     void ShowTargets(const Pawn& shooter, const WeaponPlanner::Targets& targets, uint32_t color) override;
     const Weapon* SelectedWeapon(const Pawn& shooter) const override;
     void ClearTargets(const Pawn& shooter) override;
     void StartSpawnSelection(const std::vector<Vector>& candidates) override;
     std::optional<SpawnPlanner::SpawnPose> SelectedSpawn() const override;
     void AbortSpawnSelection() override { spawnOpen = false; }
-    void StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player& player, int shopIndex) override;
+    void StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player& player,
+                       int shopIndex) override;
     bool ShoppingInProgress() const override;
     void ExitShopping() override;
 

@@ -20,13 +20,8 @@ using test::RoundFixture;
 // Four robots in a square, each with a laser aimed at the next one round the ring:
 // A (top left) down at B, B right at C, C up at D, D left at A.
 const std::vector<std::string_view> RING = {
-    "+----+----+----+",
-    " . Av .    . D< ",
-    "+    +    +    +",
-    " .    .    .    ",
-    "+    +    +    +",
-    " . B> .    . C^ ",
-    "+----+----+----+",
+    "+----+----+----+", " . Av .    . D< ", "+    +    +    +", " .    .    .    ",
+    "+    +    +    +", " . B> .    . C^ ", "+----+----+----+",
 };
 
 // Gives every robot of the ring a laser and a computer player.
@@ -34,7 +29,8 @@ void ArmRing(RoundFixture& fixture, BoardPicture& picture, bool autoPlay) {
     for (char letter : {'A', 'B', 'C', 'D'}) {
         Pawn& pawn = picture.Robot(letter);
         pawn.holster.Add(std::make_shared<Weapon_Laser>());
-        auto player = std::make_unique<Player>(pawn.name, pawn.uid, 0, 0, 0xFFFFFFFFu, nullptr, Player::Type::AI);
+        auto player =
+            std::make_unique<Player>(pawn.name, pawn.uid, 0, 0, 0xFFFFFFFFu, nullptr, Player::Type::AI);
         player->autoPlay = autoPlay;
         fixture.playManager->playingPlayers.push_back(player.get());
         fixture.playManager->players.try_emplace(pawn.uid, std::move(player));
@@ -130,17 +126,17 @@ TEST(Shooting, BeamMovesOnlyAVictimThatSurvivedTheDamage) {
     }
 }
 
-
 TEST(Shooting, RobotDestroyedByOneShotStillReceivesTheOthers) {
     RoundFixture fixture;
     // A from the left and C from above both hit B, which the first hit destroys.
-    BoardPicture picture({"+----+----+----+", " .    . Cv .    ", "+    +    +    +", " . A> . B^ .    ",
-                          "+----+----+----+"});
+    BoardPicture picture(
+        {"+----+----+----+", " .    . Cv .    ", "+    +    +    +", " . A> . B^ .    ", "+----+----+----+"});
     picture.Robot('B').life = 1;
     for (char letter : {'A', 'C'}) {
         Pawn& pawn = picture.Robot(letter);
         pawn.holster.Add(std::make_shared<Weapon_Laser>());
-        auto player = std::make_unique<Player>(pawn.name, pawn.uid, 0, 0, 0xFFFFFFFFu, nullptr, Player::Type::AI);
+        auto player =
+            std::make_unique<Player>(pawn.name, pawn.uid, 0, 0, 0xFFFFFFFFu, nullptr, Player::Type::AI);
         fixture.playManager->playingPlayers.push_back(player.get());
         fixture.playManager->players.try_emplace(pawn.uid, std::move(player));
     }

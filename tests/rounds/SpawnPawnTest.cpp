@@ -26,7 +26,9 @@ class InfoScreen : public RoundDisplay {
 public:
     InfoScreen() { RoundDisplay::Install(this); }
     ~InfoScreen() override { RoundDisplay::Install(nullptr); }
-    void SetupPlayerInfo(const Pawn& pawn, int selfieIndex) override { added.emplace_back(pawn.uid, selfieIndex); }
+    void SetupPlayerInfo(const Pawn& pawn, int selfieIndex) override {
+        added.emplace_back(pawn.uid, selfieIndex);
+    }
     void ActivatePawnInfo(const Pawn& pawn) override { shown.push_back(pawn.uid); }
     std::vector<std::pair<std::string, int>> added;
     std::vector<std::string> shown;
@@ -49,8 +51,8 @@ struct SpawnScene {
     }
     // Runs SpawnPawn to its end; the frames it took.
     int Spawn(const std::string& name, Vector position, Vector orientation) {
-        return fixture.RunUntilDone(
-            fixture.playManager->StartRoutine(fixture.playManager->SpawnPawn(name, name, position, orientation)));
+        return fixture.RunUntilDone(fixture.playManager->StartRoutine(
+            fixture.playManager->SpawnPawn(name, name, position, orientation)));
     }
 };
 

@@ -20,10 +20,10 @@ TEST(TimedSelection, CountsRealSecondsOnTheClockAndFallsBackWhenNobodyChooses) {
         const char* what;
         bool timer;
         bool canChoose;
-        double chooseAt;  // real seconds after the start
+        double chooseAt;      // real seconds after the start
         double screenLostAt;  // the screen stops taking choices
         bool expires;
-        double endsAt;  // real seconds after the start, to the frame
+        double endsAt;           // real seconds after the start, to the frame
         std::vector<int> ticks;  // the distinct clock values in order
     };
     const Case cases[] = {
@@ -70,7 +70,8 @@ TEST(TimedSelection, CountsRealSecondsOnTheClockAndFallsBackWhenNobodyChooses) {
         if (!clock) {
             EXPECT_TRUE(display.clockValues.empty());
         }
-        EXPECT_EQ(display.clockSymbols, clock ? std::vector<std::string>{"Home"} : std::vector<std::string>{});
+        EXPECT_EQ(display.clockSymbols,
+                  clock ? std::vector<std::string>{"Home"} : std::vector<std::string>{});
         EXPECT_EQ(display.clocksClosed, clock ? 1 : 0);
         EXPECT_EQ(log.Contains("PlayManager: Setting timer to {selectionTime}"), clock);
         // Time runs out on the first frame at which the selection time and one second have passed.
@@ -93,8 +94,8 @@ TEST(TimedSelection, ClockShowsTheWholeSecondsLeftRoundedUp) {
         shown.emplace_back(Clock::Current().RealTime() - start, seconds);
     };
     const std::string symbol = "PawnTarget";
-    RoutineHandle selection =
-        fixture.playManager->StartRoutine(fixture.playManager->WaitForTimedSelection(symbol, 20, never, none, tick));
+    RoutineHandle selection = fixture.playManager->StartRoutine(
+        fixture.playManager->WaitForTimedSelection(symbol, 20, never, none, tick));
     ASSERT_GE(fixture.RunUntilDone(selection, 1000), 0);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front().second, 20);

@@ -4,12 +4,12 @@
 #include <set>
 #include <string>
 
+#include "model/Device_Shield.h"
 #include "model/Equipment.h"
 #include "model/GameManager.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
 #include "model/Weapons.h"
-#include "model/Device_Shield.h"
 #include "tests/rounds/RoundFixture.h"
 #include "tests/support/BoardPicture.h"
 
@@ -62,8 +62,9 @@ TEST(Workshop, FirstVisitRepairsAndComputerPlayersBuyWhileTheyHaveRoom) {
         Board& board = *fixture.playManager->mainBoard;
 
         // Two registers with workshops served: A reaches the workshop and stays on it.
-        RoutineHandle round = fixture.playManager->StartRoutine(fixture.playManager->WaitForMove(
-            fixture.Program({{{"A", "Forward"}}, {{"A", "Dummy"}}}), board, 2, false, true, false, nullptr, true));
+        RoutineHandle round = fixture.playManager->StartRoutine(
+            fixture.playManager->WaitForMove(fixture.Program({{{"A", "Forward"}}, {{"A", "Dummy"}}}), board,
+                                             2, false, true, false, nullptr, true));
         ASSERT_GE(fixture.RunUntilDone(round), 0);
         // Repaired once, on the first visit only.
         EXPECT_EQ(robot.life, full - 1);
@@ -71,7 +72,6 @@ TEST(Workshop, FirstVisitRepairsAndComputerPlayersBuyWhileTheyHaveRoom) {
         EXPECT_EQ(robot.holster.Count(), c.itemsAfter);
     }
 }
-
 
 TEST(Workshop, PurchaseInMidRoundKeepsTheWearOfTheRobotsShield) {
     RoundFixture fixture;
@@ -88,8 +88,9 @@ TEST(Workshop, PurchaseInMidRoundKeepsTheWearOfTheRobotsShield) {
     fixture.playManager->mainBoard = std::make_unique<Board>(std::move(picture.board));
     Board& board = *fixture.playManager->mainBoard;
 
-    RoutineHandle round = fixture.playManager->StartRoutine(fixture.playManager->WaitForMove(
-        fixture.Program({{{"A", "Forward"}}, {{"A", "Dummy"}}}), board, 2, false, true, false, nullptr, true));
+    RoutineHandle round = fixture.playManager->StartRoutine(
+        fixture.playManager->WaitForMove(fixture.Program({{{"A", "Forward"}}, {{"A", "Dummy"}}}), board, 2,
+                                         false, true, false, nullptr, true));
     ASSERT_GE(fixture.RunUntilDone(round), 0);
 
     ASSERT_EQ(player.holster.Count(), 2);

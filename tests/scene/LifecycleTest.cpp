@@ -56,9 +56,9 @@ TEST(Lifecycle, AwakeWaitsForTheFirstActivationInHierarchyOrder) {
     parent.SetActive(false);
     parent.SetActive(true);
     f.runtime.Run(1);
-    EXPECT_EQ(f.journal, (Journal{"parent.Awake", "parent.OnEnable", "child.Awake", "child.OnEnable", "parent.Start",
-                                  "child.Start", "parent.OnDisable", "child.OnDisable", "parent.OnEnable",
-                                  "child.OnEnable"}));
+    EXPECT_EQ(f.journal, (Journal{"parent.Awake", "parent.OnEnable", "child.Awake", "child.OnEnable",
+                                  "parent.Start", "child.Start", "parent.OnDisable", "child.OnDisable",
+                                  "parent.OnEnable", "child.OnEnable"}));
 }
 
 TEST(Lifecycle, ADisabledComponentStartsWhenFirstEnabled) {
@@ -95,7 +95,8 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndSafeTwice) {
     EXPECT_FALSE(childHandle);
     EXPECT_FALSE(componentHandle);
     EXPECT_EQ(handle.Get(), nullptr);
-    EXPECT_EQ(f.journal, (Journal{"child.OnDisable", "child.OnDestroy", "parent.OnDisable", "parent.OnDestroy"}));
+    EXPECT_EQ(f.journal,
+              (Journal{"child.OnDisable", "child.OnDestroy", "parent.OnDisable", "parent.OnDestroy"}));
     EXPECT_EQ(f.runtime.FindObject("doomed"), nullptr);
     f.runtime.Run(1);
 }
@@ -142,7 +143,9 @@ TEST(Lifecycle, HandlesToDeclaredOnlyTypesReadEmptyAfterDestruction) {
 }
 
 struct LaterView : Component {};
-void Bind(ViewHolder& holder, SceneObject& object) { holder.view = &object.AddComponent<LaterView>(); }
+void Bind(ViewHolder& holder, SceneObject& object) {
+    holder.view = &object.AddComponent<LaterView>();
+}
 
 // Destroys its own object as soon as it wakes.
 class ShortLived : public Component {

@@ -102,7 +102,8 @@ TEST(Routines, WaitsResumeInTheFirstFrameThatMeetsThem) {
         {"ended routine", [ended] { return ended.operator co_await(); }, 0},
     };
     std::vector<int64_t> frames(cases.size(), -1);
-    for (size_t i = 0; i < cases.size(); ++i) host.StartRoutine(Record(cases[i].wait, &f.runtime, &frames[i]));
+    for (size_t i = 0; i < cases.size(); ++i)
+        host.StartRoutine(Record(cases[i].wait, &f.runtime, &frames[i]));
 
     f.runtime.Run(2);
     flag = true;            // seen in frame 3
@@ -139,8 +140,10 @@ TEST(Routines, StopWithTheirOwnerAndReleaseNestedFrames) {
     const std::vector<Case> cases = {
         {"owner disabled", [](SceneRuntime&, SceneObject&, Host& host) { host.SetEnabled(false); }},
         {"object deactivated", [](SceneRuntime&, SceneObject& object, Host&) { object.SetActive(false); }},
-        {"object destroyed", [](SceneRuntime& runtime, SceneObject& object, Host&) { runtime.Destroy(object); }},
-        {"component destroyed", [](SceneRuntime& runtime, SceneObject&, Host& host) { runtime.Destroy(host); }},
+        {"object destroyed",
+         [](SceneRuntime& runtime, SceneObject& object, Host&) { runtime.Destroy(object); }},
+        {"component destroyed",
+         [](SceneRuntime& runtime, SceneObject&, Host& host) { runtime.Destroy(host); }},
         {"stop all", [](SceneRuntime&, SceneObject&, Host& host) { host.StopAllRoutines(); }},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,8 @@ struct SceneFixture {
 // A component that writes every lifecycle call into a journal as "<label>.<call>".
 class Recorder : public CopyableComponent<Recorder> {
 public:
-    Recorder(std::vector<std::string>* journal, std::string label) : journal(journal), label(std::move(label)) {}
+    Recorder(std::vector<std::string>* journal, std::string label)
+        : journal(journal), label(std::move(label)) {}
 
     std::vector<std::string>* journal;
     std::string label;

@@ -38,7 +38,7 @@ TEST(Transforms, LeftHandedYUpWithClockwiseYawAndZxyEulerOrder) {
 }
 
 TEST(Transforms, EulerAnglesRoundTripIntoZeroTo360) {
-    const std::vector<glm::vec3> angles = {{0, 0, 0},    {10, 20, 30},  {350, 180, 5},
+    const std::vector<glm::vec3> angles = {{0, 0, 0},     {10, 20, 30},   {350, 180, 5},
                                            {45, 270, 90}, {300, 10, 200}, {0, 359, 0}};
     for (const glm::vec3& a : angles) ExpectNear(EulerAngles(EulerRotation(a)), a, "round trip");
     ExpectNear(EulerAngles(EulerRotation({0, -90, 0})), {0, 270, 0}, "wrapped");

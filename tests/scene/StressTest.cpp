@@ -17,9 +17,16 @@ RoutineOf<int> Pulse(int frames) {
 Routine Heartbeat(int64_t* beats, int seed) {
     for (int n = seed;; ++n) {
         switch (n % 4) {
-            case 0: *beats += co_await Pulse(1 + n % 3); break;
-            case 1: co_await WaitSeconds(0.05); break;
-            default: co_await NextFrame(); ++*beats; break;
+            case 0:
+                *beats += co_await Pulse(1 + n % 3);
+                break;
+            case 1:
+                co_await WaitSeconds(0.05);
+                break;
+            default:
+                co_await NextFrame();
+                ++*beats;
+                break;
         }
     }
 }
@@ -60,9 +67,16 @@ protected:
             SceneObject* cell = cells[index].Get();
             if (!cell || cell->IsDestroyPending()) continue;
             switch (state % 3) {
-                case 0: Runtime().Destroy(*cell); break;
-                case 1: Runtime().DestroyImmediate(*cell); break;
-                default: cell->SetActive(false); Runtime().Destroy(*cell); break;
+                case 0:
+                    Runtime().Destroy(*cell);
+                    break;
+                case 1:
+                    Runtime().DestroyImmediate(*cell);
+                    break;
+                default:
+                    cell->SetActive(false);
+                    Runtime().Destroy(*cell);
+                    break;
             }
             cells[index] = cells.back();
             cells.pop_back();

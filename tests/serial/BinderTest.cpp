@@ -25,7 +25,8 @@ Graph SampleGraph() {
 // and then by id.
 Node& FindClass(Graph& graph, const std::string& name) {
     for (int32_t id : graph.topLevel)
-        if (graph.objects[id].meta && graph.objects[id].meta->name.starts_with(name)) return graph.objects[id];
+        if (graph.objects[id].meta && graph.objects[id].meta->name.starts_with(name))
+            return graph.objects[id];
     for (auto& [id, node] : graph.objects)
         if (node.meta && node.meta->name.starts_with(name)) return node;
     ADD_FAILURE() << "no object of class " << name;
@@ -78,7 +79,8 @@ TEST(SerialBinder, RefusesRecordsThatBreakTheSchema) {
         {"Int32 where Int64 belongs",
          [](Graph& g) {
              Node& root = g.objects[1];
-             EditMeta(root).memberTypes[static_cast<size_t>(root.meta->Find("stamp"))].primitive = serial::PrimitiveType::Int32;
+             EditMeta(root).memberTypes[static_cast<size_t>(root.meta->Find("stamp"))].primitive =
+                 serial::PrimitiveType::Int32;
              Member(root, "stamp") = Value::Int32(5);
          }},
         {"text where an object belongs",
@@ -86,15 +88,24 @@ TEST(SerialBinder, RefusesRecordsThatBreakTheSchema) {
              Node& robot = FindClass(g, "Robot");
              Member(robot, "home") = Value::Ref(Member(robot, "name").id);
          }},
-        {"null where an object is always present", [](Graph& g) { Member(g.objects[1], "origin") = Value::Null(); }},
+        {"null where an object is always present",
+         [](Graph& g) { Member(g.objects[1], "origin") = Value::Null(); }},
         {"object that contains itself", [](Graph& g) { Member(g.objects[1], "origin") = Value::Ref(1); }},
         {"one object standing for two",
          [](Graph& g) {
              Node& robot = FindClass(g, "Robot");
              Member(robot, "home") = Member(g.objects[1], "origin");
          }},
-        {"list size beyond its items", [](Graph& g) { Member(FindClass(g, "System.Collections.Generic.List`1[[System.Int32"), "_size") = Value::Int32(4); }},
-        {"negative list size", [](Graph& g) { Member(FindClass(g, "System.Collections.Generic.List`1[[System.Int64"), "_size") = Value::Int32(-1); }},
+        {"list size beyond its items",
+         [](Graph& g) {
+             Member(FindClass(g, "System.Collections.Generic.List`1[[System.Int32"), "_size") =
+                 Value::Int32(4);
+         }},
+        {"negative list size",
+         [](Graph& g) {
+             Member(FindClass(g, "System.Collections.Generic.List`1[[System.Int64"), "_size") =
+                 Value::Int32(-1);
+         }},
         {"list items of another kind",
          [](Graph& g) {
              Node& ints = FindClass(g, "System.Collections.Generic.List`1[[System.Int32");
@@ -106,8 +117,10 @@ TEST(SerialBinder, RefusesRecordsThatBreakTheSchema) {
              for (auto& [id, node] : g.objects)
                  if (node.kind == Node::Kind::String && node.text == "uid-a") node.text = "uid-z";
          }},
-        {"unknown kind of a family", [](Graph& g) { EditMeta(FindClass(g, "Part_Gear")).name = "Part_Turbine"; }},
-        {"enumeration out of range", [](Graph& g) { FindClass(g, "Robot+Mood").values[0] = Value::Int32(3); }},
+        {"unknown kind of a family",
+         [](Graph& g) { EditMeta(FindClass(g, "Part_Gear")).name = "Part_Turbine"; }},
+        {"enumeration out of range",
+         [](Graph& g) { FindClass(g, "Robot+Mood").values[0] = Value::Int32(3); }},
         {"one long text standing for many copies",
          [](Graph& g) {
              Node& list = FindClass(g, "System.Collections.Generic.List`1[[System.String");
@@ -121,7 +134,8 @@ TEST(SerialBinder, RefusesRecordsThatBreakTheSchema) {
         {"int array of another length",
          [](Graph& g) {
              for (auto& [id, node] : g.objects)
-                 if (node.kind == Node::Kind::PrimitiveArray && node.values.size() == 4) node.values.pop_back();
+                 if (node.kind == Node::Kind::PrimitiveArray && node.values.size() == 4)
+                     node.values.pop_back();
          }},
     };
     {
@@ -143,7 +157,8 @@ TEST(SerialBinder, OptionalAndExtraMembers) {
     // Only the first entry loses its bonus: the after-read rule fills it from
     // its score, the other keeps its stored value.
     for (auto& [id, node] : graph.objects)
-        if (node.meta && node.meta->name == "Log+Entry" && graph.objects[node.values[0].id].text == "first") RemoveMember(node, "bonus");
+        if (node.meta && node.meta->name == "Log+Entry" && graph.objects[node.values[0].id].text == "first")
+            RemoveMember(node, "bonus");
     // An extra member is skipped.
     ClassMeta& root = EditMeta(graph.objects[1]);
     root.memberNames.push_back("addedLater");
@@ -181,7 +196,8 @@ TEST(SerialBinder, LenientForms) {
     auto plain = serial::BuildGraph(single, kTestLibrary, error);
     ASSERT_TRUE(plain);
     Node& robot = FindClass(*plain, "Robot");
-    EditMeta(robot).memberTypes[static_cast<size_t>(robot.meta->Find("mood"))] = {serial::BinaryType::Primitive, serial::PrimitiveType::Int32, {}, 0};
+    EditMeta(robot).memberTypes[static_cast<size_t>(robot.meta->Find("mood"))] = {
+        serial::BinaryType::Primitive, serial::PrimitiveType::Int32, {}, 0};
     Member(robot, "mood") = Value::Int32(2);
     auto back = ReadBack(*plain, &why);
     ASSERT_TRUE(back) << why;
@@ -215,9 +231,15 @@ TEST(SerialBinder, DamagedFilesNeverBreakTheReader) {
         for (int i = 0; i < changes; ++i) {
             size_t at = random() % damaged.size();
             switch (random() % 3) {
-            case 0: damaged[at] = static_cast<uint8_t>(random()); break;
-            case 1: damaged[at] ^= static_cast<uint8_t>(1u << (random() % 8)); break;
-            default: damaged[at] = (random() % 2) ? 0xff : 0x00; break;
+                case 0:
+                    damaged[at] = static_cast<uint8_t>(random());
+                    break;
+                case 1:
+                    damaged[at] ^= static_cast<uint8_t>(1u << (random() % 8));
+                    break;
+                default:
+                    damaged[at] = (random() % 2) ? 0xff : 0x00;
+                    break;
             }
         }
         auto record = serial::Deserialize<Record>(damaged, error);

@@ -19,7 +19,8 @@ namespace {
 const std::vector<uint8_t>& ValidFile() {
     static const std::vector<uint8_t> bytes = [] {
         std::string error;
-        return gs::serial::Serialize(gs::test::SampleRecord(), gs::test::kTestLibrary, error).value_or(std::vector<uint8_t>{});
+        return gs::serial::Serialize(gs::test::SampleRecord(), gs::test::kTestLibrary, error)
+            .value_or(std::vector<uint8_t>{});
     }();
     return bytes;
 }

@@ -47,23 +47,29 @@ Record SampleRecord() {
 namespace {
 
 ::testing::AssertionResult SameRobot(const Robot& a, const Robot& b) {
-    if (a.name != b.name || a.nickname != b.nickname || a.mood != b.mood || a.color != b.color || a.cardIds != b.cardIds ||
-        a.history != b.history || a.previous != b.previous || a.home != b.home || a.trail != b.trail || a.selfie != b.selfie)
+    if (a.name != b.name || a.nickname != b.nickname || a.mood != b.mood || a.color != b.color ||
+        a.cardIds != b.cardIds || a.history != b.history || a.previous != b.previous || a.home != b.home ||
+        a.trail != b.trail || a.selfie != b.selfie)
         return ::testing::AssertionFailure() << "robot " << a.name << " differs in a plain member";
     if (a.parts.size() != b.parts.size()) return ::testing::AssertionFailure() << "part counts differ";
     for (size_t i = 0; i < a.parts.size(); ++i)
-        if (!a.parts[i]->Same(*b.parts[i])) return ::testing::AssertionFailure() << "part " << i << " differs";
-    if (!a.target != !b.target || (a.target && *a.target != *b.target)) return ::testing::AssertionFailure() << "targets differ";
-    if ((a.target == a.sameTarget) != (b.target == b.sameTarget)) return ::testing::AssertionFailure() << "sharing differs";
-    if (!a.spare != !b.spare || (a.spare && !a.spare->Same(*b.spare))) return ::testing::AssertionFailure() << "spares differ";
+        if (!a.parts[i]->Same(*b.parts[i]))
+            return ::testing::AssertionFailure() << "part " << i << " differs";
+    if (!a.target != !b.target || (a.target && *a.target != *b.target))
+        return ::testing::AssertionFailure() << "targets differ";
+    if ((a.target == a.sameTarget) != (b.target == b.sameTarget))
+        return ::testing::AssertionFailure() << "sharing differs";
+    if (!a.spare != !b.spare || (a.spare && !a.spare->Same(*b.spare)))
+        return ::testing::AssertionFailure() << "spares differ";
     return ::testing::AssertionSuccess();
 }
 
 }  // namespace
 
 ::testing::AssertionResult SameRecord(const Record& a, const Record& b) {
-    if (a.round != b.round || a.stamp != b.stamp || a.running != b.running || a.speed != b.speed || a.none != b.none ||
-        a.never != b.never || a.entries != b.entries || a.names != b.names || !a.nothing != !b.nothing || a.origin != b.origin)
+    if (a.round != b.round || a.stamp != b.stamp || a.running != b.running || a.speed != b.speed ||
+        a.none != b.none || a.never != b.never || a.entries != b.entries || a.names != b.names ||
+        !a.nothing != !b.nothing || a.origin != b.origin)
         return ::testing::AssertionFailure() << "a plain member differs";
     if (a.robots.size() != b.robots.size()) return ::testing::AssertionFailure() << "robot counts differ";
     auto ia = a.robots.begin();

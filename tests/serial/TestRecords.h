@@ -65,8 +65,11 @@ struct Entry {
                                        .Add("bonus", &Entry::bonus, serial::Optional)
                                        .ValueType()
                                        .AfterRead([](Entry& e, const serial::MemberPresence& has) {
-                                           // Doubled in unsigned arithmetic: a score read from a file may be any value.
-                                           if (!has.Has("bonus")) e.bonus = static_cast<int32_t>(static_cast<uint32_t>(e.score) * 2u);
+                                           // Doubled in unsigned arithmetic: a score read from a file may be
+                                           // any value.
+                                           if (!has.Has("bonus"))
+                                               e.bonus =
+                                                   static_cast<int32_t>(static_cast<uint32_t>(e.score) * 2u);
                                        });
         return schema;
     }
@@ -94,8 +97,10 @@ struct Gear : Part {
         return g && Part::Same(o) && teeth == g->teeth;
     }
     static const serial::ClassSchema<Gear>& Schema() {
-        static const auto schema =
-            serial::ClassSchema<Gear>("Part_Gear").Add("teeth", &Gear::teeth).Add("name", &Part::name).Add("id", &Part::id);
+        static const auto schema = serial::ClassSchema<Gear>("Part_Gear")
+                                       .Add("teeth", &Gear::teeth)
+                                       .Add("name", &Part::name)
+                                       .Add("id", &Part::id);
         return schema;
     }
 };

@@ -38,15 +38,22 @@ TEST(RaceChecks, BoardFaultsAreFoundInTheRobotMap) {
     };
     const Case cases[] = {
         {"sound", [](test::BoardPicture&) {}, nullptr},
-        {"destroyed robot left in the map", [](test::BoardPicture& p) { p.Robot('A').Die(0); }, "which is destroyed"},
+        {"destroyed robot left in the map", [](test::BoardPicture& p) { p.Robot('A').Die(0); },
+         "which is destroyed"},
         {"robot missing from its tile",
-         [](test::BoardPicture& p) { p.board.SetPawn(p.Robot('B').position, nullptr); }, "is not on its tile"},
-        {"robot on two tiles", [](test::BoardPicture& p) { p.board.SetPawn({1, 1}, &p.Robot('A')); },
+         [](test::BoardPicture& p) { p.board.SetPawn(p.Robot('B').position, nullptr); },
+         "is not on its tile"},
+        {"robot on two tiles",
+         [](test::BoardPicture& p) {
+             p.board.SetPawn({1, 1}, &p.Robot('A'));
+         },
          "which does not play there"},
-        {"living robot off the board", [](test::BoardPicture& p) {
+        {"living robot off the board",
+         [](test::BoardPicture& p) {
              p.board.SetPawn(p.Robot('A').position, nullptr);
              p.Robot('A').position = {-1, 1};
-         }, "is off the board"},
+         },
+         "is off the board"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,11 +79,12 @@ TEST(RaceChecks, DeckFaultsAreCardsHeldTwiceLostOrStillInThePile) {
         const char* fault;
     };
     const Case cases[] = {
-        {"dealt and programmed", [](Player& p) { p.cardsInRegister.assign(p.cards.begin(), p.cards.begin() + 5); },
-         nullptr},
+        {"dealt and programmed",
+         [](Player& p) { p.cardsInRegister.assign(p.cards.begin(), p.cards.begin() + 5); }, nullptr},
         {"card dropped from the hand", [](Player& p) { p.cards.pop_back(); }, "held by nobody"},
         {"card dealt twice", [](Player& p) { p.cards.push_back(p.cards.front()); }, "hand holds card"},
-        {"card in the hand and the pile", [](Player& p) { p.cards.back()->ReturnToDeck(); }, "still in the deck"},
+        {"card in the hand and the pile", [](Player& p) { p.cards.back()->ReturnToDeck(); },
+         "still in the deck"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,14 +128,17 @@ TEST(RaceRunner, ASeededRaceLaunchedAsFromTheMenuPlaysToAFullPlacingAndReplaysTh
     EXPECT_TRUE(result.finished);
     for (const std::string& fault : result.faults) ADD_FAILURE() << fault;
     ASSERT_EQ(result.standings.size(), 3u);
-    for (size_t i = 0; i < result.standings.size(); ++i) EXPECT_EQ(result.standings[i].place, static_cast<int>(i) + 1);
-    EXPECT_EQ(result.standings.front().checkpoints, result.checkpoints) << "the winner reached every checkpoint";
+    for (size_t i = 0; i < result.standings.size(); ++i)
+        EXPECT_EQ(result.standings[i].place, static_cast<int>(i) + 1);
+    EXPECT_EQ(result.standings.front().checkpoints, result.checkpoints)
+        << "the winner reached every checkpoint";
     EXPECT_EQ(reports, result.rounds - 1) << "one report per round played before the last";
 
     const RaceRunner::Result again = RaceRunner::Play(race);
     EXPECT_EQ(again.rounds, result.rounds);
     ASSERT_EQ(again.standings.size(), result.standings.size());
-    for (size_t i = 0; i < again.standings.size(); ++i) EXPECT_EQ(again.standings[i].name, result.standings[i].name);
+    for (size_t i = 0; i < again.standings.size(); ++i)
+        EXPECT_EQ(again.standings[i].name, result.standings[i].name);
     RaceRunner::ShutDown();
 }
 

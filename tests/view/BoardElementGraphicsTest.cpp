@@ -25,13 +25,11 @@ protected:
     ~BoardElementGraphicsTest() override { AnimationSpeed::Set(Settings::AnimationSpeed::NORMAL); }
 
     // Runs an animation to its end; the frames it took.
-    int RunToEnd(ShortAnimation& animation, const std::function<void()>& everyFrame = {})
-    {
+    int RunToEnd(ShortAnimation& animation, const std::function<void()>& everyFrame = {}) {
         driver->StartRoutine(animation.AnimateGraphics());
         int frames = 0;
-        while(animation.AnimationIsRunning() && frames < 1000) {
-            if(everyFrame)
-                everyFrame();
+        while (animation.AnimationIsRunning() && frames < 1000) {
+            if (everyFrame) everyFrame();
             scene.runtime.Step();
             ++frames;
         }
@@ -42,8 +40,7 @@ protected:
     Driver* driver;
 };
 
-TEST_F(BoardElementGraphicsTest, PusherStrokesOutAndBackToRestAtEachSpeed)
-{
+TEST_F(BoardElementGraphicsTest, PusherStrokesOutAndBackToRestAtEachSpeed) {
     struct Case {
         Settings::AnimationSpeed speed;
         bool full;
@@ -58,7 +55,7 @@ TEST_F(BoardElementGraphicsTest, PusherStrokesOutAndBackToRestAtEachSpeed)
         {Settings::AnimationSpeed::OFF, true, 1.0f, 2, 2},
         {Settings::AnimationSpeed::NORMAL, false, 0.2f, 10, 12},
     };
-    for(const Case& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(int(c.speed) * 10 + c.full);
         AnimationSpeed::Set(c.speed);
         SceneObject* object = scene.runtime.Instantiate(BoardAssets::WALL_MOUNTED_PUSHER);
@@ -81,8 +78,7 @@ TEST_F(BoardElementGraphicsTest, PusherStrokesOutAndBackToRestAtEachSpeed)
     }
 }
 
-TEST_F(BoardElementGraphicsTest, AntennaTurnsItsDishToEachLiveRobotInTurn)
-{
+TEST_F(BoardElementGraphicsTest, AntennaTurnsItsDishToEachLiveRobotInTurn) {
     SceneObject* tower = scene.runtime.Instantiate(BoardAssets::ANTENNA_TOWER);
     ASSERT_NE(tower, nullptr);
     tower->SetPosition({5.0f, 0.0f, 5.0f});
@@ -96,8 +92,7 @@ TEST_F(BoardElementGraphicsTest, AntennaTurnsItsDishToEachLiveRobotInTurn)
     Pawn alsoBehind("AlsoBehind", "also", Vector(5, 1), Vector::forward());
     Pawn sleeping("Sleeping", "sleeping", Vector(9, 5), Vector::forward());
     sleeping.isPoweredDown = true;
-    for(Pawn* pawn : {&behind, &alsoBehind, &sleeping})
-        pawn->life = 5;
+    for (Pawn* pawn : {&behind, &alsoBehind, &sleeping}) pawn->life = 5;
 
     // Straight behind: half a turn at 180 degrees a second, then 0.5 s on the
     // robot; the second robot lies the same way and takes no turn.
@@ -119,8 +114,7 @@ TEST_F(BoardElementGraphicsTest, AntennaTurnsItsDishToEachLiveRobotInTurn)
     EXPECT_NEAR(Utility::AngleInterval180(antenna->DishAngle() - forward - 180.0f), 0.0f, 1e-3f);
 }
 
-TEST_F(BoardElementGraphicsTest, AntennaTakesTheRobotsInTheBoardsPriorityOrder)
-{
+TEST_F(BoardElementGraphicsTest, AntennaTakesTheRobotsInTheBoardsPriorityOrder) {
     test::BoardPicture picture({
         "+    +    +    +    +",
         " . A^ a    .    . B^ ",
@@ -141,8 +135,7 @@ TEST_F(BoardElementGraphicsTest, AntennaTakesTheRobotsInTheBoardsPriorityOrder)
     EXPECT_FLOAT_EQ(antenna->rotationSpeed, 540.0f);
 }
 
-TEST_F(BoardElementGraphicsTest, TileSheetCellGivesTheModelItsOwnTextureCoordinates)
-{
+TEST_F(BoardElementGraphicsTest, TileSheetCellGivesTheModelItsOwnTextureCoordinates) {
     auto shared = std::make_shared<Mesh>("Quad");
     shared->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {0.5f, 0, 0.5f}});
     shared->SetUVs({{1, 1}, {1, 0}, {0, 0}, {0, 1}, {0.5f, 0.5f}});
@@ -151,7 +144,8 @@ TEST_F(BoardElementGraphicsTest, TileSheetCellGivesTheModelItsOwnTextureCoordina
     ChangeUVCoord& sheet = object.AddComponent<ChangeUVCoord>();
     sheet.SetUVCoordinates({0.25f, 0.5f}, {0.25f, 0.25f});
     ASSERT_NE(filter.SharedMesh(), shared);
-    const std::vector<glm::vec2> expected = {{0.5f, 0.75f}, {0.5f, 0.5f}, {0.25f, 0.5f}, {0.25f, 0.75f}, {0, 0}};
+    const std::vector<glm::vec2> expected = {
+        {0.5f, 0.75f}, {0.5f, 0.5f}, {0.25f, 0.5f}, {0.25f, 0.75f}, {0, 0}};
     EXPECT_EQ(filter.SharedMesh()->UVs(), expected);
     EXPECT_EQ(shared->UVs()[0], glm::vec2(1, 1));
 }

@@ -20,11 +20,10 @@ namespace {
 
 class BoardRenderTest : public test::RenderFixture {};
 
-TEST_F(BoardRenderTest, EveryLayoutBoundToItsSceneRendersAndStandsOutFromTheBackground)
-{
+TEST_F(BoardRenderTest, EveryLayoutBoundToItsSceneRendersAndStandsOutFromTheBackground) {
     // A colour nothing on a board has.
     const glm::vec4 background(1.0f, 0.0f, 1.0f, 1.0f);
-    for(const std::string& name : test::BoardViewScene::AllLayoutNames()) {
+    for (const std::string& name : test::BoardViewScene::AllLayoutNames()) {
         SCOPED_TRACE(name);
         test::BoardViewScene scene;
         SceneRenderer renderer(scene.runtime);
@@ -59,15 +58,13 @@ TEST_F(BoardRenderTest, EveryLayoutBoundToItsSceneRendersAndStandsOutFromTheBack
         EXPECT_TRUE(isBackground(1, 1));
         EXPECT_TRUE(isBackground(image.width - 2, image.height - 2));
         int board = 0;
-        for(int y = image.height / 2 - 10; y < image.height / 2 + 10; ++y)
-            for(int x = image.width / 2 - 10; x < image.width / 2 + 10; ++x)
-                board += !isBackground(x, y);
+        for (int y = image.height / 2 - 10; y < image.height / 2 + 10; ++y)
+            for (int x = image.width / 2 - 10; x < image.width / 2 + 10; ++x) board += !isBackground(x, y);
         EXPECT_EQ(board, 400);
     }
 }
 
-TEST_F(BoardRenderTest, StaticBoardMergesIntoFewDraws)
-{
+TEST_F(BoardRenderTest, StaticBoardMergesIntoFewDraws) {
     test::BoardViewScene scene;
     SceneRenderer renderer(scene.runtime);
     renderer.Attach();

@@ -21,18 +21,15 @@ namespace {
 
 using test::SmallLayout;
 
-int CountNamed(SceneObject& root, const std::string& name)
-{
+int CountNamed(SceneObject& root, const std::string& name) {
     int count = 0;
     root.ForEachInTree([&](SceneObject& object) { count += object.Name() == name; });
     return count;
 }
 
-int CountChildrenNamed(SceneObject& parent, const std::string& name)
-{
+int CountChildrenNamed(SceneObject& parent, const std::string& name) {
     int count = 0;
-    for(int i = 0; i < parent.ChildCount(); ++i)
-        count += parent.Child(i).Name() == name;
+    for (int i = 0; i < parent.ChildCount(); ++i) count += parent.Child(i).Name() == name;
     return count;
 }
 
@@ -41,16 +38,15 @@ protected:
     test::BoardViewScene scene;
 };
 
-TEST_F(BoardSceneConstructionTest, EveryLayoutGivesOneNamedObjectPerTileAndWall)
-{
-    for(const std::string& name : test::BoardViewScene::AllLayoutNames()) {
+TEST_F(BoardSceneConstructionTest, EveryLayoutGivesOneNamedObjectPerTileAndWall) {
+    for (const std::string& name : test::BoardViewScene::AllLayoutNames()) {
         SCOPED_TRACE(name);
         std::unique_ptr<BoardConfig> layout = CreateLayout(name);
         ASSERT_NE(layout, nullptr);
         SceneObject* root = BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, false);
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->Name(), layout->className);
-        for(const char* child : {"Pawns", "Tiles", "Objects", "Walls", "Combined", "MarkerCanvas"})
+        for (const char* child : {"Pawns", "Tiles", "Objects", "Walls", "Combined", "MarkerCanvas"})
             EXPECT_NE(root->FindChild(child), nullptr) << child;
         EXPECT_EQ(TileGraphics::markerCanvas.Get(), root->FindChild("MarkerCanvas"));
 
@@ -58,7 +54,7 @@ TEST_F(BoardSceneConstructionTest, EveryLayoutGivesOneNamedObjectPerTileAndWall)
         const int columns = layout->GetTileSizeX(), rows = layout->GetTileSizeZ();
         ASSERT_EQ(tiles.ChildCount(), columns * rows);
         std::set<std::string> tileNames;
-        for(int i = 0; i < tiles.ChildCount(); ++i) {
+        for (int i = 0; i < tiles.ChildCount(); ++i) {
             SceneObject& tile = tiles.Child(i);
             tileNames.insert(tile.Name());
             EXPECT_NE(tile.GetComponent<TileGraphics>(), nullptr);
@@ -70,25 +66,25 @@ TEST_F(BoardSceneConstructionTest, EveryLayoutGivesOneNamedObjectPerTileAndWall)
 
         int expectedLasers = 0, expectedPushers = 0;
         std::set<std::string> wallNames;
-        for(bool vertical : {true, false}) {
+        for (bool vertical : {true, false}) {
             int wx = vertical ? layout->GetWallSize_V_X() : layout->GetWallSize_H_X();
             int wz = vertical ? layout->GetWallSize_V_Z() : layout->GetWallSize_H_Z();
-            for(int x = 0; x < wx; ++x)
-                for(int z = 0; z < wz; ++z) {
+            for (int x = 0; x < wx; ++x)
+                for (int z = 0; z < wz; ++z) {
                     Vector cell(x, z);
-                    if(!(vertical ? layout->IsWall_V(cell) : layout->IsWall_H(cell)))
-                        continue;
+                    if (!(vertical ? layout->IsWall_V(cell) : layout->IsWall_H(cell))) continue;
                     wallNames.insert(BoardSceneConstruction::WallName(x, z, vertical));
                     int lasers = vertical ? layout->WallLaserCount_V(cell) : layout->WallLaserCount_H(cell);
                     expectedLasers += lasers;
-                    if(lasers == 0 && (vertical ? layout->HasWallPusher_V(cell) : layout->HasWallPusher_H(cell)))
+                    if (lasers == 0 &&
+                        (vertical ? layout->HasWallPusher_V(cell) : layout->HasWallPusher_H(cell)))
                         ++expectedPushers;
                 }
         }
         SceneObject& walls = *root->FindChild("Walls");
         ASSERT_EQ(walls.ChildCount(), int(wallNames.size()));
         int turrets = 0, pushers = 0;
-        for(int i = 0; i < walls.ChildCount(); ++i) {
+        for (int i = 0; i < walls.ChildCount(); ++i) {
             EXPECT_TRUE(wallNames.count(walls.Child(i).Name())) << walls.Child(i).Name();
             WallGraphics* wall = walls.Child(i).GetComponent<WallGraphics>();
             ASSERT_NE(wall, nullptr);
@@ -103,15 +99,14 @@ TEST_F(BoardSceneConstructionTest, EveryLayoutGivesOneNamedObjectPerTileAndWall)
     }
 }
 
-TEST_F(BoardSceneConstructionTest, TilesBeltsWallsAndLasersStandWhereTheCodesSay)
-{
+TEST_F(BoardSceneConstructionTest, TilesBeltsWallsAndLasersStandWhereTheCodesSay) {
     // Far edge first. Belts: forward straight, right-into-turn, left-into-back;
     // a one-beam laser on the left edge facing right, a three-beam laser facing
     // back on the far edge, an even pusher facing forward on the near edge, an
     // odd one facing back on the inner line.
     SmallLayout layout({{"1fS", "2rR", "1lL"}, {"___", "GR_", "p__"}},
-        {{"w1r", "___", "___", "___"}, {"___", "___", "___", "w__"}},
-        {{"w3b", "w2b", "___"}, {"wpb", "___", "___"}, {"wPf", "___", "___"}});
+                       {{"w1r", "___", "___", "___"}, {"___", "___", "___", "w__"}},
+                       {{"w3b", "w2b", "___"}, {"wpb", "___", "___"}, {"wPf", "___", "___"}});
     SceneObject* root = BoardSceneConstruction::ConfigureBoardGraphics(layout, false, false);
     ASSERT_NE(root, nullptr);
     SceneObject& tiles = *root->FindChild("Tiles");
@@ -130,7 +125,7 @@ TEST_F(BoardSceneConstructionTest, TilesBeltsWallsAndLasersStandWhereTheCodesSay
         {"0101", {1, 0, 0}, {0, 0, -1}, TileGraphics::BELT2_MARKER, {-0.1f, 0, 0.05f}, 45.0f},
         {"0201", {-1, 0, 0}, {0, 0, -1}, TileGraphics::BELT1_MARKER, {0.1f, 0, 0.05f}, -45.0f},
     };
-    for(const BeltCase& belt : belts) {
+    for (const BeltCase& belt : belts) {
         SCOPED_TRACE(belt.tile);
         SceneObject* tile = tiles.FindChild(belt.tile);
         ASSERT_NE(tile, nullptr);
@@ -151,7 +146,7 @@ TEST_F(BoardSceneConstructionTest, TilesBeltsWallsAndLasersStandWhereTheCodesSay
     EXPECT_LT(tiles.FindChild("0201")->LocalScale().x, 0.0f);
     EXPECT_GT(tiles.FindChild("0101")->LocalScale().x, 0.0f);
     EXPECT_EQ(tiles.FindChild("0100")->GetComponent<TileGraphics>()->SingleMarker()->name,
-        TileGraphics::GEAR_RIGHT_MARKER);
+              TileGraphics::GEAR_RIGHT_MARKER);
 
     struct WallCase {
         const char* wall;
@@ -168,7 +163,7 @@ TEST_F(BoardSceneConstructionTest, TilesBeltsWallsAndLasersStandWhereTheCodesSay
         {"0001_H", {0, 0, 0.5f}, {0, 0, -1}, {}, 1},
         {"0000_H", {0, 0, -0.5f}, {0, 0, 1}, {}, 2},
     };
-    for(const WallCase& c : wallCases) {
+    for (const WallCase& c : wallCases) {
         SCOPED_TRACE(c.wall);
         SceneObject* wall = walls.FindChild(c.wall);
         ASSERT_NE(wall, nullptr);
@@ -176,17 +171,16 @@ TEST_F(BoardSceneConstructionTest, TilesBeltsWallsAndLasersStandWhereTheCodesSay
         EXPECT_NEAR(glm::dot(wall->TransformDirection({0, 0, 1}), c.facing), 1.0f, 1e-4f);
         WallGraphics* graphics = wall->GetComponent<WallGraphics>();
         std::vector<float> offsets;
-        for(LaserTurret* head : graphics->Turrets()) {
+        for (LaserTurret* head : graphics->Turrets()) {
             glm::vec3 local = wall->InverseTransformPoint(head->Object().Position());
             EXPECT_NEAR(local.y, 0.4f, 1e-4f);
             EXPECT_NEAR(glm::dot(head->Object().Forward(), c.facing), 1.0f, 1e-4f);
             offsets.push_back(local.x);
         }
         ASSERT_EQ(offsets.size(), c.laserOffsets.size());
-        for(size_t i = 0; i < offsets.size(); ++i)
-            EXPECT_NEAR(offsets[i], c.laserOffsets[i], 1e-4f);
+        for (size_t i = 0; i < offsets.size(); ++i) EXPECT_NEAR(offsets[i], c.laserOffsets[i], 1e-4f);
         ASSERT_EQ(graphics->pusher() != nullptr, c.pusher != 0);
-        if(c.pusher) {
+        if (c.pusher) {
             // Light i stands for register i + 1.
             std::vector<bool> lit = graphics->pusher()->IndicatorsLit();
             std::vector<bool> even = {false, true, false, true, false};
@@ -200,8 +194,7 @@ TEST_F(BoardSceneConstructionTest, TilesBeltsWallsAndLasersStandWhereTheCodesSay
     EXPECT_EQ(trigger->size, glm::vec3(3.0f, 2.0f, 2.0f));
 }
 
-TEST_F(BoardSceneConstructionTest, FrameFollowsTheBoardSizeAndFlags)
-{
+TEST_F(BoardSceneConstructionTest, FrameFollowsTheBoardSizeAndFlags) {
     struct Case {
         const char* layout;
         bool lower;
@@ -217,7 +210,7 @@ TEST_F(BoardSceneConstructionTest, FrameFollowsTheBoardSizeAndFlags)
         {"PandorasBox", true, true, 0, 20, 2, 4, BoardAssets::SIDE_WALL},
         {"Chess", false, false, 0, 0, 0, 0, BoardAssets::THIN_WALL},
     };
-    for(const Case& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.layout) + (c.upper ? " framed" : " bare"));
         std::unique_ptr<BoardConfig> layout = CreateLayout(c.layout);
         SceneObject* root = BoardSceneConstruction::ConfigureBoardGraphics(*layout, c.lower, c.upper);
@@ -241,10 +234,11 @@ TEST_F(BoardSceneConstructionTest, FrameFollowsTheBoardSizeAndFlags)
         SceneObject& walls = *root->FindChild("Walls");
         SceneObject* model = scene.runtime.FindTemplate(c.edgeWall);
         ASSERT_NE(model, nullptr);
-        for(int i = 0; i < walls.ChildCount(); ++i) {
+        for (int i = 0; i < walls.ChildCount(); ++i) {
             SceneObject& wall = walls.Child(i);
-            if(wall.Name().substr(0, 2) == "00" && wall.Name().back() == 'V') {
-                EXPECT_EQ(wall.GetComponent<MeshFilter>()->SharedMesh(), model->GetComponent<MeshFilter>()->SharedMesh());
+            if (wall.Name().substr(0, 2) == "00" && wall.Name().back() == 'V') {
+                EXPECT_EQ(wall.GetComponent<MeshFilter>()->SharedMesh(),
+                          model->GetComponent<MeshFilter>()->SharedMesh());
             }
         }
     }
@@ -254,8 +248,7 @@ TEST_F(BoardSceneConstructionTest, FrameFollowsTheBoardSizeAndFlags)
     EXPECT_EQ(boards, 1);
 }
 
-TEST_F(BoardSceneConstructionTest, BadCodesMissingTemplatesAndMissingRegistryBuildNothing)
-{
+TEST_F(BoardSceneConstructionTest, BadCodesMissingTemplatesAndMissingRegistryBuildNothing) {
     test::LogCapture log;
     SmallLayout bad({{"___", "x__"}}, {{"___", "___", "___"}}, {{"___", "___"}, {"___", "___"}});
     EXPECT_EQ(BoardSceneConstruction::ConfigureBoardGraphics(bad, true, true), nullptr);

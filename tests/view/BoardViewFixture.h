@@ -16,8 +16,7 @@ namespace gs::test {
 
 // A runtime with the board templates and the two registries a play scene holds.
 struct BoardViewScene {
-    BoardViewScene()
-    {
+    BoardViewScene() {
         BoardTemplates::Register(runtime);
         SceneObject& registries = runtime.CreateObject("Registries");
         registries.AddComponent<ConfigurationManager>();
@@ -25,8 +24,7 @@ struct BoardViewScene {
     }
 
     // Every layout: the ten courses and the three decor boards.
-    static std::vector<std::string> AllLayoutNames()
-    {
+    static std::vector<std::string> AllLayoutNames() {
         std::vector<std::string> names = CourseLayoutNames();
         names.insert(names.end(), DecorLayoutNames().begin(), DecorLayoutNames().end());
         return names;
@@ -41,8 +39,7 @@ struct BoardViewScene {
 class SmallLayout : public BoardConfig {
 public:
     SmallLayout(CodeGrid tileCodes, CodeGrid vertical, CodeGrid horizontal, std::string name = "SmallLayout")
-        : BoardConfig(std::move(name), "", -1.0f, -1, "")
-    {
+        : BoardConfig(std::move(name), "", -1.0f, -1, "") {
         tiles = std::move(tileCodes);
         verticalWalls = std::move(vertical);
         horizontalWalls = std::move(horizontal);

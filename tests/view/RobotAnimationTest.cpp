@@ -125,12 +125,13 @@ TEST(ShortAnimation, ShootingMaskLeavesOutPropsAndIgnoredObjects) {
 using MovePawnTest = AnimationFixture;
 
 TEST_F(MovePawnTest, EndsExactlyOnTargetPoseAfterTheTimesOfEachSpeed) {
-    const Settings::AnimationSpeed speeds[] = {Settings::AnimationSpeed::NORMAL, Settings::AnimationSpeed::FAST,
-                                               Settings::AnimationSpeed::OFF};
+    const Settings::AnimationSpeed speeds[] = {Settings::AnimationSpeed::NORMAL,
+                                               Settings::AnimationSpeed::FAST, Settings::AnimationSpeed::OFF};
     for (Settings::AnimationSpeed speed : speeds) {
         SCOPED_TRACE(static_cast<int>(speed));
         AnimationSpeed::Set(speed);
-        Pawn pawn("Robot", "robot" + std::to_string(static_cast<int>(speed)), Vector(1, 1), Vector::forward());
+        Pawn pawn("Robot", "robot" + std::to_string(static_cast<int>(speed)), Vector(1, 1),
+                  Vector::forward());
         PawnGraphics& graphics = MakeRobot(pawn);
         // Two tiles ahead and a quarter turn, in one move.
         pawn.position = Vector(1, 3);
@@ -261,8 +262,11 @@ TEST_F(PawnGraphicsTest, DamageEffectsFollowLife) {
         float rate;
         bool smoke;
     };
-    const Case cases[] = {{10, false, 0, false}, {9, true, 5, false}, {5, true, 25, false},
-                          {4, true, 30, true},   {0, true, 30, true}};
+    const Case cases[] = {{10, false, 0, false},
+                          {9, true, 5, false},
+                          {5, true, 25, false},
+                          {4, true, 30, true},
+                          {0, true, 30, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.life);
         graphics.SetDamageLevel(c.life);
@@ -282,7 +286,8 @@ TEST_F(PawnGraphicsTest, DamageEffectsFollowLife) {
 
 TEST_F(PawnGraphicsTest, MarkersAreMadeOnTheCanvasAndReplacedOrRemovedAsAsked) {
     runtime.CreateTemplate("markerCanvas");
-    runtime.CreateTemplate(PawnGraphics::PLAYER_MARKER).AddComponent<MeshRenderer>(std::make_shared<Material>(Shader::Standard()));
+    runtime.CreateTemplate(PawnGraphics::PLAYER_MARKER)
+        .AddComponent<MeshRenderer>(std::make_shared<Material>(Shader::Standard()));
     runtime.CreateTemplate(PawnGraphics::SHUTDOWN_MARKER);
     runtime.CreateTemplate(PawnGraphics::MOVE_MARKER).AddChild("Slot");
     runtime.CreateTemplate("ForwardTextPrefab");

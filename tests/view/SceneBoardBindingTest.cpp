@@ -27,11 +27,9 @@
 namespace gs {
 namespace {
 
-std::vector<Vector> Cells(const std::vector<const CheckpointTile*>& tiles)
-{
+std::vector<Vector> Cells(const std::vector<const CheckpointTile*>& tiles) {
     std::vector<Vector> cells;
-    for(const CheckpointTile* tile : tiles)
-        cells.push_back(tile->position);
+    for (const CheckpointTile* tile : tiles) cells.push_back(tile->position);
     return cells;
 }
 
@@ -40,9 +38,8 @@ protected:
     test::BoardViewScene scene;
 };
 
-TEST_F(SceneBoardBindingTest, EveryLayoutBindsToItsSceneAndGivesTheSameBoardAsWithoutOne)
-{
-    for(const std::string& name : test::BoardViewScene::AllLayoutNames()) {
+TEST_F(SceneBoardBindingTest, EveryLayoutBindsToItsSceneAndGivesTheSameBoardAsWithoutOne) {
+    for (const std::string& name : test::BoardViewScene::AllLayoutNames()) {
         SCOPED_TRACE(name);
         std::unique_ptr<BoardConfig> layout = CreateLayout(name);
         ASSERT_NE(BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, true), nullptr);
@@ -58,61 +55,62 @@ TEST_F(SceneBoardBindingTest, EveryLayoutBindsToItsSceneAndGivesTheSameBoardAsWi
         EXPECT_EQ(test::BoardPicture::Draw(*bound), test::BoardPicture::Draw(*plain));
         EXPECT_EQ(Cells(bound->checkPoints()), Cells(plain->checkPoints()));
         ASSERT_EQ(bound->antennaTile() != nullptr, plain->antennaTile() != nullptr);
-        if(plain->antennaTile()) {
+        if (plain->antennaTile()) {
             EXPECT_EQ(bound->antennaTile()->position, plain->antennaTile()->position);
         }
         ASSERT_EQ(bound->wallShooters().size(), plain->wallShooters().size());
-        for(size_t i = 0; i < plain->wallShooters().size(); ++i)
+        for (size_t i = 0; i < plain->wallShooters().size(); ++i)
             EXPECT_EQ(bound->wallShooters()[i]->position, plain->wallShooters()[i]->position);
 
         // Every tile and wall has the scene object of its cell.
         EXPECT_EQ(binding.TileObjectCount(), layout->GetTileSizeX() * layout->GetTileSizeZ());
-        for(int x = 0; x < layout->GetTileSizeX(); ++x)
-            for(int z = 0; z < layout->GetTileSizeZ(); ++z) {
+        for (int x = 0; x < layout->GetTileSizeX(); ++x)
+            for (int z = 0; z < layout->GetTileSizeZ(); ++z) {
                 const Tile* tile = bound->Item(x, z);
                 ASSERT_NE(tile->graphics, nullptr);
                 EXPECT_EQ(tile->graphics->Object().Name(), BoardSceneConstruction::TileName(x, z));
                 EXPECT_TRUE(tile->graphics->NavigationMarkerState().has_value());
             }
-        for(const Wall* wall : bound->wallShooters()) {
+        for (const Wall* wall : bound->wallShooters()) {
             ASSERT_NE(wall->graphics, nullptr);
             EXPECT_FALSE(wall->graphics->Turrets().empty());
         }
-        for(const Wall* wall : bound->wallPushers()) {
+        for (const Wall* wall : bound->wallPushers()) {
             ASSERT_NE(wall->graphics, nullptr);
             EXPECT_NE(wall->graphics->pusher(), nullptr);
         }
 
         // The flag poles and the antenna tower stand on the tiles chosen.
-        for(size_t i = 0; i < bound->checkPoints().size(); ++i) {
+        for (size_t i = 0; i < bound->checkPoints().size(); ++i) {
             TileGraphics* tile = bound->checkPoints()[i]->graphics;
             ASSERT_TRUE(tile->flagPole);
             EXPECT_EQ(tile->flagPole->FlagIndex(), int(i));
-            EXPECT_LT(glm::length(tile->flagPole->Object().Position() - bound->checkPoints()[i]->position.AsVector3()),
-                1e-4f);
+            EXPECT_LT(glm::length(tile->flagPole->Object().Position() -
+                                  bound->checkPoints()[i]->position.AsVector3()),
+                      1e-4f);
         }
-        if(const AntennaTile* antenna = bound->antennaTile()) {
+        if (const AntennaTile* antenna = bound->antennaTile()) {
             ASSERT_TRUE(antenna->graphics->antenna);
-            EXPECT_LT(glm::length(antenna->graphics->antenna->Object().Position() - antenna->position.AsVector3()), 1e-4f);
+            EXPECT_LT(
+                glm::length(antenna->graphics->antenna->Object().Position() - antenna->position.AsVector3()),
+                1e-4f);
             EXPECT_EQ(antenna->graphics->SingleMarker()->name, TileGraphics::ANTENNA_MARKER);
         }
         // The belts of each speed share this board's copy of the belt material.
-        if(!bound->beltTiles().empty()) {
+        if (!bound->beltTiles().empty()) {
             bool slow = false, fast = false;
-            for(const BeltTile* belt : bound->beltTiles())
-                (belt->speed == 1 ? slow : fast) = true;
-            if(slow) {
+            for (const BeltTile* belt : bound->beltTiles()) (belt->speed == 1 ? slow : fast) = true;
+            if (slow) {
                 EXPECT_EQ(binding.sharedBeltRubber1->name, "beltRubber1_copy");
             }
-            if(fast) {
+            if (fast) {
                 EXPECT_EQ(binding.sharedBeltRubber2->name, "beltRubber2_copy");
             }
         }
     }
 }
 
-TEST_F(SceneBoardBindingTest, RobotsGetTheirModelsUnderPawns)
-{
+TEST_F(SceneBoardBindingTest, RobotsGetTheirModelsUnderPawns) {
     std::unique_ptr<BoardConfig> layout = CreateLayout("Chess");
     ASSERT_NE(BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, false), nullptr);
     SceneBoardBinding binding(&scene.runtime);
@@ -130,15 +128,14 @@ TEST_F(SceneBoardBindingTest, RobotsGetTheirModelsUnderPawns)
     EXPECT_EQ(pawn->graphics->GetColor(), 0xFF0000FFu);
 }
 
-TEST_F(SceneBoardBindingTest, StoredScenesWithMergedBeltsGiveTheMergedBeltMaterials)
-{
+TEST_F(SceneBoardBindingTest, StoredScenesWithMergedBeltsGiveTheMergedBeltMaterials) {
     // A stored course keeps its belt surfaces merged under "Combined": the
     // tiles' own belt parts draw nothing.
     std::unique_ptr<BoardConfig> layout = CreateLayout("Chess");
     SceneObject* root = BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, false);
     ASSERT_NE(root, nullptr);
     root->ForEachInTree([&](SceneObject& part) {
-        if(part.tag == BoardAssets::BELT_TAG)
+        if (part.tag == BoardAssets::BELT_TAG)
             scene.runtime.DestroyImmediate(*part.GetComponent<MeshRenderer>());
     });
     auto merged = BoardAssets::BeltRubber(2)->Instantiate();
@@ -148,8 +145,7 @@ TEST_F(SceneBoardBindingTest, StoredScenesWithMergedBeltsGiveTheMergedBeltMateri
     EXPECT_EQ(binding.sharedBeltRubber2, merged);
 }
 
-TEST_F(SceneBoardBindingTest, MissingBoardOrTilesGivesNoBoard)
-{
+TEST_F(SceneBoardBindingTest, MissingBoardOrTilesGivesNoBoard) {
     test::LogCapture log;
     std::unique_ptr<BoardConfig> layout = CreateLayout("Chess");
     SceneBoardBinding binding(&scene.runtime);

@@ -17,8 +17,7 @@ namespace {
 
 class TileGraphicsTest : public ::testing::Test {
 protected:
-    TileGraphicsTest()
-    {
+    TileGraphicsTest() {
         SceneObject& tileObject = scene.runtime.CreateObject("0304");
         tileObject.SetPosition({3.0f, 0.0f, 4.0f});
         tile = &tileObject.AddComponent<TileGraphics>();
@@ -26,17 +25,14 @@ protected:
         tile->InitObjects();
     }
 
-    Player& MakePlayer(const std::string& uid, uint32_t color = 0xFF0000FFu)
-    {
+    Player& MakePlayer(const std::string& uid, uint32_t color = 0xFF0000FFu) {
         players.push_back(std::make_unique<Player>(uid, uid, 0, 0, color, nullptr, Player::Type::MAIN));
         return *players.back();
     }
 
-    std::vector<std::string> Order() const
-    {
+    std::vector<std::string> Order() const {
         std::vector<std::string> uids;
-        for(const auto& entry : tile->PlayerMarkers())
-            uids.push_back(entry.first);
+        for (const auto& entry : tile->PlayerMarkers()) uids.push_back(entry.first);
         return uids;
     }
 
@@ -48,8 +44,7 @@ protected:
     std::vector<std::unique_ptr<Player>> players;
 };
 
-TEST_F(TileGraphicsTest, PlayerMarkersShareTheSquareAndMoveBackWhenOneIsCleared)
-{
+TEST_F(TileGraphicsTest, PlayerMarkersShareTheSquareAndMoveBackWhenOneIsCleared) {
     Player& a = MakePlayer("a");
     Player& b = MakePlayer("b");
     tile->HomeMarker(a, false);
@@ -65,8 +60,7 @@ TEST_F(TileGraphicsTest, PlayerMarkersShareTheSquareAndMoveBackWhenOneIsCleared)
     EXPECT_FLOAT_EQ(Scale(0), 1.0f);
 }
 
-TEST_F(TileGraphicsTest, AMarkerOfAnotherKindReplacesThePlayersOwnAndColoursFollowTheFallback)
-{
+TEST_F(TileGraphicsTest, AMarkerOfAnotherKindReplacesThePlayersOwnAndColoursFollowTheFallback) {
     Player& a = MakePlayer("a", 0xFF112233u);
     tile->CheckpointMarker(a, false);
     EXPECT_TRUE(tile->activeCheckpoint());
@@ -94,16 +88,13 @@ TEST_F(TileGraphicsTest, AMarkerOfAnotherKindReplacesThePlayersOwnAndColoursFoll
     EXPECT_EQ(tile->PlayerMarkers()[1].second.marker.color, 0x96FFFFFFu);
 }
 
-TEST_F(TileGraphicsTest, ANewRecordTakesTheSlotOfTheLastRemovedAndASeventhIsNotLaidOut)
-{
-    for(const char* uid : {"a", "b", "c"})
-        tile->HomeMarker(MakePlayer(uid), false);
+TEST_F(TileGraphicsTest, ANewRecordTakesTheSlotOfTheLastRemovedAndASeventhIsNotLaidOut) {
+    for (const char* uid : {"a", "b", "c"}) tile->HomeMarker(MakePlayer(uid), false);
     tile->ClearMarker(*players[1]);
     tile->HomeMarker(MakePlayer("d"), false);
     EXPECT_EQ(Order(), (std::vector<std::string>{"a", "d", "c"}));
 
-    for(const char* uid : {"e", "f", "g"})
-        tile->HomeMarker(MakePlayer(uid), false);
+    for (const char* uid : {"e", "f", "g"}) tile->HomeMarker(MakePlayer(uid), false);
     ASSERT_EQ(tile->PlayerMarkers().size(), 6u);
     // The seventh was placed on the canvas at the tile and left there at full
     // size; the six before keep the six-marker layout.
@@ -116,8 +107,7 @@ TEST_F(TileGraphicsTest, ANewRecordTakesTheSlotOfTheLastRemovedAndASeventhIsNotL
     EXPECT_FLOAT_EQ(Scale(5), 0.5f);
 }
 
-TEST_F(TileGraphicsTest, BoostPathAndTrailSymbols)
-{
+TEST_F(TileGraphicsTest, BoostPathAndTrailSymbols) {
     test::LogCapture log;
     tile->BoostMarker(false, "", Vector(0, 0), 0);
     EXPECT_FALSE(tile->BoostMarkerState().has_value());

@@ -31,22 +31,22 @@ class Driver : public Component {};
 
 std::string Name(Effect effect) {
     switch (effect) {
-    case Effect::PAWN_MOVEMENT:
-        return "move";
-    case Effect::TELEPORT:
-        return "teleport";
-    case Effect::DESINTEGRATE:
-        return "desintegrate";
-    case Effect::CHECKPOINT:
-        return "checkpoint";
-    case Effect::WORKSHOP:
-        return "workshop";
-    case Effect::ANTENNA_RAY:
-        return "ray";
-    case Effect::PUSHER:
-        return "pusher";
-    default:
-        return "other";
+        case Effect::PAWN_MOVEMENT:
+            return "move";
+        case Effect::TELEPORT:
+            return "teleport";
+        case Effect::DESINTEGRATE:
+            return "desintegrate";
+        case Effect::CHECKPOINT:
+            return "checkpoint";
+        case Effect::WORKSHOP:
+            return "workshop";
+        case Effect::ANTENNA_RAY:
+            return "ray";
+        case Effect::PUSHER:
+            return "pusher";
+        default:
+            return "other";
     }
 }
 
@@ -164,7 +164,8 @@ TEST_F(ViewSoundsTest, MotorStopsWhenTheWalkEndsEarly) {
     };
     const Case cases[] = {
         {"the robot starts to fall", [](PawnGraphics& graphics) { graphics.SetKinematic(false); }},
-        {"the model is destroyed", [this](PawnGraphics& graphics) { scene.runtime.Destroy(graphics.Object()); }},
+        {"the model is destroyed",
+         [this](PawnGraphics& graphics) { scene.runtime.Destroy(graphics.Object()); }},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -232,8 +233,8 @@ TEST_F(ViewSoundsTest, AntennaRaySoundsWhileEachRayShines) {
     RunToEnd(antenna, observe);
     observe();
     const std::string repeat = "repeat ray on " + tower->Name() + " as antennaRay every 0.4 at 1";
-    EXPECT_EQ(timeline, (Sounds{repeat, "ray on", "end antennaRay", "ray off", repeat, "ray on", "end antennaRay",
-                                "ray off"}));
+    EXPECT_EQ(timeline, (Sounds{repeat, "ray on", "end antennaRay", "ray off", repeat, "ray on",
+                                "end antennaRay", "ray off"}));
 }
 
 TEST_F(ViewSoundsTest, BoardIsSilentWithoutCallbacks) {

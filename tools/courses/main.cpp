@@ -80,7 +80,8 @@ void Draw(const BoardConfig& layout) {
     }
     horizontalLine(0);
     std::printf(
-        "  legend: sN start, C checkpoint, K workshop, A antenna, () pit, G) G( gears, b/B belt and express belt\n"
+        "  legend: sN start, C checkpoint, K workshop, A antenna, () pit, G) G( gears, b/B belt and express "
+        "belt\n"
         "  towards its exit, | - walls, 1-3 wall lasers, p/P pushers of odd/even registers\n\n");
 }
 
@@ -93,8 +94,9 @@ int main(int argc, char** argv) {
         for (const auto& name : CourseLayoutNames()) {
             auto layout = CreateLayout(name);
             if (layout)
-                std::printf("  %-12s %2d x %2d, up to %d robots, %d checkpoints\n", name.c_str(), layout->GetTileSizeX(),
-                            layout->GetTileSizeZ(), layout->MaxPlayers(), layout->CheckpointsCount());
+                std::printf("  %-12s %2d x %2d, up to %d robots, %d checkpoints\n", name.c_str(),
+                            layout->GetTileSizeX(), layout->GetTileSizeZ(), layout->MaxPlayers(),
+                            layout->CheckpointsCount());
         }
         std::printf("\n");
         names.push_back(CourseLayoutNames().front());

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "model/Board.h"
-#include "model/Instructions.h"
 #include "model/InstructionDeck.h"
+#include "model/Instructions.h"
 #include "model/Player.h"
 
 namespace gs::RaceChecks {
@@ -16,13 +16,15 @@ std::vector<std::string> CheckBoard(const Board& board) {
     for (const Pawn* pawn : board.playingPawns()) {
         if (!pawn->IsAlive()) continue;
         if (!board.IsTile(pawn->position)) {
-            faults.push_back(pawn->name + " is off the board at " + pawn->position.ToString() + " while playing");
+            faults.push_back(pawn->name + " is off the board at " + pawn->position.ToString() +
+                             " while playing");
             continue;
         }
         expected.insert(pawn);
         const Pawn* standing = board.GetPawn(pawn->position);
         if (standing != pawn)
-            faults.push_back(pawn->name + " at " + pawn->position.ToString() + " is not on its tile in the robot map" +
+            faults.push_back(pawn->name + " at " + pawn->position.ToString() +
+                             " is not on its tile in the robot map" +
                              (standing ? " (" + standing->name + " is)" : ""));
     }
     for (int x = 0; x < board.GetTileSizeX(); ++x) {
@@ -41,27 +43,31 @@ std::vector<std::string> CheckDeck(const Player& player, int deckSize) {
     const InstructionDeck* deck = player.deck.get();
     if (!deck) return faults;
     if (static_cast<int>(deck->all().size()) != deckSize)
-        faults.push_back(player.name + "'s deck holds " + std::to_string(deck->all().size()) + " cards, not " +
-                         std::to_string(deckSize));
+        faults.push_back(player.name + "'s deck holds " + std::to_string(deck->all().size()) +
+                         " cards, not " + std::to_string(deckSize));
     auto twice = [&](const std::vector<Instruction*>& list, const char* what) {
         std::set<const Instruction*> seen;
         for (const Instruction* card : list)
             if (card && !seen.insert(card).second)
-                faults.push_back(player.name + "'s " + what + " holds card " + std::to_string(card->id) + " twice");
+                faults.push_back(player.name + "'s " + what + " holds card " + std::to_string(card->id) +
+                                 " twice");
     };
     twice(player.cards, "hand");
     twice(player.cardsInRegister, "registers");
 
     std::set<const Instruction*> held;
-    for (const auto* list : {&player.cards, &player.cardsInRegister, &player.cardsInLockedRegister, &player.cardsInCache})
+    for (const auto* list :
+         {&player.cards, &player.cardsInRegister, &player.cardsInLockedRegister, &player.cardsInCache})
         for (const Instruction* card : *list)
             if (card && deck->Owns(*card)) held.insert(card);
     for (const Instruction* card : deck->all()) {
         const bool out = !deck->IsInPile(*card);
         if (out && !held.count(card))
-            faults.push_back(player.name + "'s card " + std::to_string(card->id) + " is out of the deck and held by nobody");
+            faults.push_back(player.name + "'s card " + std::to_string(card->id) +
+                             " is out of the deck and held by nobody");
         if (!out && held.count(card))
-            faults.push_back(player.name + " holds card " + std::to_string(card->id) + " that is still in the deck");
+            faults.push_back(player.name + " holds card " + std::to_string(card->id) +
+                             " that is still in the deck");
     }
     return faults;
 }

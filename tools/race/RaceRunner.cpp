@@ -4,8 +4,8 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <system_error>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "ai/AiPlanners.h"
@@ -84,8 +84,8 @@ std::vector<RaceRunner::Standing> Standings(const ClassicPlayManager& manager) {
 
 // The text of a sanity check of the play manager.
 bool IsSanityCheckLine(const std::string& text) {
-    static const char* const marks[] = {" pawns but ", " is playing without a player", " has finsihed but still has",
-                                        " does not align with graphics"};
+    static const char* const marks[] = {" pawns but ", " is playing without a player",
+                                        " has finsihed but still has", " does not align with graphics"};
     for (const char* mark : marks)
         if (text.find(mark) != std::string::npos) return true;
     return false;
@@ -119,7 +119,9 @@ void RaceRunner::ShutDown() {
     dataPath.clear();
 }
 
-std::filesystem::path RaceRunner::DataPath() { return dataPath; }
+std::filesystem::path RaceRunner::DataPath() {
+    return dataPath;
+}
 
 RaceRunner::Result RaceRunner::Play(const Race& race, const RoundReport& onRound) {
     Result result;
@@ -198,15 +200,17 @@ RaceRunner::Result RaceRunner::Play(const Race& race, const RoundReport& onRound
                 result.faults.push_back("the game has no board");
                 break;
             }
-            if (const size_t robots = manager.mainBoard->allPawns().size(); robots != static_cast<size_t>(result.players))
+            if (const size_t robots = manager.mainBoard->allPawns().size();
+                robots != static_cast<size_t>(result.players))
                 result.faults.push_back("round " + std::to_string(manager.round) + ": the board has " +
-                                        std::to_string(robots) + " robots for " + std::to_string(result.players) +
-                                        " players");
+                                        std::to_string(robots) + " robots for " +
+                                        std::to_string(result.players) + " players");
             for (std::string& fault : RaceChecks::CheckBoard(*manager.mainBoard))
                 result.faults.push_back("round " + std::to_string(manager.round) + ": " + fault);
             for (; sanityErrors < errors.size(); ++sanityErrors)
                 if (IsSanityCheckLine(errors[sanityErrors]))
-                    result.faults.push_back("round " + std::to_string(manager.round) + ": " + errors[sanityErrors]);
+                    result.faults.push_back("round " + std::to_string(manager.round) + ": " +
+                                            errors[sanityErrors]);
             if (manager.gameIsFinished) break;
             if (manager.round != lastRound) {
                 checkDecks();
@@ -221,7 +225,8 @@ RaceRunner::Result RaceRunner::Play(const Race& race, const RoundReport& onRound
                 stalled = 0;
             }
             if (manager.isWaitingForAi) {
-                // The workers have no time limit in the game; a search that never ends is a hang all the same.
+                // The workers have no time limit in the game; a search that never ends is a hang all the
+                // same.
                 const auto now = std::chrono::steady_clock::now();
                 if (!searching) searchStart = now;
                 searching = true;

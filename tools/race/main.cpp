@@ -60,7 +60,8 @@ bool ParseNumber(const char* text, T low, T high, T& out) {
     errno = 0;
     const unsigned long long value = std::strtoull(text, &end, 10);
     if (errno || !end || *end || text[0] == '-' || text[0] == '\0') return false;
-    if (value < static_cast<unsigned long long>(low) || value > static_cast<unsigned long long>(high)) return false;
+    if (value < static_cast<unsigned long long>(low) || value > static_cast<unsigned long long>(high))
+        return false;
     out = static_cast<T>(value);
     return true;
 }
@@ -138,7 +139,8 @@ std::string Placings(const RaceRunner::Result& result) {
     std::string text;
     for (const RaceRunner::Standing& standing : result.standings) {
         if (!text.empty()) text += "  ";
-        text += (standing.place > 0 ? std::to_string(standing.place) : std::string("-")) + ". " + standing.name;
+        text +=
+            (standing.place > 0 ? std::to_string(standing.place) : std::string("-")) + ". " + standing.name;
     }
     return text;
 }
@@ -210,14 +212,16 @@ int main(int argc, char** argv) {
                 };
             const auto gameStart = std::chrono::steady_clock::now();
             const RaceRunner::Result result = RaceRunner::Play(race, report);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gameStart).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - gameStart).count();
 
             ++played;
             totalRounds += result.rounds;
             fewestRounds = played == 1 ? result.rounds : std::min(fewestRounds, result.rounds);
             mostRounds = std::max(mostRounds, result.rounds);
             errorLines += static_cast<int>(result.errors.size());
-            if (!result.standings.empty() && result.standings.front().place == 1 && result.standings.front().human)
+            if (!result.standings.empty() && result.standings.front().place == 1 &&
+                result.standings.front().human)
                 ++humanWins;
             std::printf("%s seed %llu, %d players: %d rounds, %s  (%.1f s)\n", course.c_str(),
                         static_cast<unsigned long long>(result.seed), result.players, result.rounds,
@@ -227,20 +231,23 @@ int main(int argc, char** argv) {
             // Each distinct error line once, with how often it came.
             std::vector<std::pair<std::string, int>> distinct;
             for (const std::string& line : result.errors) {
-                auto same = std::find_if(distinct.begin(), distinct.end(), [&](const auto& e) { return e.first == line; });
+                auto same = std::find_if(distinct.begin(), distinct.end(),
+                                         [&](const auto& e) { return e.first == line; });
                 if (same == distinct.end())
                     distinct.emplace_back(line, 1);
                 else
                     ++same->second;
             }
-            for (const auto& [line, count] : distinct) std::printf("  logged error (%dx): %s\n", count, line.c_str());
+            for (const auto& [line, count] : distinct)
+                std::printf("  logged error (%dx): %s\n", count, line.c_str());
             std::fflush(stdout);
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d races, %d failed; rounds %d to %d, %.1f on average; the human won %d; %d logged errors; %.1f s\n",
-                played, failed, fewestRounds, mostRounds, played ? double(totalRounds) / played : 0.0, humanWins,
-                errorLines, seconds);
+    std::printf(
+        "%d races, %d failed; rounds %d to %d, %.1f on average; the human won %d; %d logged errors; %.1f s\n",
+        played, failed, fewestRounds, mostRounds, played ? double(totalRounds) / played : 0.0, humanWins,
+        errorLines, seconds);
 
     Log::Unsubscribe(subscription);
     RaceRunner::ShutDown();

@@ -45,45 +45,41 @@ using namespace gs;
 
 namespace {
 
-int Usage()
-{
+int Usage() {
     std::fprintf(stderr,
-        "usage: snapshot [--size WxH] assets OUT.png\n"
-        "       snapshot [--size WxH] widgets OUT.png\n"
-        "       snapshot [--size WxH] [--framed] [--seed N] board NAME OUT.png\n");
+                 "usage: snapshot [--size WxH] assets OUT.png\n"
+                 "       snapshot [--size WxH] widgets OUT.png\n"
+                 "       snapshot [--size WxH] [--framed] [--seed N] board NAME OUT.png\n");
     return 2;
 }
 
-glm::quat Yaw(float degrees)
-{
+glm::quat Yaw(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 // A camera high over the near edge, tilted down towards `target`, moved back
 // until the box from `min` to `max` is inside the picture.
-void FrameCamera(CameraComponent& camera, const glm::vec3& min, const glm::vec3& max, float pitch)
-{
+void FrameCamera(CameraComponent& camera, const glm::vec3& min, const glm::vec3& max, float pitch) {
     SceneObject& object = camera.Object();
     object.SetEulerAngles({pitch, 0.0f, 0.0f});
     glm::vec3 target = (min + max) * 0.5f;
     glm::vec3 back = -object.Forward();
     const glm::ivec2 size = camera.camera.PixelSize();
-    for(float distance = 2.0f; distance < 200.0f; distance += 0.25f) {
+    for (float distance = 2.0f; distance < 200.0f; distance += 0.25f) {
         object.SetPosition(target + back * distance);
         bool inside = true;
-        for(int corner = 0; corner < 8 && inside; ++corner) {
-            glm::vec3 point((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
+        for (int corner = 0; corner < 8 && inside; ++corner) {
+            glm::vec3 point((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y,
+                            (corner & 4) ? max.z : min.z);
             glm::vec3 screen = camera.WorldToScreenPoint(point);
-            inside = screen.z > 0.0f && screen.x >= size.x * 0.02f && screen.x <= size.x * 0.98f
-                && screen.y >= size.y * 0.02f && screen.y <= size.y * 0.98f;
+            inside = screen.z > 0.0f && screen.x >= size.x * 0.02f && screen.x <= size.x * 0.98f &&
+                     screen.y >= size.y * 0.02f && screen.y <= size.y * 0.98f;
         }
-        if(inside)
-            return;
+        if (inside) return;
     }
 }
 
-CameraComponent& AddCamera(SceneRuntime& runtime)
-{
+CameraComponent& AddCamera(SceneRuntime& runtime) {
     SceneObject& object = runtime.CreateObject("Main Camera");
     object.tag = CameraComponent::MAIN_TAG;
     CameraComponent& camera = object.AddComponent<CameraComponent>();
@@ -94,8 +90,7 @@ CameraComponent& AddCamera(SceneRuntime& runtime)
     return camera;
 }
 
-void AddLights(SceneRuntime& runtime)
-{
+void AddLights(SceneRuntime& runtime) {
     SceneObject& sun = runtime.CreateObject("Sun");
     sun.SetEulerAngles({55.0f, 25.0f, 0.0f});
     sun.AddComponent<LightComponent>(Light::Type::DIRECTIONAL).light.intensity = 0.9f;
@@ -108,46 +103,43 @@ void AddLights(SceneRuntime& runtime)
 // Every template on a grid, lined up as the board would turn them: tiles with
 // their forward up the picture, walls facing the camera, long frame pieces
 // squeezed into one cell.
-bool BuildSheet(SceneRuntime& runtime, glm::vec3& min, glm::vec3& max)
-{
+bool BuildSheet(SceneRuntime& runtime, glm::vec3& min, glm::vec3& max) {
     const std::vector<std::string>& names = BoardAssets::TemplateNames();
     const int columns = 8;
     const float spacing = 1.6f;
     SceneObject& sheet = runtime.CreateObject("AssetSheet");
     int index = 0;
-    for(const std::string& name : names) {
+    for (const std::string& name : names) {
         SceneObject* copy = runtime.Instantiate(name, &sheet);
-        if(!copy)
-            return false;
+        if (!copy) return false;
         int column = index % columns, row = index / columns;
         glm::vec3 at(column * spacing, 0.0f, -row * spacing * 1.2f);
         copy->SetLocalPosition(copy->LocalPosition() + at);
         bool isWall = name == BoardAssets::THIN_WALL || name == BoardAssets::SIDE_WALL;
         bool onWall = name == BoardAssets::WALL_MOUNTED_LASER || name == BoardAssets::WALL_MOUNTED_PUSHER;
-        if(isWall)
+        if (isWall)
             copy->SetLocalRotation(Yaw(-90.0f) * copy->LocalRotation());  // facing back, at the camera
-        else if(onWall) {
+        else if (onWall) {
             // Shown on a wall of their own, as the construction mounts them.
             SceneObject* wall = runtime.Instantiate(BoardAssets::THIN_WALL, &sheet);
             wall->SetLocalPosition(at);
             wall->SetLocalRotation(Yaw(-90.0f) * wall->LocalRotation());
             copy->SetPositionAndRotation(wall->Position(), wall->Rotation());
-            if(name == BoardAssets::WALL_MOUNTED_LASER)
+            if (name == BoardAssets::WALL_MOUNTED_LASER)
                 copy->SetPosition(copy->TransformPoint({0.0f, 0.4f, 0.0f}));
             else
                 BoardAssets::LightPusherRegisters(*copy, false);
-        }
-        else if(name.find("Tile") != std::string::npos)
+        } else if (name.find("Tile") != std::string::npos)
             copy->SetLocalRotation(Yaw(90.0f) * copy->LocalRotation());  // heading forward
-        if(name.find("_12") != std::string::npos || name.find("_16") != std::string::npos) {
+        if (name.find("_12") != std::string::npos || name.find("_16") != std::string::npos) {
             float length = name.find("_12") != std::string::npos ? 12.0f : 16.0f;
             copy->SetLocalScale({1.2f / length, 1.0f, 1.0f});
         }
-        if(name.find("Left") != std::string::npos && name.find("Belt") != std::string::npos) {
+        if (name.find("Left") != std::string::npos && name.find("Belt") != std::string::npos) {
             glm::vec3 scale = copy->LocalScale();
             copy->SetLocalScale({-scale.x, scale.y, scale.z});
         }
-        if(name.rfind(BoardAssets::PAWN_GRAPHICS, 0) == 0) {
+        if (name.rfind(BoardAssets::PAWN_GRAPHICS, 0) == 0) {
             int model = std::atoi(name.c_str() + std::string(BoardAssets::PAWN_GRAPHICS).size());
             BoardAssets::SetRobotColor(*copy, BoardAssets::PlayerColor(model));
             copy->SetLocalRotation(Yaw(-90.0f));  // heading back (Vector::AsRotationY), at the camera
@@ -163,8 +155,7 @@ bool BuildSheet(SceneRuntime& runtime, glm::vec3& min, glm::vec3& max)
 
 // The board centre of the camera rig: the middle column, and the layout's
 // camera row, or the middle row when it has none.
-glm::vec3 BoardCentre(const BoardConfig& layout)
-{
+glm::vec3 BoardCentre(const BoardConfig& layout) {
     float z = layout.cameraZ == -1.0f ? (layout.GetTileSizeZ() - 1) * 0.5f : layout.cameraZ;
     return glm::vec3((layout.GetTileSizeX() - 1) * 0.5f, 0.0f, z);
 }
@@ -172,8 +163,7 @@ glm::vec3 BoardCentre(const BoardConfig& layout)
 // The default board camera: on the rig over the board centre, looking down
 // from the near side at the widest zoom, moved back until the whole board is
 // in the picture.
-void PlaceBoardCamera(CameraComponent& camera, const BoardConfig& layout)
-{
+void PlaceBoardCamera(CameraComponent& camera, const BoardConfig& layout) {
     SceneObject& object = camera.Object();
     camera.camera.fieldOfView = 40.0f;
     object.SetEulerAngles({60.0f, 0.0f, 0.0f});
@@ -181,66 +171,59 @@ void PlaceBoardCamera(CameraComponent& camera, const BoardConfig& layout)
     const float columns = static_cast<float>(layout.GetTileSizeX());
     const float rows = static_cast<float>(layout.GetTileSizeZ());
     const glm::ivec2 size = camera.camera.PixelSize();
-    for(float distance = 4.0f; distance < 200.0f; distance += 0.25f) {
+    for (float distance = 4.0f; distance < 200.0f; distance += 0.25f) {
         object.SetPosition(centre - object.Forward() * distance);
         bool inside = true;
         // The board with its frame, which stands a little above the tiles.
-        for(int corner = 0; corner < 8 && inside; ++corner) {
-            glm::vec3 point((corner & 1) ? columns : -1.0f, (corner & 4) ? 0.6f : 0.0f, (corner & 2) ? rows : -1.0f);
+        for (int corner = 0; corner < 8 && inside; ++corner) {
+            glm::vec3 point((corner & 1) ? columns : -1.0f, (corner & 4) ? 0.6f : 0.0f,
+                            (corner & 2) ? rows : -1.0f);
             glm::vec3 screen = camera.WorldToScreenPoint(point);
-            inside = screen.z > 0.0f && screen.x >= size.x * 0.02f && screen.x <= size.x * 0.98f
-                && screen.y >= size.y * 0.02f && screen.y <= size.y * 0.98f;
+            inside = screen.z > 0.0f && screen.x >= size.x * 0.02f && screen.x <= size.x * 0.98f &&
+                     screen.y >= size.y * 0.02f && screen.y <= size.y * 0.98f;
         }
-        if(inside)
-            return;
+        if (inside) return;
     }
 }
 
 // The board scene of a layout as a game binds it: built from the templates,
 // then bound with the antenna tower and the flag poles put up.
-std::unique_ptr<BoardConfig> BuildBoard(SceneRuntime& runtime, const std::string& name, bool framed, int seed)
-{
+std::unique_ptr<BoardConfig> BuildBoard(SceneRuntime& runtime, const std::string& name, bool framed,
+                                        int seed) {
     std::unique_ptr<BoardConfig> layout = CreateLayout(name);
-    if(!layout)
-        return nullptr;
+    if (!layout) return nullptr;
     Utility::SeedSharedGenerators(static_cast<uint64_t>(seed), static_cast<uint64_t>(seed));
-    if(!BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, framed))
-        return nullptr;
+    if (!BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, framed)) return nullptr;
     SceneBoardBinding binding(&runtime);
-    if(!BoardConstruction(&binding).ConfigureBoard(*layout))
-        return nullptr;
+    if (!BoardConstruction(&binding).ConfigureBoard(*layout)) return nullptr;
     return layout;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     int width = 1280, height = 720;
-    if(args.size() >= 2 && args[0] == "--size") {
-        if(std::sscanf(args[1].c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+    if (args.size() >= 2 && args[0] == "--size") {
+        if (std::sscanf(args[1].c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
             return Usage();
         args.erase(args.begin(), args.begin() + 2);
     }
     bool framed = false;
     int seed = 1;
-    while(!args.empty() && (args[0] == "--framed" || args[0] == "--seed")) {
-        if(args[0] == "--framed") {
+    while (!args.empty() && (args[0] == "--framed" || args[0] == "--seed")) {
+        if (args[0] == "--framed") {
             framed = true;
             args.erase(args.begin());
             continue;
         }
-        if(args.size() < 2 || std::sscanf(args[1].c_str(), "%d", &seed) != 1)
-            return Usage();
+        if (args.size() < 2 || std::sscanf(args[1].c_str(), "%d", &seed) != 1) return Usage();
         args.erase(args.begin(), args.begin() + 2);
     }
-    if(args.size() == 2 && args[0] == "widgets")
-        return RenderWidgetSheet(args[1], width, height);
+    if (args.size() == 2 && args[0] == "widgets") return RenderWidgetSheet(args[1], width, height);
     bool sheet = args.size() == 2 && args[0] == "assets";
     bool board = args.size() == 3 && args[0] == "board";
-    if(!sheet && !board)
-        return Usage();
+    if (!sheet && !board) return Usage();
     const std::string out = args.back();
 
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -250,8 +233,7 @@ int main(int argc, char** argv)
     contextOptions.visible = false;
     contextOptions.vsync = false;
     std::unique_ptr<GraphicsContext> context = GraphicsContext::Create(contextOptions);
-    if(!context)
-        return 1;
+    if (!context) return 1;
 
     ManualClock clock(1.0 / 60.0);
     ScopedClock scopedClock(clock);
@@ -265,17 +247,16 @@ int main(int argc, char** argv)
     AddLights(runtime);
     CameraComponent& camera = AddCamera(runtime);
 
-    if(sheet) {
+    if (sheet) {
         glm::vec3 min(0.0f), max(0.0f);
-        if(!BuildSheet(runtime, min, max)) {
+        if (!BuildSheet(runtime, min, max)) {
             std::fprintf(stderr, "snapshot: nothing to draw\n");
             return 1;
         }
         FrameCamera(camera, min, max, 55.0f);
-    }
-    else {
+    } else {
         std::unique_ptr<BoardConfig> layout = BuildBoard(runtime, args[1], framed, seed);
-        if(!layout) {
+        if (!layout) {
             std::fprintf(stderr, "snapshot: no board %s\n", args[1].c_str());
             return 1;
         }
@@ -286,15 +267,13 @@ int main(int argc, char** argv)
     runtime.Step();
     const int frames = 10;
     auto start = std::chrono::steady_clock::now();
-    for(int i = 0; i < frames; ++i)
-        runtime.Step();
+    for (int i = 0; i < frames; ++i) runtime.Step();
     glFinish();
-    double milliseconds
-        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+    double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
     const Renderer::Statistics& statistics = renderer.GetStatistics();
     std::printf("snapshot: %dx%d, %d draw calls, %zu triangles, %.2f ms per frame\n", width, height,
-        statistics.drawCalls, statistics.triangles, milliseconds);
-    if(!GraphicsContext::CheckErrors("snapshot"))
-        return 1;
+                statistics.drawCalls, statistics.triangles, milliseconds);
+    if (!GraphicsContext::CheckErrors("snapshot")) return 1;
     return ScreenCapture::CaptureScreenshot(out) ? 0 : 1;
 }
