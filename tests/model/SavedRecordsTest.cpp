@@ -286,7 +286,7 @@ void ExpectSameGame(const ClassicGameData& a, const ClassicGameData& b) {
 }
 
 std::filesystem::path GoldenPath() {
-    return std::filesystem::path(__FILE__).parent_path() / "data" / "classic-game.data00";
+    return std::filesystem::path(GS_MODEL_TEST_DATA) / "classic-game.data00";
 }
 
 Bytes ReadGolden() {
