@@ -16,6 +16,11 @@ function(gs_library name)
   endif()
 endfunction()
 
+# Every test's time-out in seconds: a deadlock fails its test instead of
+# hanging the run. The slowest tests take 15 to 25 s under the address
+# sanitizer on a loaded machine; the time-out leaves them five times that.
+set(GS_TEST_TIMEOUT 120 CACHE STRING "Seconds a single test may run before it fails")
+
 # Test folders whose binaries open a GL context.
 set(GS_GL_LABELS render gui assets view ui app widgets tools guided)
 
@@ -34,7 +39,7 @@ function(gs_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${GS_LABEL} ${environment}
+    PROPERTIES LABELS ${GS_LABEL} TIMEOUT ${GS_TEST_TIMEOUT} ${environment}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
