@@ -19,6 +19,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ai/MoveAi.h"
@@ -140,18 +141,29 @@ uint64_t Digest(uint64_t hash, const std::string& text) {
     return (hash ^ '|') * 1099511628211ull;
 }
 
-void MovePlannerDecision(benchmark::State& state) {
-    const int handSize = static_cast<int>(state.range(0));
-    const bool echo = Log::SetEcho(false);
-    std::vector<Situation> situations = MakeSituations(handSize);
+// The hand sizes measured, each a benchmark of its own.
+constexpr int HAND_SIZES[] = {5, 7, 9, 12};
+
+// One round of decisions over every situation.
+struct Round {
+    uint64_t signature = 14695981039346656037ull;
+    long long programs = 0;
+    long long allocations = 0;
+};
+
+// One planner per situation.
+std::vector<std::unique_ptr<MoveAi>> MakePlanners(const std::vector<Situation>& situations) {
     std::vector<std::unique_ptr<MoveAi>> planners;
     auto constants = std::make_shared<AiManager::Constants>();
     for (const Situation& s : situations)
         planners.push_back(std::make_unique<MoveAi>("Bench", s.uid, constants));
+    return planners;
+}
 
-    // One warm-up round, which also gives the signature and the allocation figures.
-    uint64_t signature = 14695981039346656037ull;
-    long long programs = 0;
+// Decides every situation twice from the same seeds, the first round warming up,
+// and digests the programs chosen in the second, counting its heap allocations.
+Round DecideAll(const std::vector<Situation>& situations, std::vector<std::unique_ptr<MoveAi>>& planners) {
+    Round round;
     Utility::SeedSharedGenerators(1, 2);
     for (size_t k = 0; k < situations.size(); ++k)
         planners[k]->Start(*situations[k].board, situations[k].hand, {});
@@ -160,12 +172,31 @@ void MovePlannerDecision(benchmark::State& state) {
     counting = true;
     for (size_t k = 0; k < situations.size(); ++k) {
         planners[k]->Start(*situations[k].board, situations[k].hand, {});
-        programs += planners[k]->SimulatedPrograms();
+        round.programs += planners[k]->SimulatedPrograms();
     }
     counting = false;
-    const long long decisionAllocations = allocations.load();
+    round.allocations = allocations.load();
     for (const auto& planner : planners)
-        signature = Digest(signature, Ai::RegisterToString(*planner->GetCardsInRegister()));
+        round.signature = Digest(round.signature, Ai::RegisterToString(*planner->GetCardsInRegister()));
+    return round;
+}
+
+void PrintSignature(int handSize, uint64_t signature, size_t situations) {
+    std::printf("MovePlannerDecision/%d signature %016llx over %zu situations\n", handSize,
+                static_cast<unsigned long long>(signature), situations);
+}
+
+void MovePlannerDecision(benchmark::State& state) {
+    const int handSize = static_cast<int>(state.range(0));
+    const bool echo = Log::SetEcho(false);
+    std::vector<Situation> situations = MakeSituations(handSize);
+    std::vector<std::unique_ptr<MoveAi>> planners = MakePlanners(situations);
+
+    // One warm-up round, which also gives the signature and the allocation figures.
+    const Round round = DecideAll(situations, planners);
+    const uint64_t signature = round.signature;
+    const long long programs = round.programs;
+    const long long decisionAllocations = round.allocations;
 
     // The simulation alone: a scratch board refilled and one program simulated, as the search does.
     long long simulationAllocations = 0;
@@ -215,15 +246,42 @@ void MovePlannerDecision(benchmark::State& state) {
     static std::vector<int> printed;
     if (std::find(printed.begin(), printed.end(), handSize) == printed.end()) {
         printed.push_back(handSize);
-        std::printf("MovePlannerDecision/%d signature %016llx over %zu situations\n", handSize,
-                    static_cast<unsigned long long>(signature), situations.size());
+        PrintSignature(handSize, signature, situations.size());
     }
     Log::SetEcho(echo);
 }
 
-BENCHMARK(MovePlannerDecision)->Arg(5)->Arg(7)->Arg(9)->Arg(12)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(MovePlannerDecision)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int handSize : HAND_SIZES) b->Arg(handSize);
+    })
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// Prints the signature line of every hand size, as the benchmark does, without
+// timing anything.
+int PrintSignatures() {
+    const bool echo = Log::SetEcho(false);
+    for (int handSize : HAND_SIZES) {
+        std::vector<Situation> situations = MakeSituations(handSize);
+        std::vector<std::unique_ptr<MoveAi>> planners = MakePlanners(situations);
+        PrintSignature(handSize, DecideAll(situations, planners).signature, situations.size());
+    }
+    Log::SetEcho(echo);
+    return 0;
+}
 
 }  // namespace
 }  // namespace gs
 
-BENCHMARK_MAIN();
+// "ai_bench --signatures" prints the signatures alone: a quick check that the
+// planners still choose the programs they chose before. Any other arguments go
+// to Google Benchmark.
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--signatures") return gs::PrintSignatures();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
