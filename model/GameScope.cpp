@@ -1,0 +1,62 @@
+#include "model/GameScope.h"
+
+#include "model/GameSettings.h"
+
+namespace gs {
+
+GameScope::GameScope(const GameLaunch::Switches& switches, const Records& records)
+    : previousSettings(&GameSettings::Get()),
+      previousSwitches(GameManager::switches()),
+      previousRecords{GameManager::commonGameData(), GameManager::classicGameData(),
+                      GameManager::classicStats()},
+      gameSettings(GameSettings::Get()) {
+    Apply(switches, records);
+}
+
+GameScope::GameScope(const GameLaunch& launch)
+    : previousSettings(&GameSettings::Get()),
+      previousSwitches(GameManager::switches()),
+      previousRecords{GameManager::commonGameData(), GameManager::classicGameData(),
+                      GameManager::classicStats()},
+      gameSettings(GameSettings::Get()) {
+    Records records;
+    if (launch.mode == GameLaunch::PUZZLE) {
+        ownPuzzle = std::make_unique<PuzzleGameData>(launch.PuzzleRecord());
+        records.common = &ownPuzzle->commonGameData;
+    } else if (launch.mode == GameLaunch::TUTORIAL) {
+        ownTutorial = std::make_unique<TutorialGameData>(launch.TutorialRecord());
+        records.common = &ownTutorial->commonGameData;
+    } else {
+        ownClassic = std::make_unique<ClassicGameData>(launch.NewClassicRecord());
+        ownStats = std::make_unique<ClassicStats>();
+        records = {&ownClassic->commonGameData, ownClassic.get(), ownStats.get()};
+    }
+    Apply(launch.switches, records);
+}
+
+void GameScope::Apply(const GameLaunch::Switches& switches, const Records& records) {
+    if (switches.animationSpeed) gameSettings.animationSpeed = *switches.animationSpeed;
+    if (switches.aiThreads) gameSettings.useAiThreads = *switches.aiThreads;
+    gameSettings.cloudBased = false;
+    GameSettings::Use(&gameSettings);
+
+    GameManager::Switches rules = previousSwitches;
+    if (switches.autoplay) rules.autoplayTestMode = *switches.autoplay;
+    if (switches.checkpointTouch) rules.checkpointTouch = *switches.checkpointTouch;
+    if (switches.onePlayerGame) rules.onePlayerGameInDevRelease = *switches.onePlayerGame;
+    GameManager::SetSwitches(rules);
+
+    if (records.common) GameManager::SetCommonGameData(records.common);
+    if (records.classic) GameManager::SetClassicGameData(records.classic);
+    if (records.stats) GameManager::SetClassicStats(records.stats);
+}
+
+GameScope::~GameScope() {
+    GameManager::SetCommonGameData(previousRecords.common);
+    GameManager::SetClassicGameData(previousRecords.classic);
+    GameManager::SetClassicStats(previousRecords.stats);
+    GameManager::SetSwitches(previousSwitches);
+    GameSettings::Use(previousSettings);
+}
+
+}  // namespace gs
