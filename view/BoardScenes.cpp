@@ -2,17 +2,30 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 #include "layouts/Layouts.h"
+#include "model/BoardConfig.h"
 #include "model/Utility.h"
 #include "platform/scene/SceneRuntime.h"
 #include "view/BoardBuilder.h"
+#include "view/BoardSceneConstruction.h"
+#include "view/BoardTemplates.h"
+#include "view/ConfigurationManager.h"
+#include "view/PrefabManager.h"
 
 namespace gs {
 
 void BoardScenes::Register(SceneRuntime& runtime) {
     for (const std::string& name : CourseLayoutNames())
         runtime.RegisterScene(name, [name](Scene&) { BuildCourse(name); });
+}
+
+void BoardScenes::BuildSharedBoard(SceneRuntime& runtime) {
+    BoardTemplates::Register(runtime);
+    SceneObject& registries = runtime.CreateObject("Registries");
+    registries.AddComponent<ConfigurationManager>();
+    registries.AddComponent<PrefabManager>();
 }
 
 void BoardScenes::BuildCourse(const std::string& layoutName) {
@@ -34,6 +47,11 @@ void BoardScenes::BuildCourse(const std::string& layoutName) {
     builder.MakeupBoard();
 
     Utility::SeedSharedGenerators(resumeInt, resumeFloat);
+}
+
+bool BoardScenes::BuildBareCourse(const std::string& layoutName) {
+    const std::unique_ptr<BoardConfig> layout = CreateLayout(layoutName);
+    return layout && BoardSceneConstruction::ConfigureBoardGraphics(*layout, false, false);
 }
 
 }  // namespace gs

@@ -11,14 +11,26 @@ class SceneRuntime;
 // the frame decoration and the board decoration) with fixed seeds, so that a
 // course looks the same every time it loads. The scenes need the templates
 // (BoardTemplates) and the registries (ConfigurationManager, PrefabManager)
-// of the play scene they are added to.
+// of the shared board scene loaded before them, which every play scene, tool
+// and test that shows a board starts from.
 class BoardScenes {
 public:
+    // The name of the scene every play scene loads first.
+    static constexpr const char* SHARED_BOARD = "SharedBoard";
+
+    // Builds the shared board scene's content into the scene being built (or
+    // the active scene): the board's templates and an object "Registries"
+    // holding the ConfigurationManager and the PrefabManager.
+    static void BuildSharedBoard(SceneRuntime& runtime);
     // Registers the scene of every course layout.
     static void Register(SceneRuntime& runtime);
     // Builds the board scene objects of a course into the scene being built
     // (or the active scene): the same objects in the same places on every call.
     static void BuildCourse(const std::string& layoutName);
+    // Builds only the tiles and walls of a layout's board, with neither frame nor
+    // decoration, into the scene being built (a quick board for tests); false
+    // for an unknown layout or a board that cannot be built.
+    static bool BuildBareCourse(const std::string& layoutName);
 };
 
 }  // namespace gs
