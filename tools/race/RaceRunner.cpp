@@ -9,26 +9,20 @@
 #include <thread>
 
 #include "ai/AiPlanners.h"
+#include "app/PlaySceneBuilder.h"
 #include "layouts/Layouts.h"
 #include "model/Board.h"
-#include "model/ClassicGameData.h"
-#include "model/ClassicStats.h"
-#include "model/Equipment.h"
-#include "model/GameManager.h"
+#include "model/GameLaunch.h"
+#include "model/GameScope.h"
 #include "model/InstructionDeck.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
-#include "model/Utility.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/device/DataFolder.h"
 #include "platform/scene/SceneRuntime.h"
-#include "rounds/ClassicPlayManager.h"
+#include "rounds/PlayManager.h"
 #include "tools/race/RaceChecks.h"
-#include "view/BoardScenes.h"
-#include "view/BoardTemplates.h"
-#include "view/ConfigurationManager.h"
-#include "view/PrefabManager.h"
 
 namespace gs {
 
@@ -38,31 +32,30 @@ namespace {
 constexpr std::array<uint32_t, 8> kColors = {0xFF2040E0u, 0xFFE06020u, 0xFF20C040u, 0xFF20C0E0u,
                                              0xFFC020C0u, 0xFF808080u, 0xFF40A0F0u, 0xFFF0F0F0u};
 
-// The classic record the main menu fills for a new game: one human, the rest
-// computer players named "Ai1", "Ai2", ..., each with a standard laser, no player timer.
-void FillNewGame(ClassicGameData& record, const std::string& course, int players) {
-    OrderedMap<std::string, ClassicGameData::PlayerData> table;
+// The launch of a race: one human called "Player", the rest computer players
+// called "Ai1", "Ai2", ..., each with a standard laser, no player clock, the
+// autoplay test mode and no animation.
+GameLaunch RaceLaunch(const RaceRunner::Race& race, int players) {
+    GameLaunch launch;
+    launch.course = race.course;
     for (int i = 0; i < players; ++i) {
         const bool human = i == 0;
-        const std::string name = human ? "Player" : "Ai" + std::to_string(i);
-        ClassicGameData::PlayerData entry(name, name, human ? 0 : 1, i,
-                                          human ? Player::Type::MAIN : Player::Type::AI,
-                                          kColors[static_cast<size_t>(human ? 0 : 1)]);
-        if (std::unique_ptr<Equipment> laser = Equipment::FromClassName("Weapon_Laser"))
-            entry.equipment.push_back(std::move(laser));
-        table.insert_or_assign(name, std::move(entry));
+        GameLaunch::Seat seat;
+        seat.name = human ? "Player" : "Ai" + std::to_string(i);
+        seat.type = human ? Player::Type::MAIN : Player::Type::AI;
+        seat.model = human ? 0 : 1;
+        seat.color = kColors[human ? 0 : 1];
+        launch.players.push_back(seat);
     }
-    record.playerDataDict = std::move(table);
-    record.commonGameData.playManagerName = "Classic";
-    record.commonGameData.boardConfigName = course;
-    record.commonGameData.numOfPlayers = players;
-    record.commonGameData.usePlayerTimer = false;
-    record.commonGameData.playerInstructionTime = -1;
-    record.commonGameData.playerActionTime = -1;
+    launch.switches.animationSpeed = Settings::AnimationSpeed::OFF;
+    launch.switches.aiThreads = race.workerThreads;
+    launch.switches.autoplay = true;
+    launch.switches.seed = race.seed;
+    return launch;
 }
 
 // The standings of the board's robots: placed ones in place order, then the others.
-std::vector<RaceRunner::Standing> Standings(const ClassicPlayManager& manager) {
+std::vector<RaceRunner::Standing> Standings(const PlayManager& manager) {
     std::vector<RaceRunner::Standing> standings;
     if (!manager.mainBoard) return standings;
     for (const auto& [pawn, place] : manager.mainBoard->PawnPlacement()) {
@@ -89,6 +82,96 @@ bool IsSanityCheckLine(const std::string& text) {
     for (const char* mark : marks)
         if (text.find(mark) != std::string::npos) return true;
     return false;
+}
+
+// Runs a launched race frame by frame to its end, its hang or its first
+// invariant break, checking the board, the decks and the sanity checks' lines
+// among `errors` as it goes.
+void RunToTheEnd(SceneRuntime& runtime, PlayManager& manager, const RaceRunner::Race& race,
+                 const RaceRunner::RoundReport& onRound, const std::vector<std::string>& errors,
+                 RaceRunner::Result& result) {
+    std::vector<int> deckSizes;
+    for (const auto& [uid, player] : manager.players)
+        deckSizes.push_back(player->deck ? static_cast<int>(player->deck->all().size()) : 0);
+    auto checkDecks = [&] {
+        size_t index = 0;
+        for (const auto& [uid, player] : manager.players)
+            for (std::string& fault : RaceChecks::CheckDeck(*player, deckSizes[index++]))
+                result.faults.push_back("round " + std::to_string(manager.round) + ": " + fault);
+    };
+
+    int lastRound = manager.round;
+    int lastPhase = manager.phase;
+    int stalled = 0;
+    std::chrono::steady_clock::time_point searchStart;
+    bool searching = false;
+    size_t sanityErrors = 0;
+    while (result.faults.empty()) {
+        runtime.Step();
+        ++result.frames;
+        if (!manager.mainBoard) {
+            result.faults.push_back("the game has no board");
+            break;
+        }
+        if (const size_t robots = manager.mainBoard->allPawns().size();
+            robots != static_cast<size_t>(result.players))
+            result.faults.push_back("round " + std::to_string(manager.round) + ": the board has " +
+                                    std::to_string(robots) + " robots for " + std::to_string(result.players) +
+                                    " players");
+        for (std::string& fault : RaceChecks::CheckBoard(*manager.mainBoard))
+            result.faults.push_back("round " + std::to_string(manager.round) + ": " + fault);
+        for (; sanityErrors < errors.size(); ++sanityErrors)
+            if (IsSanityCheckLine(errors[sanityErrors]))
+                result.faults.push_back("round " + std::to_string(manager.round) + ": " +
+                                        errors[sanityErrors]);
+        if (manager.gameIsFinished) break;
+        if (manager.round != lastRound) {
+            checkDecks();
+            result.rounds = manager.round - 1;
+            result.standings = Standings(manager);
+            if (onRound) onRound(result);
+            if (manager.round > race.maxRounds) {
+                result.faults.push_back("no end after " + std::to_string(race.maxRounds) + " rounds");
+                break;
+            }
+            lastRound = manager.round;
+            stalled = 0;
+        }
+        if (manager.isWaitingForAi) {
+            // The workers have no time limit in the game; a search that never ends is a hang all the
+            // same.
+            const auto now = std::chrono::steady_clock::now();
+            if (!searching) searchStart = now;
+            searching = true;
+            if (now - searchStart > std::chrono::seconds(RaceRunner::kSearchSeconds)) {
+                result.faults.push_back("round " + std::to_string(manager.round) +
+                                        ": the computer players searched for more than " +
+                                        std::to_string(RaceRunner::kSearchSeconds) + " s");
+                break;
+            }
+            // Frames spent waiting for worker threads only poll them.
+            if (race.workerThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        searching = false;
+        if (manager.phase != lastPhase) {
+            lastPhase = manager.phase;
+            stalled = 0;
+        } else if (++stalled > RaceRunner::kStallFrames) {
+            result.faults.push_back("round " + std::to_string(manager.round) + ", register " +
+                                    std::to_string(manager.phase + 1) + ": nothing happened for " +
+                                    std::to_string(RaceRunner::kStallFrames) + " frames");
+            break;
+        }
+    }
+    result.finished = manager.gameIsFinished;
+    result.rounds = manager.round;
+    result.standings = Standings(manager);
+    if (result.finished && manager.mainBoard) {
+        checkDecks();
+        for (std::string& fault : RaceChecks::CheckPlacing(*manager.mainBoard))
+            result.faults.push_back("at the end: " + fault);
+    }
 }
 
 }  // namespace
@@ -142,135 +225,19 @@ RaceRunner::Result RaceRunner::Play(const Race& race, const RoundReport& onRound
     result.players = std::clamp(race.players, 1, std::max(layout->MaxPlayers(), 1));
     result.checkpoints = layout->CheckpointsCount();
 
-    // The game-wide state a launched game reads, as the application and its menu leave it.
-    Settings& settings = GameManager::settings();
-    const Settings savedSettings = settings;
-    const GameManager::Switches savedSwitches = GameManager::switches();
-    GameManager::Switches switches = savedSwitches;
-    switches.autoplayTestMode = true;
-    GameManager::SetSwitches(switches);
-    settings.animationSpeed = Settings::AnimationSpeed::OFF;
-    settings.useAiThreads = race.workerThreads;
-    settings.cloudBased = false;
-    settings.maxHandSize = 9;
-    settings.showGameMessages = false;
-
-    ClassicGameData record;
-    FillNewGame(record, race.course, result.players);
-    ClassicStats stats;
-    GameManager::SetClassicGameData(&record);
-    GameManager::SetCommonGameData(&record.commonGameData);
-    GameManager::SetClassicStats(&stats);
-
+    const GameLaunch launch = RaceLaunch(race, result.players);
     {
+        const GameScope scope(launch);
         ManualClock clock(1.0 / 60.0);
         ScopedClock scopedClock(clock);
-        Utility::SeedSharedGenerators(race.seed, race.seed ^ 0x9E3779B97F4A7C15ull);
         SceneRuntime runtime;
-        // The play scene: the board templates and registries, the course's own board scene, the play manager.
-        BoardTemplates::Register(runtime);
-        SceneObject& registries = runtime.CreateObject("Registries");
-        registries.AddComponent<ConfigurationManager>();
-        registries.AddComponent<PrefabManager>();
-        BoardScenes::BuildCourse(race.course);
-        ClassicPlayManager& manager = runtime.CreateObject("PlayManager").AddComponent<ClassicPlayManager>();
-        runtime.Step();
-        manager.LoadGame();
-
-        std::vector<int> deckSizes;
-        for (const auto& [uid, player] : manager.players)
-            deckSizes.push_back(player->deck ? static_cast<int>(player->deck->all().size()) : 0);
-        auto checkDecks = [&] {
-            size_t index = 0;
-            for (const auto& [uid, player] : manager.players)
-                for (std::string& fault : RaceChecks::CheckDeck(*player, deckSizes[index++]))
-                    result.faults.push_back("round " + std::to_string(manager.round) + ": " + fault);
-        };
-
-        int lastRound = manager.round;
-        int lastPhase = manager.phase;
-        int stalled = 0;
-        std::chrono::steady_clock::time_point searchStart;
-        bool searching = false;
-        size_t sanityErrors = 0;
-        while (result.faults.empty()) {
-            runtime.Step();
-            ++result.frames;
-            if (!manager.mainBoard) {
-                result.faults.push_back("the game has no board");
-                break;
-            }
-            if (const size_t robots = manager.mainBoard->allPawns().size();
-                robots != static_cast<size_t>(result.players))
-                result.faults.push_back("round " + std::to_string(manager.round) + ": the board has " +
-                                        std::to_string(robots) + " robots for " +
-                                        std::to_string(result.players) + " players");
-            for (std::string& fault : RaceChecks::CheckBoard(*manager.mainBoard))
-                result.faults.push_back("round " + std::to_string(manager.round) + ": " + fault);
-            for (; sanityErrors < errors.size(); ++sanityErrors)
-                if (IsSanityCheckLine(errors[sanityErrors]))
-                    result.faults.push_back("round " + std::to_string(manager.round) + ": " +
-                                            errors[sanityErrors]);
-            if (manager.gameIsFinished) break;
-            if (manager.round != lastRound) {
-                checkDecks();
-                result.rounds = manager.round - 1;
-                result.standings = Standings(manager);
-                if (onRound) onRound(result);
-                if (manager.round > race.maxRounds) {
-                    result.faults.push_back("no end after " + std::to_string(race.maxRounds) + " rounds");
-                    break;
-                }
-                lastRound = manager.round;
-                stalled = 0;
-            }
-            if (manager.isWaitingForAi) {
-                // The workers have no time limit in the game; a search that never ends is a hang all the
-                // same.
-                const auto now = std::chrono::steady_clock::now();
-                if (!searching) searchStart = now;
-                searching = true;
-                if (now - searchStart > std::chrono::seconds(kSearchSeconds)) {
-                    result.faults.push_back("round " + std::to_string(manager.round) +
-                                            ": the computer players searched for more than " +
-                                            std::to_string(kSearchSeconds) + " s");
-                    break;
-                }
-                // Frames spent waiting for worker threads only poll them.
-                if (race.workerThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            searching = false;
-            if (manager.phase != lastPhase) {
-                lastPhase = manager.phase;
-                stalled = 0;
-            } else if (++stalled > kStallFrames) {
-                result.faults.push_back("round " + std::to_string(manager.round) + ", register " +
-                                        std::to_string(manager.phase + 1) + ": nothing happened for " +
-                                        std::to_string(kStallFrames) + " frames");
-                break;
-            }
-        }
-        result.finished = manager.gameIsFinished;
-        result.rounds = manager.round;
-        result.standings = Standings(manager);
-        if (result.finished && manager.mainBoard) {
-            checkDecks();
-            for (std::string& fault : RaceChecks::CheckPlacing(*manager.mainBoard))
-                result.faults.push_back("at the end: " + fault);
-        }
-        // Leaving the scene stops and joins the workers before the game goes away.
+        if (PlayManager* manager = PlaySceneBuilder::Launch(runtime, launch))
+            RunToTheEnd(runtime, *manager, race, onRound, errors, result);
+        else
+            result.faults.push_back("the race could not be launched");
+        // Leaving the scene stops and joins the workers before the game's settings go.
     }
 
-    GameManager::SetClassicGameData(nullptr);
-    GameManager::SetCommonGameData(nullptr);
-    GameManager::SetClassicStats(nullptr);
-    GameManager::SetSwitches(savedSwitches);
-    settings.animationSpeed = savedSettings.animationSpeed;
-    settings.useAiThreads = savedSettings.useAiThreads;
-    settings.cloudBased = savedSettings.cloudBased;
-    settings.maxHandSize = savedSettings.maxHandSize;
-    settings.showGameMessages = savedSettings.showGameMessages;
     Log::Unsubscribe(subscription);
     result.errors = std::move(errors);
     return result;

@@ -12,10 +12,10 @@ namespace gs {
 // window on a manual clock advanced one frame at a time, animation off, the
 // game manager's autoplay test mode (the one human on auto-play, every other
 // player a computer player). A race is launched the way the main menu launches
-// a classic game (a fresh classic record and its hand-over record, the
-// course's board scene, a classic play manager, LoadGame) and then runs frame
-// by frame until the game is over, while the runner checks the board, the
-// decks and the play manager's own sanity checks.
+// a classic game (a launch value whose GameScope makes the fresh classic
+// record, and the play-scene builder's scenes with the classic play manager,
+// LoadGame) and then runs frame by frame until the game is over, while the
+// runner checks the board, the decks and the play manager's own sanity checks.
 class RaceRunner {
 public:
     // One race to play.
