@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "ai/AiPlanners.h"
+#include "app/PlaySceneBuilder.h"
 #include "layouts/Layouts.h"
 #include "model/ClassicGameData.h"
 #include "model/ClassicStats.h"
 #include "model/CommonGameData.h"
 #include "model/Equipment.h"
+#include "model/GameLaunch.h"
 #include "model/GameManager.h"
+#include "model/GameScope.h"
 #include "model/Instructions.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
@@ -30,10 +33,6 @@
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/ClassicPlayManager.h"
 #include "tests/rounds/RoundFixture.h"
-#include "view/BoardSceneConstruction.h"
-#include "view/BoardTemplates.h"
-#include "view/ConfigurationManager.h"
-#include "view/PrefabManager.h"
 
 namespace gs::test {
 
@@ -47,11 +46,13 @@ public:
     std::function<void(bool, bool)> onSave;
 };
 
-// The settings, switches, records, planners and data folder a classic game
-// needs, for the whole test; restored afterwards.
+// The records, settings, switches, planners and data folder a classic game
+// needs, for the whole test: a game scope over the fixture's own records
+// (animation off, the computer players on the main thread, the autoplay test
+// mode), and the analytics events sent meanwhile.
 class ClassicEnvironment {
 public:
-    ClassicEnvironment() : savedSettings(Snapshot()), savedSwitches(GameManager::switches()) {
+    ClassicEnvironment() : scope(Switches(), GameScope::Records{&common, &game, &stats}) {
         folder = std::filesystem::temp_directory_path() /
                  ("gs-classic-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -59,48 +60,35 @@ public:
         std::filesystem::create_directories(folder);
         DataFolder::SetPath(folder);
         InstallAiPlanners();
-        Settings& settings = GameManager::settings();
-        settings.animationSpeed = Settings::AnimationSpeed::OFF;
-        settings.useAiThreads = false;
-        settings.cloudBased = false;
-        GameManager::Switches switches = savedSwitches;
-        switches.autoplayTestMode = true;
-        GameManager::SetSwitches(switches);
-        GameManager::SetCommonGameData(&common);
-        GameManager::SetClassicGameData(&game);
-        GameManager::SetClassicStats(&stats);
         analyticsId = Analytics::Subscribe([this](const AnalyticsEvent& event) { events.push_back(event); });
     }
     ~ClassicEnvironment() {
         Analytics::Unsubscribe(analyticsId);
-        GameManager::SetCommonGameData(nullptr);
-        GameManager::SetClassicGameData(nullptr);
-        GameManager::SetClassicStats(nullptr);
-        GameManager::SetSwitches(savedSwitches);
-        Settings& settings = GameManager::settings();
-        settings.animationSpeed = savedSettings.animationSpeed;
-        settings.useAiThreads = savedSettings.useAiThreads;
-        settings.cloudBased = savedSettings.cloudBased;
-        settings.startLife = savedSettings.startLife;
-        settings.maxHandSize = savedSettings.maxHandSize;
         DataFolder::ResetPath();
         std::filesystem::remove_all(folder);
     }
 
-    // A new game on the layout: `humans` main players, then `computers` computer players.
+    // A new game on the layout: `humans` main players, then `computers` computer
+    // players, none with equipment, and a player clock of 30 s to program and
+    // 10 s per action that is off.
     void NewGame(const std::string& layoutName, int humans, int computers) {
-        common = CommonGameData{"Classic", layoutName, humans + computers, false, 30, 10};
-        game = ClassicGameData();
-        game.commonGameData = common;
-        game.playerDataDict.emplace();
+        GameLaunch launch;
+        launch.course = layoutName;
+        launch.instructionSeconds = 30;
+        launch.actionSeconds = 10;
         for (int i = 0; i < humans + computers; ++i) {
             const bool human = i < humans;
-            const std::string uid = (human ? "h" : "a") + std::to_string(i);
-            ClassicGameData::PlayerData entry((human ? "Human " : "Bot ") + std::to_string(i), uid, i % 2, i,
-                                              human ? Player::Type::MAIN : Player::Type::AI,
-                                              0xFF000000u | (0x3050u << i));
-            game.playerDataDict->try_emplace(uid, entry);
+            GameLaunch::Seat seat;
+            seat.name = (human ? "Human " : "Bot ") + std::to_string(i);
+            seat.uid = (human ? "h" : "a") + std::to_string(i);
+            seat.type = human ? Player::Type::MAIN : Player::Type::AI;
+            seat.model = i % 2;
+            seat.color = 0xFF000000u | (0x3050u << i);
+            seat.equipment.clear();
+            launch.players.push_back(seat);
         }
+        game = launch.NewClassicRecord();
+        common = game.commonGameData;
     }
 
     bool FileExists(const std::string& name) const { return std::filesystem::exists(folder / name); }
@@ -118,35 +106,33 @@ public:
     std::filesystem::path folder;
 
 private:
-    struct Saved {
-        Settings::AnimationSpeed animationSpeed;
-        bool useAiThreads, cloudBased;
-        int startLife, maxHandSize;
-    };
-    static Saved Snapshot() {
-        const Settings& s = GameManager::settings();
-        return {s.animationSpeed, s.useAiThreads, s.cloudBased, s.startLife, s.maxHandSize};
+    static GameLaunch::Switches Switches() {
+        GameLaunch::Switches switches;
+        switches.animationSpeed = Settings::AnimationSpeed::OFF;
+        switches.aiThreads = false;
+        switches.autoplay = true;
+        return switches;
     }
-    Saved savedSettings;
-    GameManager::Switches savedSwitches;
+    GameScope scope;
     int analyticsId = 0;
 };
 
-// One play scene on a manual clock: the board templates, the course's 3D
-// board, and a classic manager that has woken.
+// One play scene on a manual clock, built by the play-scene builder: the
+// shared board, the course's bare board, and a classic manager that has
+// woken and started.
 class ClassicScene {
 public:
     static constexpr float FRAME = 1.0f / 16.0f;
 
     explicit ClassicScene(const std::string& layoutName) {
-        BoardTemplates::Register(runtime);
-        SceneObject& registries = runtime.CreateObject("Registries");
-        registries.AddComponent<ConfigurationManager>();
-        registries.AddComponent<PrefabManager>();
-        layout = CreateLayout(layoutName);
-        if (layout) BoardSceneConstruction::ConfigureBoardGraphics(*layout, false, false);
-        manager = &runtime.CreateObject("PlayManager").AddComponent<ObservedClassic>();
-        runtime.Step();
+        GameLaunch launch;
+        launch.course = layoutName;
+        PlaySceneOptions options;
+        options.bareBoards = true;
+        options.playManager = [](SceneObject& object, const std::string&) -> PlayManager* {
+            return &object.AddComponent<ObservedClassic>();
+        };
+        manager = dynamic_cast<ObservedClassic*>(PlaySceneBuilder::Build(runtime, launch, options));
     }
 
     // Runs frames until `done` holds; false after `limit` frames.
@@ -161,7 +147,6 @@ public:
     ManualClock clock{FRAME};
     ScopedClock scopedClock{clock};
     SceneRuntime runtime;
-    std::unique_ptr<BoardConfig> layout;
     ObservedClassic* manager = nullptr;
 };
 
