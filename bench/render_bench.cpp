@@ -22,9 +22,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/scene/SceneRuntime.h"
 #include "view/BoardSceneConstruction.h"
-#include "view/BoardTemplates.h"
-#include "view/ConfigurationManager.h"
-#include "view/PrefabManager.h"
+#include "view/BoardScenes.h"
 #include "view/SceneBoardBinding.h"
 
 namespace gs {
@@ -69,10 +67,7 @@ void BM_RenderCourseWithEightRobots(benchmark::State& state) {
     ManualClock clock(1.0 / 60.0);
     ScopedClock scopedClock(clock);
     SceneRuntime runtime;
-    BoardTemplates::Register(runtime);
-    SceneObject& registries = runtime.CreateObject("Registries");
-    registries.AddComponent<ConfigurationManager>();
-    registries.AddComponent<PrefabManager>();
+    BoardScenes::BuildSharedBoard(runtime);
     SceneRenderer renderer(runtime);
     renderer.Attach();
     runtime.CreateObject("Sun").AddComponent<LightComponent>(Light::Type::DIRECTIONAL);

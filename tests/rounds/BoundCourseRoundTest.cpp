@@ -13,10 +13,8 @@
 #include "tests/rounds/RoundFixture.h"
 #include "tests/support/LogCapture.h"
 #include "view/BoardSceneConstruction.h"
-#include "view/BoardTemplates.h"
-#include "view/ConfigurationManager.h"
+#include "view/BoardScenes.h"
 #include "view/PawnGraphics.h"
-#include "view/PrefabManager.h"
 #include "view/SceneBoardBinding.h"
 
 namespace gs {
@@ -30,10 +28,7 @@ struct BoundCourse {
     std::unique_ptr<Board> board;
 
     BoundCourse(test::RoundFixture& fixture, const std::string& layoutName) : binding(&fixture.runtime) {
-        BoardTemplates::Register(fixture.runtime);
-        SceneObject& registries = fixture.runtime.CreateObject("Registries");
-        registries.AddComponent<ConfigurationManager>();
-        registries.AddComponent<PrefabManager>();
+        BoardScenes::BuildSharedBoard(fixture.runtime);
         layout = CreateLayout(layoutName);
         if (!layout || !BoardSceneConstruction::ConfigureBoardGraphics(*layout, false, false)) return;
         Utility::SeedSharedGenerators(3, 5);

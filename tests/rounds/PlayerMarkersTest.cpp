@@ -18,9 +18,7 @@
 #include "rounds/PlayManager.h"
 #include "tests/support/LogCapture.h"
 #include "view/BoardSceneConstruction.h"
-#include "view/BoardTemplates.h"
-#include "view/ConfigurationManager.h"
-#include "view/PrefabManager.h"
+#include "view/BoardScenes.h"
 #include "view/RoundDisplay.h"
 #include "view/SceneBoardBinding.h"
 #include "view/TileGraphics.h"
@@ -58,10 +56,7 @@ struct MarkerScene {
         SceneObject& manager = runtime.CreateObject("PlayManager");
         playManager = puzzleLook ? &manager.AddComponent<PuzzleLookPlayManager>()
                                  : &manager.AddComponent<PlayManager>();
-        BoardTemplates::Register(runtime);
-        SceneObject& registries = runtime.CreateObject("Registries");
-        registries.AddComponent<ConfigurationManager>();
-        registries.AddComponent<PrefabManager>();
+        BoardScenes::BuildSharedBoard(runtime);
         runtime.Step();
         for (const std::string& name : CourseLayoutNames()) {
             layout = CreateLayout(name);

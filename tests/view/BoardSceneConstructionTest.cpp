@@ -10,6 +10,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/view/BoardViewFixture.h"
 #include "view/BoardSceneConstruction.h"
+#include "view/ConfigurationManager.h"
 #include "view/LaserTurret.h"
 #include "view/OffBoardTrigger.h"
 #include "view/Pusher.h"

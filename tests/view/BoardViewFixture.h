@@ -8,20 +8,13 @@
 #include "model/BoardConfig.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/SceneRuntime.h"
-#include "view/BoardTemplates.h"
-#include "view/ConfigurationManager.h"
-#include "view/PrefabManager.h"
+#include "view/BoardScenes.h"
 
 namespace gs::test {
 
 // A runtime with the board templates and the two registries a play scene holds.
 struct BoardViewScene {
-    BoardViewScene() {
-        BoardTemplates::Register(runtime);
-        SceneObject& registries = runtime.CreateObject("Registries");
-        registries.AddComponent<ConfigurationManager>();
-        registries.AddComponent<PrefabManager>();
-    }
+    BoardViewScene() { BoardScenes::BuildSharedBoard(runtime); }
 
     // Every layout: the ten courses and the three decor boards.
     static std::vector<std::string> AllLayoutNames() {

@@ -36,9 +36,7 @@
 #include "platform/scene/SceneRuntime.h"
 #include "tools/snapshot/WidgetSheet.h"
 #include "view/BoardSceneConstruction.h"
-#include "view/BoardTemplates.h"
-#include "view/ConfigurationManager.h"
-#include "view/PrefabManager.h"
+#include "view/BoardScenes.h"
 #include "view/SceneBoardBinding.h"
 
 using namespace gs;
@@ -238,10 +236,7 @@ int main(int argc, char** argv) {
     ManualClock clock(1.0 / 60.0);
     ScopedClock scopedClock(clock);
     SceneRuntime runtime;
-    BoardTemplates::Register(runtime);
-    SceneObject& registries = runtime.CreateObject("Registries");
-    registries.AddComponent<ConfigurationManager>();
-    registries.AddComponent<PrefabManager>();
+    BoardScenes::BuildSharedBoard(runtime);
     SceneRenderer renderer(runtime);
     renderer.Attach();
     AddLights(runtime);
