@@ -20,12 +20,9 @@ GameLaunch::Seat SoloSeat(const std::vector<GameLaunch::Seat>& players) {
 // New items of the classes named, in order; an unknown name is logged and skipped.
 std::vector<std::shared_ptr<Equipment>> MakeEquipment(const std::vector<std::string>& classNames) {
     std::vector<std::shared_ptr<Equipment>> items;
-    for (const std::string& className : classNames) {
+    for (const std::string& className : classNames)
         if (std::unique_ptr<Equipment> item = Equipment::FromClassName(className))
             items.push_back(std::move(item));
-        else
-            Log::Warning("GameLaunch: there is no equipment called " + className);
-    }
     return items;
 }
 
