@@ -39,10 +39,14 @@ void PlaySceneBuilder::Register(SceneRuntime& runtime, const Options& options) {
 
 RoutineOf<bool> PlaySceneBuilder::LoadScenes(SceneRuntime& runtime, std::string boardScene,
                                              std::function<void(float)> progress) {
-    if (!co_await Finish(runtime.LoadSceneAsync(BoardScenes::SHARED_BOARD, LoadMode::SINGLE)))
-        co_return false;
-    if (runtime.HasScene(GUI) && !co_await Finish(runtime.LoadSceneAsync(GUI, LoadMode::ADDITIVE)))
-        co_return false;
+    // Each load is a named value: a temporary built inside an awaited call can be destroyed twice.
+    const std::shared_ptr<SceneLoad> shared =
+        runtime.LoadSceneAsync(BoardScenes::SHARED_BOARD, LoadMode::SINGLE);
+    if (!co_await Finish(shared)) co_return false;
+    if (runtime.HasScene(GUI)) {
+        const std::shared_ptr<SceneLoad> gui = runtime.LoadSceneAsync(GUI, LoadMode::ADDITIVE);
+        if (!co_await Finish(gui)) co_return false;
+    }
     const std::shared_ptr<SceneLoad> load = runtime.LoadSceneAsync(boardScene, LoadMode::ADDITIVE);
     if (progress) progress(0.0f);
     while (!load->IsDone()) {

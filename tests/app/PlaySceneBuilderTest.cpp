@@ -134,8 +134,10 @@ TEST_F(PlaySceneTest, ScenesLoadFrameByFrameFromAPersistentObject) {
 
     test::LogCapture log;
     loaded = true;
-    const RoutineHandle missing = starter.StartRoutine(
-        [&]() -> Routine { loaded = co_await PlaySceneBuilder::LoadScenes(runtime, "Nowhere", {}); }());
+    auto loadMissing = [&]() -> Routine {
+        loaded = co_await PlaySceneBuilder::LoadScenes(runtime, "Nowhere", {});
+    };
+    const RoutineHandle missing = starter.StartRoutine(loadMissing());
     for (int frame = 0; frame < 20 && missing.IsRunning(); ++frame) runtime.Step();
     EXPECT_FALSE(loaded);
     EXPECT_TRUE(log.Contains("PlaySceneBuilder: the scene Nowhere did not load"));
