@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "rounds/HeadlessRoundDisplay.h"
-#include "tests/rounds/ClassicFixture.h"
+#include "tests/app/ClassicFixture.h"
 #include "tests/support/LogCapture.h"
 #include "view/TileGraphics.h"
 

@@ -9,7 +9,7 @@
 #include "model/Device_Shield.h"
 #include "rounds/HeadlessRoundDisplay.h"
 #include "rounds/RecordPlayer.h"
-#include "tests/rounds/ClassicFixture.h"
+#include "tests/app/ClassicFixture.h"
 #include "tests/support/LogCapture.h"
 #include "view/PawnGraphics.h"
 
