@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -52,13 +51,7 @@ void PlaceCamera(CameraComponent& camera, const BoardConfig& layout) {
 }
 
 void BM_RenderCourseWithEightRobots(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    GraphicsContext::Options options;
-    options.width = 1280;
-    options.height = 720;
-    options.visible = false;
-    options.vsync = false;
-    std::unique_ptr<GraphicsContext> context = GraphicsContext::Create(options);
+    std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateOffscreen(1280, 720);
     if (!context) {
         state.SkipWithError("no graphics context");
         return;

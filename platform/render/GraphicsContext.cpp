@@ -1,6 +1,7 @@
 #include "platform/render/GraphicsContext.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <SDL2/SDL.h>
@@ -90,6 +91,16 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options)
     result->BindScreen();
     Log::Info("GraphicsContext: " + result->Description() + (result->offscreen ? " (offscreen)" : ""));
     return result;
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::CreateOffscreen(int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Options options;
+    options.width = width;
+    options.height = height;
+    options.visible = false;
+    options.vsync = false;
+    return Create(options);
 }
 
 GraphicsContext::~GraphicsContext() {

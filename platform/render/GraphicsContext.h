@@ -38,6 +38,10 @@ public:
     // Makes the window (or offscreen surface) and its context current; nullptr,
     // with the reason logged, when that fails. Only one context lives at a time.
     static std::unique_ptr<GraphicsContext> Create(const Options& options);
+    // Makes a hidden context of that size, without vsync, for drawing with no
+    // display (tools, benchmarks, tests): SDL's offscreen driver unless
+    // SDL_VIDEODRIVER names another one.
+    static std::unique_ptr<GraphicsContext> CreateOffscreen(int width, int height);
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;

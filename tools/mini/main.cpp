@@ -58,13 +58,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    GraphicsContext::Options options;
-    options.width = width;
-    options.height = height;
-    options.visible = false;
-    options.vsync = false;
-    std::unique_ptr<GraphicsContext> context = GraphicsContext::Create(options);
+    std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateOffscreen(width, height);
     if (!context) return 1;
 
     ManualClock clock(1.0 / 60.0);

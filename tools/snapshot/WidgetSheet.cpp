@@ -1,7 +1,6 @@
 #include "tools/snapshot/WidgetSheet.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -321,13 +320,7 @@ void BuildSheet(SceneRuntime& runtime, SceneObject& canvas) {
 }  // namespace
 
 int RenderWidgetSheet(const std::string& out, int width, int height) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    GraphicsContext::Options options;
-    options.width = width;
-    options.height = height;
-    options.visible = false;
-    options.vsync = false;
-    std::unique_ptr<GraphicsContext> context = GraphicsContext::Create(options);
+    std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateOffscreen(width, height);
     if (!context) return 1;
 
     ManualClock clock(1.0 / 8.0);

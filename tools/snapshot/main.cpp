@@ -224,13 +224,7 @@ int main(int argc, char** argv) {
     if (!sheet && !board) return Usage();
     const std::string out = args.back();
 
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    GraphicsContext::Options contextOptions;
-    contextOptions.width = width;
-    contextOptions.height = height;
-    contextOptions.visible = false;
-    contextOptions.vsync = false;
-    std::unique_ptr<GraphicsContext> context = GraphicsContext::Create(contextOptions);
+    std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateOffscreen(width, height);
     if (!context) return 1;
 
     ManualClock clock(1.0 / 60.0);
