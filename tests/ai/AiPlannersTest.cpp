@@ -9,7 +9,7 @@
 #include "model/Device_CheapNavigator.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
-#include "tests/support/BoardPicture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -21,9 +21,9 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "tests/ai/CourseFixture.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/Gate.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -8,8 +8,8 @@
 #include "ai/EqualizerAi.h"
 #include "model/BoardConstruction.h"
 #include "tests/ai/CourseFixture.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -11,8 +11,8 @@
 #include "model/Instructions.h"
 #include "model/Utility.h"
 #include "tests/ai/ReferenceMovePlanner.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

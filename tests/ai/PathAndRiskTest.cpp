@@ -10,8 +10,8 @@
 #include "ai/Dijkstras.h"
 #include "model/Instructions.h"
 #include "model/Utility.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -8,8 +8,8 @@
 #include "ai/Ai.h"
 #include "ai/SpawnAi.h"
 #include "tests/ai/CourseFixture.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -7,8 +7,8 @@
 #include "ai/WeaponAi.h"
 #include "model/Weapons.h"
 #include "tests/ai/CourseFixture.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace gs {
 namespace {
@@ -25,17 +25,6 @@ using test::UiFixture;
 constexpr int WIDTH = 320;
 constexpr int HEIGHT = 240;
 
-std::unique_ptr<GraphicsContext>& Context() {
-    static std::unique_ptr<GraphicsContext> context = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        GraphicsContext::Options options;
-        options.width = WIDTH;
-        options.height = HEIGHT;
-        return GraphicsContext::Create(options);
-    }();
-    return context;
-}
-
 bool Near(glm::u8vec4 pixel, glm::ivec3 expected, int tolerance = 12) {
     return std::abs(pixel.r - expected.r) <= tolerance && std::abs(pixel.g - expected.g) <= tolerance &&
            std::abs(pixel.b - expected.b) <= tolerance;
@@ -44,8 +33,8 @@ bool Near(glm::u8vec4 pixel, glm::ivec3 expected, int tolerance = 12) {
 // A small screen: a red image, a button with an outlined label, a slider at
 // three quarters, and a masked panel whose oversized child is cut at its edge.
 TEST(UiRender, SmallScreenDrawsHeadless) {
-    ASSERT_NE(Context(), nullptr);
-    Context()->SetSize(WIDTH, HEIGHT);
+    ASSERT_NE(test::HeadlessContext(), nullptr);
+    test::HeadlessContext()->SetSize(WIDTH, HEIGHT);
     UiFixture f;
     Canvas::SetScreenSize({0.0f, 0.0f});  // from the context: 320 x 240
     SceneObject& root = f.canvasObject;
@@ -128,8 +117,8 @@ TEST(UiRender, SmallScreenDrawsHeadless) {
 
 // A raw image shows what a camera rendered into a render texture (a robot portrait).
 TEST(UiRender, RawImageShowsARenderTexture) {
-    ASSERT_NE(Context(), nullptr);
-    Context()->SetSize(WIDTH, HEIGHT);
+    ASSERT_NE(test::HeadlessContext(), nullptr);
+    test::HeadlessContext()->SetSize(WIDTH, HEIGHT);
     UiFixture f;
     Canvas::SetScreenSize({0.0f, 0.0f});
     Renderer renderer;
@@ -153,8 +142,8 @@ TEST(UiRender, RawImageShowsARenderTexture) {
 // A world-space canvas drawn in the 3D pass through the render list's canvas
 // hook, placed by its object and turned to face the camera.
 TEST(UiRender, WorldSpaceCanvasDrawsInTheScene) {
-    ASSERT_NE(Context(), nullptr);
-    Context()->SetSize(WIDTH, HEIGHT);
+    ASSERT_NE(test::HeadlessContext(), nullptr);
+    test::HeadlessContext()->SetSize(WIDTH, HEIGHT);
     UiFixture f;
     Canvas::SetScreenSize({0.0f, 0.0f});
     f.canvasObject.SetActive(false);

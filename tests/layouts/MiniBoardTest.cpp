@@ -31,6 +31,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneRuntime.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace gs {
 namespace {
@@ -299,19 +300,6 @@ TEST(MiniBoard, MissingTemplatesAreLoggedAndSkipped) {
     EXPECT_TRUE(log.Contains("MiniBoard: no template for a tile piece"));
 }
 
-std::unique_ptr<GraphicsContext>& Context() {
-    static std::unique_ptr<GraphicsContext> context = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        GraphicsContext::Options options;
-        options.width = 320;
-        options.height = 320;
-        options.visible = false;
-        options.vsync = false;
-        return GraphicsContext::Create(options);
-    }();
-    return context;
-}
-
 // Draws every canvas of the fixture over a dark background.
 void Render(MiniFixture& f) {
     Renderer renderer;
@@ -342,8 +330,8 @@ bool Blue(glm::u8vec4 p) {
 }
 
 TEST(MiniBoardRender, CoursesAndTheIconBackgroundDrawInOneBatch) {
-    ASSERT_NE(Context(), nullptr);
-    Context()->SetSize(320, 320);
+    ASSERT_NE(test::HeadlessContext(), nullptr);
+    test::HeadlessContext()->SetSize(320, 320);
     Canvas::SetScreenSize({0.0f, 0.0f});
     RegisterLayouts();
     struct Case {
@@ -378,8 +366,8 @@ TEST(MiniBoardRender, CoursesAndTheIconBackgroundDrawInOneBatch) {
 }
 
 TEST(MiniBoardRender, IconBackgroundToolDrawsHalfSizeAndSavesTheScreen) {
-    ASSERT_NE(Context(), nullptr);
-    Context()->SetSize(320, 320);
+    ASSERT_NE(test::HeadlessContext(), nullptr);
+    test::HeadlessContext()->SetSize(320, 320);
     Canvas::SetScreenSize({0.0f, 0.0f});
     MiniFixture f;
     const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "icon-background-data";

@@ -12,7 +12,7 @@
 #include "model/Board.h"
 #include "model/Device_Anchor.h"
 #include "model/Device_Shield.h"
-#include "tests/support/BoardPicture.h"
+#include "tests/support/model/BoardPicture.h"
 
 // GCC cannot see that our operator new allocates with malloc when it inlines
 // the matching delete, and warns about a mismatch that is not there.

@@ -8,8 +8,8 @@
 #include "model/Board.h"
 #include "model/Device_Anchor.h"
 #include "model/Device_Shield.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/BoardPicture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -12,8 +12,8 @@
 #include "model/Utility.h"
 #include "model/Weapon_MultiLaser.h"
 #include "model/Weapons.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

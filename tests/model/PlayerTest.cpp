@@ -20,8 +20,8 @@
 #include "model/PlayerServices.h"
 #include "model/Weapons.h"
 #include "model/WeightedDeck.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "model/Board.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "model/Board.h"
 #include "model/Equipment.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

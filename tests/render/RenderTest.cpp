@@ -17,8 +17,8 @@
 #include "platform/render/Shader.h"
 #include "platform/render/StaticBatcher.h"
 #include "platform/render/Texture.h"
-#include "tests/render/RenderFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace gs {
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/render/Shader.h"
 #include "platform/render/StaticObject.h"
 #include "platform/scene/SceneRuntime.h"
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace gs {
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Shader.h"
-#include "tests/render/RenderFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RenderFixture.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

@@ -6,7 +6,7 @@
 #include "model/GameManager.h"
 #include "model/Pawn.h"
 #include "tests/rounds/RoundFixture.h"
-#include "tests/support/BoardPicture.h"
+#include "tests/support/model/BoardPicture.h"
 #include "view/PawnGraphics.h"
 
 namespace gs {

@@ -16,8 +16,8 @@
 #include "platform/core/Clock.h"
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/TestingPlayManager.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 #include "view/RoundDisplay.h"
 
 namespace gs {

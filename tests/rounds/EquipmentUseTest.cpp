@@ -15,8 +15,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/PlayManager.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 #include "view/RoundDisplay.h"
 #include "widgets/GeneralColors.h"
 

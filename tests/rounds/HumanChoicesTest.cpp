@@ -12,8 +12,8 @@
 #include "model/Player.h"
 #include "model/Weapons.h"
 #include "tests/rounds/RoundFixture.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -17,8 +17,8 @@
 #include "platform/cloud/InProcessCloudClient.h"
 #include "platform/cloud/InProcessCloudStore.h"
 #include "tests/rounds/RoundFixture.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 #include "tests/rounds/RoundFixture.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 #include "view/PawnGraphics.h"
 
 namespace gs {

@@ -9,8 +9,8 @@
 #include "model/Pawn.h"
 #include "model/Weapons.h"
 #include "rounds/RemoteChoices.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

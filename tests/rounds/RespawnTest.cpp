@@ -9,8 +9,8 @@
 #include "model/Player.h"
 #include "model/PlayerPlanners.h"
 #include "tests/rounds/RoundFixture.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 #include "view/PawnGraphics.h"
 
 namespace gs {

@@ -9,7 +9,7 @@
 #include "model/Weapons.h"
 #include "rounds/RecordPlayer.h"
 #include "tests/rounds/RoundFixture.h"
-#include "tests/support/BoardPicture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/scene/SceneObject.h"
 #include "rounds/PlayManager.h"
 #include "tests/rounds/RoundFixture.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 #include "view/PawnGraphics.h"
 #include "view/RoundDisplay.h"
 

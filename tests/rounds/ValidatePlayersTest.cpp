@@ -14,7 +14,7 @@
 #include "model/Player.h"
 #include "rounds/PlayManager.h"
 #include "tests/online/OnlineFixture.h"
-#include "tests/support/BoardPicture.h"
+#include "tests/support/model/BoardPicture.h"
 #include "view/RoundDisplay.h"
 
 namespace gs {

@@ -22,9 +22,9 @@
 #include "platform/core/Clock.h"
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/PlayManager.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/Gate.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 #include "view/RoundDisplay.h"
 
 namespace gs {

@@ -11,7 +11,7 @@
 #include "model/Player.h"
 #include "model/Weapons.h"
 #include "tests/rounds/RoundFixture.h"
-#include "tests/support/BoardPicture.h"
+#include "tests/support/model/BoardPicture.h"
 
 namespace gs {
 namespace {

@@ -12,8 +12,8 @@
 #include "model/Player.h"
 #include "model/WeightedDeck.h"
 #include "platform/device/DataFolder.h"
-#include "tests/support/BoardPicture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 #include "tools/race/RaceChecks.h"
 #include "tools/race/RaceRunner.h"
 

@@ -7,7 +7,7 @@
 #include "model/Utility.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
-#include "tests/support/BoardPicture.h"
+#include "tests/support/model/BoardPicture.h"
 #include "tests/view/BoardViewFixture.h"
 #include "view/AnimationSpeed.h"
 #include "view/AntennaGraphics.h"

@@ -10,7 +10,7 @@
 #include "platform/render/LightComponent.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenCapture.h"
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "tests/view/BoardViewFixture.h"
 #include "view/BoardSceneConstruction.h"
 #include "view/SceneBoardBinding.h"

@@ -1,4 +1,4 @@
-#include "tests/support/BoardPicture.h"
+#include "tests/support/model/BoardPicture.h"
 
 #include <gtest/gtest.h>
 
