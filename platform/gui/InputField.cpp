@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/Utf8.h"
 #include "platform/gui/EventSystem.h"
 #include "platform/gui/RichText.h"
 #include "platform/gui/UiResources.h"
@@ -12,28 +13,6 @@
 namespace gs {
 
 namespace {
-
-std::string Encode(const std::u32string& codePoints) {
-    std::string out;
-    for (char32_t c : codePoints) {
-        if (c < 0x80)
-            out += char(c);
-        else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::u32string Decode(const std::string& utf8) {
     const std::vector<char32_t> points = RichText::DecodeUtf8(utf8);
@@ -56,7 +35,7 @@ void InputField::Set(const std::string& value, bool notify) {
     // One line only: line breaks and other control characters are left out.
     std::erase_if(points, [](char32_t c) { return c < 0x20 || c == 0x7F; });
     if (characterLimit > 0 && int(points.size()) > characterLimit) points.resize(size_t(characterLimit));
-    const std::string cleaned = Encode(points);
+    const std::string cleaned = Utf8::Encode(points);
     const bool changed = cleaned != text;
     text = cleaned;
     caretPosition = std::clamp(caretPosition, 0, int(points.size()));
@@ -104,7 +83,7 @@ void InputField::OnTextInput(const std::string& utf8) {
     if (typed.empty()) return;
     points.insert(size_t(caretPosition), typed);
     caretPosition += int(typed.size());
-    Set(Encode(points), true);
+    Set(Utf8::Encode(points), true);
 }
 
 void InputField::OnKey(UiKey key) {
@@ -116,13 +95,13 @@ void InputField::OnKey(UiKey key) {
             if (caretPosition > 0) {
                 points.erase(size_t(caretPosition - 1), 1);
                 --caretPosition;
-                Set(Encode(points), true);
+                Set(Utf8::Encode(points), true);
             }
             break;
         case UiKey::DELETE:
             if (caretPosition < length) {
                 points.erase(size_t(caretPosition), 1);
-                Set(Encode(points), true);
+                Set(Utf8::Encode(points), true);
             }
             break;
         case UiKey::LEFT:

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/core/Utf8.h"
+
 namespace gs::test {
 
 namespace {
@@ -126,24 +128,6 @@ private:
         return Json{Json::Number{std::string(text.substr(start, at - start))}};
     }
 
-    static void AppendUtf8(std::string& out, unsigned code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     std::optional<unsigned> Hex4() {
         if (at + 4 > text.size()) return std::nullopt;
         unsigned code = 0;
@@ -243,7 +227,7 @@ private:
                         if (!low || *low < 0xDC00 || *low > 0xDFFF) return std::nullopt;
                         *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
                     }
-                    AppendUtf8(out, *code);
+                    Utf8::Append(out, static_cast<char32_t>(*code));
                     break;
                 }
                 default:
