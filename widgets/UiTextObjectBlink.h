@@ -1,31 +1,17 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/gui/Label.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/Handle.h"
-#include "widgets/ColorConversion.h"
+#include "platform/scene/SceneObject.h"
+#include "widgets/ObjectColorBlink.h"
 
 namespace gs {
 
-// Makes a text label on its own object blink: its colour swings from the colour it
-// had when it woke to `blinkColor` and back, `speed` times a second, fully
+// Makes a text label on its own object blink: its colour swings from the colour
+// it had when it woke to `blinkColor` and back, `speed` times a second, fully
 // opaque; disabled, it shows its own colour again.
-class UiTextObjectBlink : public CopyableComponent<UiTextObjectBlink> {
-public:
-    float speed = 1.0f;
-    std::uint32_t blinkColor = PackRgba(30, 30, 30, 255);
-
+class UiTextObjectBlink : public CopyableComponent<UiTextObjectBlink, ObjectColorBlink> {
 protected:
-    void Awake() override;
-    void Update() override;
-    void OnDisable() override;
-
-private:
-    std::uint32_t originalColor = 0;
-    float time = 0.0f;
-    Handle<Label> text;
+    Graphic* FindGraphic() const override { return Object().GetComponent<Label>(); }
 };
 
 }  // namespace gs
