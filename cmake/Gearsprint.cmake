@@ -25,7 +25,11 @@ set(GS_TEST_TIMEOUT 120 CACHE STRING "Seconds a single test may run before it fa
 set(GS_GL_LABELS render gui assets view ui app widgets tools guided)
 
 # gs_test(NAME LABEL label SOURCES ... [DEPS ...]): one GoogleTest binary,
-# registered with CTest test by test and labelled with its folder's name.
+# registered with CTest test by test and labelled with its folder's name. A
+# test of folder X sits in tests/X and links only X and folders below it; every
+# test links the platform half of the test support (gs_test_support), and
+# names in DEPS the rendering fixture (gs_test_render) or the board pictures
+# (gs_test_model) when it uses them.
 function(gs_test name)
   cmake_parse_arguments(GS "" "LABEL" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${GS_SOURCES})
