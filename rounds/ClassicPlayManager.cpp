@@ -17,7 +17,6 @@
 #include "online/MultiplayerManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Log.h"
-#include "rounds/HeadlessRoundDisplay.h"
 #include "rounds/RecordPlayer.h"
 #include "rounds/RemoteChoices.h"
 #include "view/ConfigurationManager.h"
@@ -54,22 +53,7 @@ Routine RestForever() {
 
 ClassicPlayManager::ClassicPlayManager() : recordPlayer(std::make_unique<RecordPlayer>()) {}
 
-ClassicPlayManager::~ClassicPlayManager() {
-    if (headlessDisplay && RoundDisplay::Installed() == headlessDisplay.get()) RoundDisplay::Install(nullptr);
-}
-
-void ClassicPlayManager::Awake() {
-    TestingPlayManager::Awake();
-    if (!RoundDisplay::Installed()) {
-        headlessDisplay = std::make_unique<HeadlessRoundDisplay>(this);
-        RoundDisplay::Install(headlessDisplay.get());
-    }
-}
-
-void ClassicPlayManager::OnDestroy() {
-    if (headlessDisplay && RoundDisplay::Installed() == headlessDisplay.get()) RoundDisplay::Install(nullptr);
-    TestingPlayManager::OnDestroy();
-}
+ClassicPlayManager::~ClassicPlayManager() = default;
 
 int ClassicPlayManager::MainPlayerIndex(const Player* player) const {
     if (!player) return -1;
@@ -189,8 +173,7 @@ Routine ClassicPlayManager::ContinueRound(bool autostart, bool showResumeMessage
         Log::Info("Resuming play for " + player->name);
         mainPlayer = player;
         lastMainPlayerInQueue = false;
-        RoundDisplay::Current().ContinueRound(true, false);
-        co_await RoundDisplay::Current().WaitForExecute();
+        co_await ContinueProgramming(*player, true, false);
         // A saved program is taken over unchanged, also from a human on auto-play.
         if (static_cast<int>(player->cardsInRegister.size()) < slots) player->GetCardsInRegister(slots);
         RoundDisplay::Current().DisplayRegisterSlotVisuals(false, -1);
@@ -204,8 +187,7 @@ Routine ClassicPlayManager::ContinueRound(bool autostart, bool showResumeMessage
             Log::Info("Resuming play for " + player->uid);
             mainPlayer = player;
             lastMainPlayerInQueue = p + 1 == playing;
-            RoundDisplay::Current().ContinueRound(autostart, showResumeMessage);
-            co_await RoundDisplay::Current().WaitForExecute();
+            co_await ContinueProgramming(*player, autostart, showResumeMessage);
             if (static_cast<int>(player->cardsInRegister.size()) < slots) player->GetCardsInRegister(slots);
             if (moreThanOneMainPlayer) RoundDisplay::Current().DisplayRegisterSlotVisuals(false, -1);
             ++p;
@@ -298,12 +280,12 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
             }
         }
 
+        // A power-down fills every register slot with a Repair card.
         if (static_cast<int>(RoundDisplay::Current().GetCardsInRegister().size()) < settings.maxSlotSize) {
             Log::Info(player->name + " drawing instructions");
-            RoundDisplay::Current().StartDrawInstructionSequence();
+            StartDrawInstructionSequence(*player);
             Log::Info(player->name + " waiting for execute");
-            co_await RoundDisplay::Current().WaitForExecute();
-            timeUsed = static_cast<int>(RoundDisplay::Current().timeUsedLastRound());
+            timeUsed = co_await WaitForProgram(*player);
         } else {
             Log::Info("PlayManager: " + player->name + " Has selected repair");
             timeUsed = 0;

@@ -15,7 +15,6 @@
 
 namespace gs {
 
-class HeadlessRoundDisplay;
 class BoardConfig;
 class RecordPlayer;
 class SceneBoardBinding;
@@ -31,9 +30,6 @@ class SceneObject;
 // after each round) so that an interrupted race resumes exactly where it was
 // left, and erased when a local game ends. The last executed round can be
 // replayed on a copy of the board as it stood before that round.
-//
-// When no in-game screen is installed it installs a headless one for its own
-// lifetime, so that a game without a person at the device plays itself.
 class ClassicPlayManager : public TestingPlayManager {
 public:
     // Scenery poses by object name.
@@ -109,10 +105,6 @@ public:
     // The scenery poses just before the last round executed.
     std::optional<DebrisMap> replayDebrisData;
 
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
 private:
     // Whether the record's players, card ids, robots and board data fit the
     // layout and each other; logs the first thing that does not.
@@ -130,8 +122,6 @@ private:
 
     // The board scene binding the construction uses.
     std::unique_ptr<SceneBoardBinding> sceneBinding;
-    // The screen installed for a game without one, or null.
-    std::unique_ptr<HeadlessRoundDisplay> headlessDisplay;
     // Dummy cards made for saved empty moves.
     std::vector<std::unique_ptr<Instruction>> madeCards;
     // The replay's own copies of the last round's cards of no deck.

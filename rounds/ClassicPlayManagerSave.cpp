@@ -524,7 +524,7 @@ Routine ClassicPlayManager::ReplayMovesWithAi() {
     SetDebrisData(gameData ? gameData->debrisData : std::nullopt);
     executingMoveSequence = false;
     phase = -1;
-    if (mainPlayers.size() == 1) RoundDisplay::Current().DisplayLockedCards();
+    if (mainPlayers.size() == 1) RoundDisplay::Current().DisplayLockedCards(*mainPlayers.front());
     const CommonGameData* common = GameManager::commonGameData();
     RoundDisplay::Current().StartNewRound(common && common->usePlayerTimer, {});
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,28 @@ public:
     void StartNextRound_Phase1_StartAi(bool drawCards);
     // Starts the current human's programming step on the screen.
     void StartNextRound_Phase2_StartPlayer(std::function<void(int)> tick);
+
+    // A person's programming step after its start step. The screen only reports
+    // what the person does; dealing, auto-play, the clock, the random fill and
+    // the save are the round's.
+    // Deals the person's hand, lets it lay its registers on the screen (its
+    // planner programs them on auto-play) and saves the game with the timer flag.
+    void StartDrawInstructionSequence(Player& player);
+    // Waits until the person executes its registers. When its time runs out (at
+    // once on a screen nobody can program on) the free registers are filled at
+    // random from its hand; offline it still has to press Execute. Gives the
+    // whole seconds of game time it took; none on auto-play.
+    RoutineOf<int> WaitForProgram(Player& player);
+    // Takes up a person's saved programming step: on auto-play its planner
+    // programs the registers unless the save holds them all; otherwise, with
+    // `autostart`, the free registers are filled at random at once, else the
+    // person programs them again.
+    Routine ContinueProgramming(Player& player, bool autostart, bool showResumeMessage);
+    // The cards of the register slots: the random fill once the person's time
+    // ran out, else the cards the screen reports there.
+    std::vector<Instruction*> CardsInRegisterSlots() const;
+    // The cards the screen reports in its cache slots.
+    std::vector<Instruction*> CardsInCacheSlots() const;
     // Runs the computer players' calculations and waits for them, polling once per frame.
     Routine WaitForAiPlayers(std::vector<Player*> aiCalculationPlayers);
     // Waits until every program of the round is in.
@@ -275,8 +298,15 @@ private:
                                      bool goShopping);
     // Announces and dissolves one robot, then hides it.
     Routine RemovePawnGraphics(Pawn& pawn, const char* ending);
+    // The registers of a person whose time ran out, shown locked on the screen:
+    // the cards it `laid` keep their registers (empty moves count as empty),
+    // random cards of its hand fill the free ones, and the registers damage
+    // locks keep their locked cards.
+    void FillRegisters(const Player& player, const std::vector<Instruction*>& laid);
 
     Settings::AnimationSpeed speed = Settings::AnimationSpeed::NORMAL;
+    // The current person's registers filled at random when its time ran out.
+    std::optional<std::vector<Instruction*>> filledRegisters;
 };
 
 }  // namespace gs

@@ -59,7 +59,8 @@ void PlayManager::StartNextRound_Phase1_StartAi(bool drawCards) {
 
 void PlayManager::StartNextRound_Phase2_StartPlayer(std::function<void(int)> tick) {
     RoundDisplay& display = RoundDisplay::Current();
-    if (mainPlayers.size() == 1) display.DisplayLockedCards();
+    filledRegisters.reset();
+    if (mainPlayers.size() == 1) display.DisplayLockedCards(*mainPlayers.front());
     const CommonGameData* gameData = GameManager::commonGameData();
     display.StartNewRound(gameData && gameData->usePlayerTimer, std::move(tick));
 }

@@ -3,7 +3,6 @@
 #include "model/GameSettings.h"
 #include "online/MultiplayerManager.h"
 #include "rounds/PlayManager.h"
-#include "view/RoundDisplay.h"
 
 namespace gs {
 
@@ -32,11 +31,11 @@ void RoundPlayerServices::Deactivate() {
 }
 
 std::vector<Instruction*> RoundPlayerServices::GetCardsInRegister() {
-    return RoundDisplay::Current().GetCardsInRegister();
+    return manager.CardsInRegisterSlots();
 }
 
 std::vector<Instruction*> RoundPlayerServices::GetCardsInCache() {
-    return RoundDisplay::Current().GetCardsInCache();
+    return manager.CardsInCacheSlots();
 }
 
 int RoundPlayerServices::Round() const {

@@ -29,7 +29,8 @@ public:
     // Removes them, unless other services have been installed since.
     void Deactivate();
 
-    // The cards in the screen's register slots, in register order.
+    // The cards in the register slots, in register order (the random fill once
+    // the person's time ran out).
     std::vector<Instruction*> GetCardsInRegister() override;
     // The cards in the screen's cache slots, in slot order.
     std::vector<Instruction*> GetCardsInCache() override;

@@ -22,7 +22,8 @@ RoundDisplay& RoundDisplay::Current() {
 void RoundDisplay::DisplayRegisterSlotVisuals(bool, int) {}
 void RoundDisplay::HighLightRegister(int) {}
 void RoundDisplay::DisplayInstructions(const std::vector<Instruction*>&) {}
-void RoundDisplay::DisplayLockedCards() {}
+void RoundDisplay::DisplayLockedCards(const Player&) {}
+void RoundDisplay::LockCardsAndSlots() {}
 void RoundDisplay::ShowMessage(const std::string&, float) {}
 void RoundDisplay::SetMainPlayerName(const Player*) {}
 
@@ -38,19 +39,16 @@ void RoundDisplay::StartNewRound(bool, std::function<void(int)>) {}
 Routine RoundDisplay::WaitForStartOrExecute() {
     co_return;
 }
-Routine RoundDisplay::WaitForExecute() {
-    co_return;
+void RoundDisplay::StartDrawInstructionSequence(const Player&) {}
+void RoundDisplay::SetupInstructions(const Player&) {}
+bool RoundDisplay::ExecutePressed() const {
+    return true;
 }
-void RoundDisplay::StartDrawInstructionSequence() {}
-void RoundDisplay::ContinueRound(bool, bool) {}
 std::vector<Instruction*> RoundDisplay::GetCardsInRegister() {
     return {};
 }
 std::vector<Instruction*> RoundDisplay::GetCardsInCache() {
     return {};
-}
-float RoundDisplay::timeUsedLastRound() const {
-    return 0.0f;
 }
 int RoundDisplay::fastForwards() const {
     return 0;

@@ -49,8 +49,10 @@ public:
     virtual void HighLightRegister(int instruction);
     // Shows the cards in the register slots; an empty list clears them.
     virtual void DisplayInstructions(const std::vector<Instruction*>& instructions);
-    // Shows the current human's fixed register cards and its damage-locked cards.
-    virtual void DisplayLockedCards();
+    // Shows the player's register cards and its damage-locked cards.
+    virtual void DisplayLockedCards(const Player& player);
+    // Locks every card of the register and hand rows and every register slot not damaged.
+    virtual void LockCardsAndSlots();
     // Queues a game message shown for `time` seconds (negative: by the length of the text).
     virtual void ShowMessage(const std::string& text, float time);
     // Sets the current-player name label (null empties it).
@@ -75,19 +77,16 @@ public:
     virtual void StartNewRound(bool usePlayerTimer, std::function<void(int)> tick);
     // Ends once Start, Power down or Execute has been pressed.
     virtual Routine WaitForStartOrExecute();
-    // Ends once Execute has been pressed.
-    virtual Routine WaitForExecute();
-    // Deals the current human's hand, starts its programming (or its auto-play)
-    // and saves the game with the timer flag.
-    virtual void StartDrawInstructionSequence();
-    // Takes up a saved programming step; with `autostart` the empty registers are
-    // filled at random and Execute is pressed at once.
-    virtual void ContinueRound(bool autostart, bool showResumeMessage);
+    // Shows the person's dealt hand and lets it lay cards into the registers
+    // (on auto-play it only shows the hand).
+    virtual void StartDrawInstructionSequence(const Player& player);
+    // Shows the person's hand and registers at once, as a saved step left them.
+    virtual void SetupInstructions(const Player& player);
+    // True once Execute has been pressed.
+    virtual bool ExecutePressed() const;
     // The cards in the register slots, in register order, and in the cache slots.
     virtual std::vector<Instruction*> GetCardsInRegister();
     virtual std::vector<Instruction*> GetCardsInCache();
-    // Seconds the last programming step took on the player timer.
-    virtual float timeUsedLastRound() const;
     // Fast-forward presses and frame-rate figures of the game.
     virtual int fastForwards() const;
     virtual float maxFrameRate() const;

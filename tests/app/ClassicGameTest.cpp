@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "rounds/HeadlessRoundDisplay.h"
 #include "tests/app/ClassicFixture.h"
 #include "tests/support/LogCapture.h"
 #include "view/TileGraphics.h"
@@ -217,7 +216,7 @@ TEST(ClassicGame, EndOfGamePlacesByFinishThenCheckpointsThenDistance) {
 
 // A headless screen that notes the hand-over notices and end screens, and
 // on which chosen humans press Power down in the first round.
-class NotingDisplay : public HeadlessRoundDisplay {
+class NotingDisplay : public test::SlotDisplay {
 public:
     Routine WaitForPlayerNotifier(const std::string& text) override {
         notices.push_back(text);
@@ -225,14 +224,8 @@ public:
     }
     Routine WaitForStartOrExecute() override {
         const PlayManager* game = PlayManager::instance();
-        if (game && game->round == 1 && game->mainPlayer && powerDown.count(game->mainPlayer->uid)) {
-            std::vector<Instruction*> program;
-            for (int i = 0; i < GameManager::settings().maxSlotSize; ++i) {
-                repairs.push_back(std::make_unique<Instruction_Repair>());
-                program.push_back(repairs.back().get());
-            }
-            DisplayInstructions(program);
-        }
+        if (game && game->round == 1 && game->mainPlayer && powerDown.count(game->mainPlayer->uid))
+            PowerDown();
         co_return;
     }
     void DisplayClassicGameEndMenu(const std::vector<Player*>& players,
@@ -246,9 +239,6 @@ public:
     std::set<std::string> powerDown;
     std::vector<std::pair<size_t, bool>> endMenus;
     std::vector<std::string> dropped;
-
-private:
-    std::vector<std::unique_ptr<Instruction>> repairs;
 };
 
 // The programming steps of humans at the device: with two or more unfinished

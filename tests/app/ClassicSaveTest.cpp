@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "model/Device_Shield.h"
-#include "rounds/HeadlessRoundDisplay.h"
 #include "rounds/RecordPlayer.h"
 #include "tests/app/ClassicFixture.h"
 #include "tests/support/LogCapture.h"
@@ -308,30 +307,20 @@ TEST(ClassicSave, UntrustedRecordsAreSetUpAsANewGame) {
 
 // A screen on which the human's start step waits while `hold` is set, and
 // which keeps the cards last shown in the registers.
-class HoldingDisplay : public HeadlessRoundDisplay {
+class HoldingDisplay : public test::SlotDisplay {
 public:
     Routine WaitForStartOrExecute() override {
         while (hold) co_await NextFrame();
         // The human presses Power down in the first round.
         const PlayManager* game = PlayManager::instance();
-        if (game && game->round == 1) {
-            std::vector<Instruction*> program;
-            for (int i = 0; i < GameManager::settings().maxSlotSize; ++i) {
-                repairs.push_back(std::make_unique<Instruction_Repair>());
-                program.push_back(repairs.back().get());
-            }
-            DisplayInstructions(program);
-        }
+        if (game && game->round == 1) PowerDown();
     }
     void DisplayInstructions(const std::vector<Instruction*>& instructions) override {
-        HeadlessRoundDisplay::DisplayInstructions(instructions);
+        test::SlotDisplay::DisplayInstructions(instructions);
         if (!instructions.empty()) shown = instructions;
     }
     bool hold = false;
     std::vector<Instruction*> shown;
-
-private:
-    std::vector<std::unique_ptr<Instruction>> repairs;
 };
 
 // The replay of the last round runs on a copy: the main board, the robots'

@@ -173,6 +173,15 @@ void ChoiceDisplay::ExitShopping() {
     ++shopsClosed;
 }
 
+void SlotDisplay::PowerDown() {
+    std::vector<Instruction*> program;
+    for (int i = 0; i < GameManager::settings().maxSlotSize; ++i) {
+        repairs.push_back(std::make_unique<Instruction_Repair>());
+        program.push_back(repairs.back().get());
+    }
+    DisplayInstructions(program);
+}
+
 std::string RobotStates(const Board& board) {
     std::string text;
     for (const Pawn* pawn : board.allPawns()) {

@@ -140,6 +140,24 @@ private:
     Player* buyer = nullptr;
 };
 
+// A screen nobody chooses on that keeps the cards last shown in its register
+// slots and reports them, as a person's screen does; a new start step or a new
+// dealing empties them.
+class SlotDisplay : public RoundDisplay {
+public:
+    void StartNewRound(bool, std::function<void(int)>) override { slots.clear(); }
+    void StartDrawInstructionSequence(const Player&) override { slots.clear(); }
+    void DisplayInstructions(const std::vector<Instruction*>& instructions) override { slots = instructions; }
+    std::vector<Instruction*> GetCardsInRegister() override { return slots; }
+    // Lays a Repair card in every register slot, as Power down does.
+    void PowerDown();
+
+    std::vector<Instruction*> slots;
+
+private:
+    std::vector<std::unique_ptr<Instruction>> repairs;
+};
+
 // The state of every robot of a board in one text: uid, pose, life, alive,
 // checkpoints and kills, in the order of all robots.
 std::string RobotStates(const Board& board);

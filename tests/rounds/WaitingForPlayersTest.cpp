@@ -108,7 +108,7 @@ public:
     void DisplayWaitForNextActionPanel(bool noButtons) override {
         calls.push_back(noButtons ? "execution panel without buttons" : "execution panel");
     }
-    void DisplayLockedCards() override { calls.push_back("locked cards"); }
+    void DisplayLockedCards(const Player&) override { calls.push_back("locked cards"); }
     void StartNewRound(bool usePlayerTimer, std::function<void(int)> tick) override {
         calls.push_back(usePlayerTimer ? "programming with timer" : "programming");
         roundTick = std::move(tick);
