@@ -20,7 +20,6 @@
 #include "rounds/RecordPlayer.h"
 #include "rounds/RemoteChoices.h"
 #include "view/ConfigurationManager.h"
-#include "view/RoundDisplay.h"
 #include "view/SceneBoardBinding.h"
 #include "view/TileGraphics.h"
 
@@ -176,7 +175,7 @@ Routine ClassicPlayManager::ContinueRound(bool autostart, bool showResumeMessage
         co_await ContinueProgramming(*player, true, false);
         // A saved program is taken over unchanged, also from a human on auto-play.
         if (static_cast<int>(player->cardsInRegister.size()) < slots) player->GetCardsInRegister(slots);
-        RoundDisplay::Current().DisplayRegisterSlotVisuals(false, -1);
+        screens.programming->DisplayRegisterSlotVisuals(false, -1);
     }
 
     if (p < playing) {
@@ -189,7 +188,7 @@ Routine ClassicPlayManager::ContinueRound(bool autostart, bool showResumeMessage
             lastMainPlayerInQueue = p + 1 == playing;
             co_await ContinueProgramming(*player, autostart, showResumeMessage);
             if (static_cast<int>(player->cardsInRegister.size()) < slots) player->GetCardsInRegister(slots);
-            if (moreThanOneMainPlayer) RoundDisplay::Current().DisplayRegisterSlotVisuals(false, -1);
+            if (moreThanOneMainPlayer) screens.programming->DisplayRegisterSlotVisuals(false, -1);
             ++p;
         }
     }
@@ -244,13 +243,13 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
         ShowMainPlayerName(mainPlayer);
         if (moreThanOneMainPlayer && !player->autoPlay) {
             const std::string notice = "Player \"" + player->name + "\"\nprogramming";
-            co_await RoundDisplay::Current().WaitForPlayerNotifier(notice);
+            co_await screens.notices->WaitForPlayerNotifier(notice);
         }
 
         *selectionTimeLeft = actionTime;
         std::function<void(int)> tick = [selectionTimeLeft](int seconds) { *selectionTimeLeft = seconds; };
         StartNextRound_Phase2_StartPlayer(tick);
-        co_await RoundDisplay::Current().WaitForStartOrExecute();
+        co_await screens.programming->WaitForStartOrExecute();
 
         MultiplayerManager* multiplayer = settings.cloudBased ? MultiplayerManager::instance.Get() : nullptr;
         if (settings.cloudBased && !multiplayer)
@@ -258,11 +257,11 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
         if (multiplayer) {
             MultiplayerManager::ActionTable records;
             multiplayer->WriteActionData(player->uid, round, player->usedEquipment);
-            RoundDisplay::Current().StartWaitingDisplay("Waiting for players selecting actions");
+            screens.notices->StartWaitingDisplay("Waiting for players selecting actions");
             const int waitTime = *selectionTimeLeft + settings.cloudWaitTime;
             co_await multiplayer->WaitForActionData(round, static_cast<int>(playingPlayers.size()), waitTime,
                                                     records);
-            co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
+            co_await screens.notices->WaitForStopWaitingDisplay();
             const std::vector<std::string> answered = records.keys();
             std::vector<Player*> expected = playingPlayers;
             if (mainBoard) co_await ValidatePlayers(*mainBoard, expected, answered, nullptr);
@@ -281,7 +280,7 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
         }
 
         // A power-down fills every register slot with a Repair card.
-        if (static_cast<int>(RoundDisplay::Current().GetCardsInRegister().size()) < settings.maxSlotSize) {
+        if (static_cast<int>(screens.programming->GetCardsInRegister().size()) < settings.maxSlotSize) {
             Log::Info(player->name + " drawing instructions");
             StartDrawInstructionSequence(*player);
             Log::Info(player->name + " waiting for execute");
@@ -296,8 +295,8 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
             if (Pawn* pawn = mainBoard->GetPlayingPawn(player->uid))
                 pawn->AddTime(static_cast<float>(timeUsed));
         if (moreThanOneMainPlayer) {
-            RoundDisplay::Current().DisplayRegisterSlotVisuals(false, -1);
-            RoundDisplay::Current().DisplayInstructions({});
+            screens.programming->DisplayRegisterSlotVisuals(false, -1);
+            screens.programming->DisplayInstructions({});
         }
         ShowMainPlayerName(nullptr);
     }
@@ -389,15 +388,15 @@ Routine ClassicPlayManager::EndGameCheck() {
         if (!gameIsFinished) co_return;
         ForcePlacement();
         const std::vector<ClassicStats::CourseEntry> entries = GetEndGameStats(mainPlayers);
-        RoundDisplay::Current().DisplayClassicGameEndMenu(mainPlayers, entries, false);
+        screens.ends->DisplayClassicGameEndMenu(mainPlayers, entries, false);
         if (entries.size() == 1) SendEndGameAnalytics(entries.front());
         SaveGameData(false, true);
     } else {
         Player* me = mainPlayers.empty() ? nullptr : mainPlayers.front();
         const Pawn* myPawn = me ? mainBoard->GetPawn(std::string_view(me->uid)) : nullptr;
         if (myPawn && myPawn->frozen) {
-            co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
-            RoundDisplay::Current().DisplayDroppedFromCloud("disconnected from the game server", true);
+            co_await screens.notices->WaitForStopWaitingDisplay();
+            screens.ends->DisplayDroppedFromCloud("disconnected from the game server", true);
             gameIsFinished = true;
         } else {
             if (playingPlayers.size() == 1 &&
@@ -407,14 +406,14 @@ Routine ClassicPlayManager::EndGameCheck() {
                 gameIsFinished = playingPlayers.empty();
                 const std::vector<Player*> ended = finishedPlayers;
                 const std::vector<ClassicStats::CourseEntry> entries = GetEndGameStats(ended);
-                co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
-                RoundDisplay::Current().DisplayClassicGameEndMenu(ended, entries, !gameIsFinished);
+                co_await screens.notices->WaitForStopWaitingDisplay();
+                screens.ends->DisplayClassicGameEndMenu(ended, entries, !gameIsFinished);
             }
         }
     }
 
     if (gameIsFinished) {
-        RoundDisplay::Current().StopWaitingDisplay();
+        screens.notices->StopWaitingDisplay();
         co_await RestForever();
     }
 }
@@ -496,10 +495,10 @@ void ClassicPlayManager::SendEndGameAnalytics(const ClassicStats::CourseEntry& e
     parameters.Set("aiLevel", entry.aiLevel);
     parameters.Set("timeSetting", entry.timeSetting);
     parameters.Set("playerName", entry.playerName.value_or(std::string()));
-    parameters.Set("fastForward", RoundDisplay::Current().fastForwards());
-    parameters.Set("maxFrameRate", RoundDisplay::Current().maxFrameRate());
-    parameters.Set("minFrameRate", RoundDisplay::Current().minFrameRate());
-    parameters.Set("meanFrameRate", RoundDisplay::Current().averageFrameRate());
+    parameters.Set("fastForward", screens.ends->fastForwards());
+    parameters.Set("maxFrameRate", screens.ends->maxFrameRate());
+    parameters.Set("minFrameRate", screens.ends->minFrameRate());
+    parameters.Set("meanFrameRate", screens.ends->meanFrameRate());
     Analytics::LevelComplete(boardConfig ? boardConfig->name : std::string(), parameters);
 
     ClassicStats* stats = GameManager::classicStats();

@@ -23,7 +23,6 @@
 #include "rounds/RecordPlayer.h"
 #include "view/PawnGraphics.h"
 #include "view/RespawnPawn.h"
-#include "view/RoundDisplay.h"
 #include "view/SceneBoardBinding.h"
 
 namespace gs {
@@ -316,11 +315,11 @@ bool ClassicPlayManager::BuildGame() {
             if (std::find(shown.begin(), shown.end(), pawn) != shown.end()) continue;
             shown.push_back(pawn);
             const std::unique_ptr<Player>* owner = players.get(pawn->uid);
-            RoundDisplay::Current().SetupPlayerInfo(*pawn, owner ? (*owner)->pawnSelfieIndex : 0);
+            screens.badges->SetupPlayerInfo(*pawn, owner ? (*owner)->pawnSelfieIndex : 0);
         }
     ActivatePlayerMarkers(*mainBoard);
     Log::Info("PlayManager: no camera rig in the scene, the camera keeps its limits");
-    RoundDisplay::Current().InGameMenuActive(true);
+    screens.notices->InGameMenuActive(true);
     if (GameManager::IsInAutoplayTestMode())
         for (Player* player : mainPlayers) player->autoPlay = true;
     return true;
@@ -398,7 +397,7 @@ void ClassicPlayManager::BuildPlayersAndRobots(const ClassicGameData& gameData) 
                 pawn = boardConstruction->SpawnPawn(*mainBoard, std::move(stored), player.pawnResourceIndex,
                                                     player.color);
                 if (pawn && !pawn->IsAlive()) {
-                    RoundDisplay::Current().DeactivatePawnInfo(*pawn);
+                    screens.badges->DeactivatePawnInfo(*pawn);
                     if (pawn->graphics) pawn->graphics->DeActivate();
                 }
             } else {
@@ -507,7 +506,7 @@ Routine ClassicPlayManager::ReplayMovesWithAi() {
         for (const std::vector<PawnMove>& moves : *replayPhases)
             for (const PawnMove& move : moves)
                 if (move.pawnName == uid) cards.push_back(move.card);
-        RoundDisplay::Current().DisplayInstructions(cards);
+        screens.programming->DisplayInstructions(cards);
     }
 
     SetDebrisData(replayDebrisData);
@@ -524,9 +523,9 @@ Routine ClassicPlayManager::ReplayMovesWithAi() {
     SetDebrisData(gameData ? gameData->debrisData : std::nullopt);
     executingMoveSequence = false;
     phase = -1;
-    if (mainPlayers.size() == 1) RoundDisplay::Current().DisplayLockedCards(*mainPlayers.front());
+    if (mainPlayers.size() == 1) screens.programming->DisplayLockedCards(*mainPlayers.front());
     const CommonGameData* common = GameManager::commonGameData();
-    RoundDisplay::Current().StartNewRound(common && common->usePlayerTimer, {});
+    screens.programming->StartNewRound(common && common->usePlayerTimer, {});
 }
 
 }  // namespace gs

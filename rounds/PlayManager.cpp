@@ -32,7 +32,6 @@
 #include "view/PawnGraphics.h"
 #include "view/Pusher.h"
 #include "view/RespawnPawn.h"
-#include "view/RoundDisplay.h"
 #include "view/ShortAnimation.h"
 #include "view/TileGraphics.h"
 #include "view/WallGraphics.h"
@@ -85,14 +84,15 @@ using CloudWait = std::function<Routine(MultiplayerManager&)>;
 
 // Runs a cloud wait under the waiting display, which is left out when only a
 // local person's choice is awaited and stays up for at least 2 s.
-Routine WaitForCloudChoices(std::vector<Player*> expected, std::string waitingText, CloudWait wait) {
+Routine WaitForCloudChoices(NoticeScreen& notices, std::vector<Player*> expected, std::string waitingText,
+                            CloudWait wait) {
     const bool onlyLocalPerson = expected.size() == 1 && expected.front()->type == Player::Type::MAIN;
-    if (!onlyLocalPerson) RoundDisplay::Current().StartWaitingDisplay(waitingText);
+    if (!onlyLocalPerson) notices.StartWaitingDisplay(waitingText);
     if (MultiplayerManager* online = MultiplayerManager::instance.Get())
         co_await wait(*online);
     else
         Log::Warning("PlayManager: no online connection to wait for the players' choices");
-    co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
+    co_await notices.WaitForStopWaitingDisplay();
 }
 
 const Vector headings[] = {Vector::forward(), Vector::right(), Vector::back(), Vector::left()};
@@ -162,11 +162,15 @@ void PlayManager::UpdateInfo(Board&, Pawn& pawn, bool withDamageIndicator) {
         pawn.graphics->ShutdownMarker(pawn.isPoweredDown);
         pawn.graphics->SetDamageLevel(pawn.life);
     }
-    RoundDisplay::Current().UpdatePawnInfo(pawn, withDamageIndicator);
+    screens.badges->UpdatePawnInfo(pawn, withDamageIndicator);
 }
 
 Routine PlayManager::EndGameCheck() {
     co_return;
+}
+
+void PlayManager::SetScreens(const RoundScreens& given) {
+    screens = given.Completed();
 }
 
 void PlayManager::SetPlaySpeed(Settings::AnimationSpeed newSpeed) {
@@ -403,7 +407,7 @@ Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlay
     // All target indicators stand on the board while the shooters choose.
     if (updateGraphics)
         for (const Shooter& shooter : shooters)
-            RoundDisplay::Current().ShowTargets(*shooter.pawn, shooter.targets, shooter.player->color);
+            screens.choices->ShowTargets(*shooter.pawn, shooter.targets, shooter.player->color);
 
     int selectionTimeLeft = PlayerActionTime();
     for (Shooter& shooter : shooters) {
@@ -416,22 +420,22 @@ Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlay
             ShowMainPlayerName(shooter.player);
             if (MoreThanOneMainPlayerLeft()) {
                 const std::string notice = "Player \"" + shooter.pawn->name + "\"\nweapon selection";
-                co_await RoundDisplay::Current().WaitForPlayerNotifier(notice);
+                co_await screens.notices->WaitForPlayerNotifier(notice);
             }
             const Pawn* pawn = shooter.pawn;
             const std::string symbol = "PawnTarget";
             const int selectionTime = PlayerActionTime();
-            TimedSelectionCheck chosen = [pawn] {
-                return RoundDisplay::Current().SelectedWeapon(*pawn) != nullptr;
+            TimedSelectionCheck chosen = [this, pawn] {
+                return screens.choices->SelectedWeapon(*pawn) != nullptr;
             };
             TimedSelectionExpiration noExpiration;
             TimedSelectionTick tick = [&selectionTimeLeft](int seconds) { selectionTimeLeft = seconds; };
             co_await WaitForTimedSelection(symbol, selectionTime, chosen, noExpiration, tick);
             ShowMainPlayerName(nullptr);
-            shooter.choice = TargetingWeapon(shooter.targets, RoundDisplay::Current().SelectedWeapon(*pawn));
+            shooter.choice = TargetingWeapon(shooter.targets, screens.choices->SelectedWeapon(*pawn));
             // Left without a choice, the robot fires its first weapon that has a target.
             if (!shooter.choice) shooter.choice = shooter.targets.begin()->second.front();
-            if (updateGraphics) RoundDisplay::Current().ClearTargets(*pawn);
+            if (updateGraphics) screens.choices->ClearTargets(*pawn);
         }
         // A remote player's choice arrives through the cloud.
     }
@@ -456,7 +460,7 @@ Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlay
             return online.WaitForShootingData(currentRound, currentPhase, expectedCount, maxWaitTime,
                                               shootingData);
         };
-        co_await WaitForCloudChoices(expected, waitingText, wait);
+        co_await WaitForCloudChoices(*screens.notices, expected, waitingText, wait);
         const std::vector<std::string> committed = shootingData.keys();
         co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
         for (Shooter& shooter : shooters) {
@@ -473,7 +477,7 @@ Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlay
     }
 
     if (updateGraphics)
-        for (const Shooter& shooter : shooters) RoundDisplay::Current().ClearTargets(*shooter.pawn);
+        for (const Shooter& shooter : shooters) screens.choices->ClearTargets(*shooter.pawn);
     for (const Shooter& shooter : shooters) {
         // Dropped players' robots, and robots taken out of the race meanwhile, do not fire.
         if (!shooter.choice || Contains(invalidCloudPawns, shooter.pawn)) continue;
@@ -530,7 +534,7 @@ Routine PlayManager::PlayCheckpoints(Board& localBoard, bool checkpointGraphics)
             }
             const std::string symbol = "InfoFlag";
             const float time = speed == Settings::AnimationSpeed::OFF ? 0.8f : 2.2f;
-            co_await RoundDisplay::Current().DisplayInfoSymbol(*pawn, symbol, time, GeneralColors::red);
+            co_await screens.badges->DisplayInfoSymbol(*pawn, symbol, time, GeneralColors::red);
             ActivatePlayerMarkers(localBoard);
             UpdateInfo(localBoard, *pawn, true);
         }
@@ -583,7 +587,7 @@ Routine PlayManager::PlayShop(Board& localBoard) {
         if (speed != Settings::AnimationSpeed::OFF) {
             if (pawn->graphics) pawn->graphics->PlayAudioWorkshop();
             const std::string symbol = "InfoShop";
-            co_await RoundDisplay::Current().DisplayInfoSymbol(*pawn, symbol, 1.0f, GeneralColors::offWhite);
+            co_await screens.badges->DisplayInfoSymbol(*pawn, symbol, 1.0f, GeneralColors::offWhite);
         }
         const std::vector<std::shared_ptr<Equipment>> offer = GetShopItems(player, 3);
         const bool hasRoom = player.holster.Count() < settings.maxEquipmentInInventory;
@@ -597,21 +601,21 @@ Routine PlayManager::PlayShop(Board& localBoard) {
             ShowMainPlayerName(&player);
             if (MoreThanOneMainPlayerLeft()) {
                 const std::string notice = "Player \"" + player.name + "\"\nat workshop";
-                co_await RoundDisplay::Current().WaitForPlayerNotifier(notice);
+                co_await screens.notices->WaitForPlayerNotifier(notice);
             }
             if (hasRoom) {
-                RoundDisplay::Current().StartShopping(offer, player, localBoard.GetShopIndex(*pawn));
+                screens.choices->StartShopping(offer, player, localBoard.GetShopIndex(*pawn));
                 const std::string symbol = "InfoShop";
                 const int selectionTime = PlayerActionTime();
-                TimedSelectionCheck closed = [] { return !RoundDisplay::Current().ShoppingInProgress(); };
+                TimedSelectionCheck closed = [this] { return !screens.choices->ShoppingInProgress(); };
                 // Time is up: nothing is bought (online the empty choice is written).
                 Player* buyer = &player;
                 TimedSelectionExpiration nothing = [buyer] { buyer->Shopping(nullptr); };
                 TimedSelectionTick tick = [&selectionTimeLeft](int seconds) { selectionTimeLeft = seconds; };
                 co_await WaitForTimedSelection(symbol, selectionTime, closed, nothing, tick);
-                RoundDisplay::Current().ExitShopping();
+                screens.choices->ExitShopping();
             } else {
-                RoundDisplay::Current().ShowMessage(
+                screens.notices->ShowMessage(
                     "You are not allowed to shop for more items, the maximum to own is " +
                         std::to_string(settings.maxEquipmentInInventory),
                     -1.0f);
@@ -644,7 +648,7 @@ Routine PlayManager::PlayShop(Board& localBoard) {
             return online.WaitForShoppingData(currentRound, currentPhase, expectedCount, maxWaitTime,
                                               shoppingData);
         };
-        co_await WaitForCloudChoices(expected, waitingText, wait);
+        co_await WaitForCloudChoices(*screens.notices, expected, waitingText, wait);
         const std::vector<std::string> committed = shoppingData.keys();
         co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
         for (size_t v = 0; v < visitors.size(); ++v) {
@@ -714,20 +718,20 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
             ShowMainPlayerName(player);
             if (MoreThanOneMainPlayerLeft()) {
                 const std::string notice = "Player \"" + pawn->name + "\"\nrespawn selection";
-                co_await RoundDisplay::Current().WaitForPlayerNotifier(notice);
+                co_await screens.notices->WaitForPlayerNotifier(notice);
             }
-            RoundDisplay::Current().ShowMessage(
+            screens.notices->ShowMessage(
                 "Select the spawn position and the direction your robot should face.", -1.0f);
-            RoundDisplay::Current().StartSpawnSelection(candidates);
+            screens.choices->StartSpawnSelection(candidates);
             const std::string symbol = "Home";
             const int selectionTime = PlayerActionTime();
-            TimedSelectionCheck chosen = [] { return RoundDisplay::Current().SelectedSpawn().has_value(); };
+            TimedSelectionCheck chosen = [this] { return screens.choices->SelectedSpawn().has_value(); };
             TimedSelectionExpiration noExpiration;
             TimedSelectionTick tick = [&selectionTimeLeft](int seconds) { selectionTimeLeft = seconds; };
             co_await WaitForTimedSelection(symbol, selectionTime, chosen, noExpiration, tick);
             ShowMainPlayerName(nullptr);
-            pose = RoundDisplay::Current().SelectedSpawn();
-            RoundDisplay::Current().AbortSpawnSelection();
+            pose = screens.choices->SelectedSpawn();
+            screens.choices->AbortSpawnSelection();
         }
         // Online a remote player's pose arrives through the cloud.
         const bool remote = player && IsRemote(*player) && settings.cloudBased;
@@ -748,7 +752,7 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
             CloudWait wait = [&](MultiplayerManager& manager) {
                 return manager.WaitForRespawnData(uid, currentRound, maxWaitTime, respawnData);
             };
-            co_await WaitForCloudChoices(expected, waitingText, wait);
+            co_await WaitForCloudChoices(*screens.notices, expected, waitingText, wait);
             const std::vector<std::string> committed = respawnData.keys();
             std::vector<Pawn*> invalidCloudPawns;
             co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
@@ -767,7 +771,7 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
         if (!pose) continue;
 
         if (!localBoard.RespawnPawn(*pawn, pose->position, pose->orientation)) continue;
-        RoundDisplay::Current().ShowMessage(pawn->name + " has respawned", -1.0f);
+        screens.notices->ShowMessage(pawn->name + " has respawned", -1.0f);
         Log::Info("PlayManager: " + pawn->name + " has respawned to pos " + pose->position.ToString() +
                   " with " + pose->orientation.ToString());
         if (!pawn->graphics) continue;
@@ -783,7 +787,7 @@ Routine PlayManager::WaitForTimedSelection(std::string symbol, int selectionTime
                                            TimedSelectionExpiration onExpiration, TimedSelectionTick onTick) {
     // Where nobody can choose (no screen, or the screen went away meanwhile)
     // the choice takes its default at once.
-    auto nobodyCanChoose = [] { return !RoundDisplay::Current().CanChoose(); };
+    auto nobodyCanChoose = [this] { return !screens.choices->CanChoose(); };
     if (nobodyCanChoose()) {
         if (onExpiration) onExpiration();
         co_return;
@@ -801,7 +805,7 @@ Routine PlayManager::WaitForTimedSelection(std::string symbol, int selectionTime
         }
         co_return;
     }
-    RoundDisplay::Current().OpenClock(symbol);
+    screens.choices->OpenClock(symbol);
     Log::Info("PlayManager: Setting timer to {selectionTime}");
     while (true) {
         if (chosen()) break;
@@ -810,7 +814,7 @@ Routine PlayManager::WaitForTimedSelection(std::string symbol, int selectionTime
             break;
         }
         const int left = static_cast<int>(std::ceil(start + selectionTime - Clock::Current().RealTime()));
-        RoundDisplay::Current().SetClock(left);
+        screens.choices->SetClock(left);
         if (onTick) onTick(left);
         if (left < 0) {
             if (onExpiration) onExpiration();
@@ -819,7 +823,7 @@ Routine PlayManager::WaitForTimedSelection(std::string symbol, int selectionTime
         co_await NextFrame();
     }
     co_await NextFrame();
-    RoundDisplay::Current().AbortClock();
+    screens.choices->AbortClock();
 }
 
 void PlayManager::AddAllPawnGraphics(AnimationList& animations, Board& localBoard, const Pawn* movePawn) {
@@ -849,7 +853,7 @@ Routine PlayManager::WaitForAnimations(Board& localBoard, AnimationList& animati
 }
 
 Routine PlayManager::RemovePawnGraphics(Pawn& pawn, const char* ending) {
-    RoundDisplay::Current().ShowMessage(pawn.name + ending, -1.0f);
+    screens.notices->ShowMessage(pawn.name + ending, -1.0f);
     if (gs::KillPawn* kill = pawn.graphics->KillPawn()) co_await kill->AnimateGraphics();
     DeactivateGraphics(pawn);
 }
@@ -895,14 +899,13 @@ Routine PlayManager::WaitForAntenna(Board& localBoard, std::vector<Pawn*> pawns,
 }
 
 void PlayManager::UpdateHUD(Board& localBoard, bool showCards, int instruction) {
-    RoundDisplay* display = &RoundDisplay::Current();
     const Settings& settings = GameManager::settings();
     if (mainPlayers.size() == 1) {
         const Pawn* pawn = localBoard.GetPawn(std::string_view(mainPlayers.front()->uid));
         const int life = pawn ? pawn->life : settings.startLife;
-        display->DisplayRegisterSlotVisuals(showCards, settings.maxSlotSize - life);
+        screens.programming->DisplayRegisterSlotVisuals(showCards, settings.maxSlotSize - life);
     }
-    display->HighLightRegister(instruction);
+    screens.programming->HighLightRegister(instruction);
 }
 
 void PlayManager::ManualControl_Stop() {
@@ -957,7 +960,7 @@ void PlayManager::SanityChecks() {
 }
 
 void PlayManager::ActivateGraphics(const Pawn& pawn) {
-    RoundDisplay::Current().ActivatePawnInfo(pawn);
+    screens.badges->ActivatePawnInfo(pawn);
     if (pawn.graphics) {
         pawn.graphics->SetActive(true);
         pawn.graphics->ShutdownMarker(pawn.isPoweredDown);
@@ -965,7 +968,7 @@ void PlayManager::ActivateGraphics(const Pawn& pawn) {
 }
 
 void PlayManager::DeactivateGraphics(const Pawn& pawn) {
-    RoundDisplay::Current().DeactivatePawnInfo(pawn);
+    screens.badges->DeactivatePawnInfo(pawn);
     if (pawn.graphics) {
         pawn.graphics->SetActive(false);
         pawn.graphics->ShutdownMarker(false);

@@ -16,6 +16,12 @@
 #include "platform/scene/Handle.h"
 #include "platform/scene/Routine.h"
 #include "rounds/RoundPlayerServices.h"
+#include "ui/BadgeScreen.h"
+#include "ui/ChoiceScreen.h"
+#include "ui/EndScreen.h"
+#include "ui/NoticeScreen.h"
+#include "ui/ProgrammingScreen.h"
+#include "ui/RoundScreens.h"
 
 namespace gs {
 
@@ -280,6 +286,13 @@ public:
     // The screen, round and online services of the players, installed while this manager lives.
     RoundPlayerServices playerServices{*this};
 
+    // Hands the manager the play scene's screens before the game starts; the
+    // roles left empty are the do-nothing screen. The screens must outlive the
+    // manager's use of them.
+    void SetScreens(const RoundScreens& given);
+    // The screens the manager shows the game on, every role set.
+    const RoundScreens& Screens() const { return screens; }
+
 protected:
     void Awake() override;
     void Start() override;
@@ -287,10 +300,13 @@ protected:
     void Update() override;
     void OnDestroy() override;
 
+    // The play scene's screens, every role set (the do-nothing screen until others are given).
+    RoundScreens screens = RoundScreens().Completed();
+
 private:
     // Shows and hides a robot's information display.
-    static void ActivateGraphics(const Pawn& pawn);
-    static void DeactivateGraphics(const Pawn& pawn);
+    void ActivateGraphics(const Pawn& pawn);
+    void DeactivateGraphics(const Pawn& pawn);
     // A move animation for every shown robot, started and waited for.
     Routine Animate(Board& localBoard);
     // The checkpoints, the end-of-game check and the workshops; true when the game has ended.

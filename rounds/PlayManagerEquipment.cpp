@@ -17,7 +17,6 @@
 #include "rounds/RemoteChoices.h"
 #include "view/PawnGraphics.h"
 #include "view/RespawnPawn.h"
-#include "view/RoundDisplay.h"
 #include "view/TileGraphics.h"
 #include "widgets/GeneralColors.h"
 
@@ -54,14 +53,13 @@ Routine PlayManager::PlayUseCard(std::shared_ptr<Equipment> equipment, Player& p
     // holds the effect together with the used item.
     const bool applied = equipment->Play(board, *pawn);
     player.ModifyLockedRegister(*pawn);
-    RoundDisplay::Current().DisplayRegisterSlotVisuals(true,
-                                                       GameManager::settings().maxSlotSize - pawn->life);
+    screens.programming->DisplayRegisterSlotVisuals(true, GameManager::settings().maxSlotSize - pawn->life);
     SaveGameData(false, false);
 
     Handle<PlayManager> self(this);
     if (applied) {
         const std::string symbol(equipment->GetCardSymbol());
-        co_await RoundDisplay::Current().DisplayInfoSymbol(*pawn, symbol, 2.0f, GeneralColors::offWhite);
+        co_await screens.badges->DisplayInfoSymbol(*pawn, symbol, 2.0f, GeneralColors::offWhite);
         if (!self) co_return;
     }
     AnimationList animations;
@@ -137,7 +135,7 @@ void PlayManager::HighlightBoardTile(Vector position, bool status) {
 }
 
 void PlayManager::ShowMainPlayerName(const Player* player) {
-    if (showMainPlayerName && MoreThanOneMainPlayerLeft()) RoundDisplay::Current().SetMainPlayerName(player);
+    if (showMainPlayerName && MoreThanOneMainPlayerLeft()) screens.notices->SetMainPlayerName(player);
 }
 
 Routine PlayManager::SpawnPawn(std::string name, std::string uid, Vector position, Vector orientation) {
@@ -161,7 +159,7 @@ Routine PlayManager::SpawnPawn(std::string name, std::string uid, Vector positio
                                                             orientation)) {
         created->holster = PlayerHolster();
         UpdateInfo(board, *created, false);
-        RoundDisplay::Current().SetupPlayerInfo(*created, 2);
+        screens.badges->SetupPlayerInfo(*created, 2);
     } else {
         Log::Warning("PlayManager: " + name + " could not be placed at " + position.ToString());
     }

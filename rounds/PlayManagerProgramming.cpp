@@ -12,7 +12,6 @@
 #include "model/Utility.h"
 #include "platform/core/Clock.h"
 #include "rounds/PlayManager.h"
-#include "view/RoundDisplay.h"
 
 namespace gs {
 
@@ -27,7 +26,7 @@ bool Holds(const std::vector<Instruction*>& list, const Instruction* card) {
 void PlayManager::StartDrawInstructionSequence(Player& player) {
     filledRegisters.reset();
     PlayerDrawCards(player);
-    RoundDisplay::Current().StartDrawInstructionSequence(player);
+    screens.programming->StartDrawInstructionSequence(player);
     if (player.autoPlay && mainBoard) player.StartAiCalculation(*mainBoard);
     SaveGameData(true, false);
 }
@@ -41,46 +40,46 @@ RoutineOf<int> PlayManager::WaitForProgram(Player& player) {
     bool expired = false;
     Player* person = &player;
     const std::string symbol = "Instruction";
-    TimedSelectionCheck executed = [] { return RoundDisplay::Current().ExecutePressed(); };
+    TimedSelectionCheck executed = [this] { return screens.programming->ExecutePressed(); };
     TimedSelectionExpiration fill = [this, person, &expired] {
         expired = true;
         // A screen nobody programs on fills without a word.
-        if (RoundDisplay::Current().CanChoose())
-            RoundDisplay::Current().ShowMessage("Timer expiration. The remaining registers are randomly set.",
-                                                -1.0f);
+        if (screens.choices->CanChoose())
+            screens.notices->ShowMessage("Timer expiration. The remaining registers are randomly set.",
+                                         -1.0f);
         // A screen that reports no cards leaves the registers the player holds.
-        std::vector<Instruction*> laid = RoundDisplay::Current().GetCardsInRegister();
+        std::vector<Instruction*> laid = screens.programming->GetCardsInRegister();
         FillRegisters(*person, laid.empty() ? person->cardsInRegister : laid);
     };
     TimedSelectionTick noTick;
     co_await WaitForTimedSelection(symbol, programmingTime, executed, fill, noTick);
     // Online the expiry executes at once; offline the person presses Execute on the filled registers.
     if (expired && !GameManager::settings().cloudBased)
-        while (!RoundDisplay::Current().ExecutePressed()) co_await NextFrame();
+        while (!screens.programming->ExecutePressed()) co_await NextFrame();
     co_return static_cast<int>(Clock::Current().Time() - start);
 }
 
 Routine PlayManager::ContinueProgramming(Player& player, bool autostart, bool showResumeMessage) {
     filledRegisters.reset();
     if (showResumeMessage)
-        RoundDisplay::Current().ShowMessage(
+        screens.notices->ShowMessage(
             "The registers are randomly set because you resumed a game which was aborted when the timer was "
             "running.",
             -1.0f);
     const bool programmed =
         static_cast<int>(player.cardsInRegister.size()) >= GameManager::settings().maxSlotSize;
     if (player.autoPlay && !programmed) {
-        RoundDisplay::Current().SetupInstructions(player);
+        screens.programming->SetupInstructions(player);
         if (mainBoard) player.StartAiCalculation(*mainBoard);
         co_return;
     }
     // With autostart, and on auto-play with the whole program saved, the free registers fill at once.
     if (autostart || player.autoPlay) {
-        RoundDisplay::Current().SetupInstructions(player);
+        screens.programming->SetupInstructions(player);
         FillRegisters(player, player.cardsInRegister);
         co_return;
     }
-    RoundDisplay::Current().StartDrawInstructionSequence(player);
+    screens.programming->StartDrawInstructionSequence(player);
     co_await WaitForProgram(player);
 }
 
@@ -97,7 +96,8 @@ void PlayManager::FillRegisters(const Player& player, const std::vector<Instruct
     }
     std::vector<Instruction*> hand;
     for (Instruction* card : player.cards)
-        if (card && !Holds(registers, card) && !Holds(player.cardsInLockedRegister, card)) hand.push_back(card);
+        if (card && !Holds(registers, card) && !Holds(player.cardsInLockedRegister, card))
+            hand.push_back(card);
     Utility::RandomizeList(hand);
     for (Instruction* card : hand) {
         if (static_cast<int>(registers.size()) >= free) break;
@@ -106,18 +106,17 @@ void PlayManager::FillRegisters(const Player& player, const std::vector<Instruct
     registers.insert(registers.end(), player.cardsInLockedRegister.begin(),
                      player.cardsInLockedRegister.end());
 
-    RoundDisplay& display = RoundDisplay::Current();
-    display.DisplayInstructions(registers);
-    display.LockCardsAndSlots();
+    screens.programming->DisplayInstructions(registers);
+    screens.programming->LockCardsAndSlots();
     filledRegisters = std::move(registers);
 }
 
 std::vector<Instruction*> PlayManager::CardsInRegisterSlots() const {
-    return filledRegisters ? *filledRegisters : RoundDisplay::Current().GetCardsInRegister();
+    return filledRegisters ? *filledRegisters : screens.programming->GetCardsInRegister();
 }
 
 std::vector<Instruction*> PlayManager::CardsInCacheSlots() const {
-    return RoundDisplay::Current().GetCardsInCache();
+    return screens.programming->GetCardsInCache();
 }
 
 }  // namespace gs

@@ -15,7 +15,6 @@
 #include "platform/core/Log.h"
 #include "rounds/PlayManager.h"
 #include "rounds/RemoteChoices.h"
-#include "view/RoundDisplay.h"
 
 namespace gs {
 
@@ -58,7 +57,7 @@ void PlayManager::StartNextRound_Phase1_StartAi(bool drawCards) {
 }
 
 void PlayManager::StartNextRound_Phase2_StartPlayer(std::function<void(int)> tick) {
-    RoundDisplay& display = RoundDisplay::Current();
+    ProgrammingScreen& display = *screens.programming;
     filledRegisters.reset();
     if (mainPlayers.size() == 1) display.DisplayLockedCards(*mainPlayers.front());
     const CommonGameData* gameData = GameManager::commonGameData();
@@ -91,7 +90,7 @@ Routine PlayManager::WaitForAllPlayers(int selectionTimeLeft) {
     Log::Info("PlayManager: Start waiting for all players");
     const Settings& settings = GameManager::settings();
     const bool online = settings.cloudBased;
-    RoundDisplay& display = RoundDisplay::Current();
+    NoticeScreen& display = *screens.notices;
     if (online)
         display.StartWaitingDisplay("Waiting for players selecting instructions");
     else if (isWaitingForAi)
@@ -108,7 +107,7 @@ Routine PlayManager::WaitForAllPlayers(int selectionTimeLeft) {
         } else {
             Log::Error("PlayManager: There is no online connection to read the programs from");
         }
-        co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
+        co_await screens.notices->WaitForStopWaitingDisplay();
 
         const std::vector<std::string> committed = roundData.keys();
         std::vector<Player*> expected = playingPlayers;
@@ -146,10 +145,10 @@ Routine PlayManager::WaitForAllPlayers(int selectionTimeLeft) {
             return true;
         });
     } else {
-        co_await RoundDisplay::Current().WaitForStopWaitingDisplay();
+        co_await screens.notices->WaitForStopWaitingDisplay();
     }
 
-    RoundDisplay::Current().DisplayWaitForNextActionPanel(settings.cloudBased);
+    screens.notices->DisplayWaitForNextActionPanel(settings.cloudBased);
     isWaitingForPlayers = false;
 }
 
@@ -184,7 +183,7 @@ Routine PlayManager::ValidatePlayers(Board& localBoard, std::vector<Player*> exp
         if (!localBoard.GetPlayingPawn(player->uid)) continue;
         Log::Warning("No response from player " + player->uid);
         if (!isObserving() && multiplayer) multiplayer->WritePlayerInfo(player->uid, "dropped");
-        RoundDisplay::Current().DisplayDroppedFromCloud(player->name + " disconnected from game", false);
+        screens.ends->DisplayDroppedFromCloud(player->name + " disconnected from game", false);
         const std::unique_ptr<Player>* known = players.get(player->uid);
         co_await InvalidatePlayer(localBoard, known ? **known : *player);
         co_await EndGameCheck();

@@ -13,7 +13,6 @@
 #include "view/KillPawn.h"
 #include "view/PawnGraphics.h"
 #include "view/RespawnPawn.h"
-#include "view/RoundDisplay.h"
 #include "view/ShortAnimation.h"
 #include "view/WallGraphics.h"
 
@@ -169,10 +168,9 @@ Routine TestingPlayManager::GoRiggedShopping(Pawn& pawn) {
     Handle<TestingPlayManager> self(this);
     if (!mainPlayer || pawn.holster.Count() >= GameManager::settings().maxEquipmentInInventory) co_return;
     Player* player = mainPlayer;
-    RoundDisplay& display = RoundDisplay::Current();
     const std::vector<std::shared_ptr<Equipment>> offer = GetShopItems(*player, 3);
-    display.StartShopping(offer, *player, -1);
-    while (RoundDisplay::Current().ShoppingInProgress()) {
+    screens.choices->StartShopping(offer, *player, -1);
+    while (screens.choices->ShoppingInProgress()) {
         co_await NextFrame();
         if (!self) co_return;
     }
@@ -192,15 +190,15 @@ Routine TestingPlayManager::ShowTargets() {
     targets[pawn] = mainPlayer->holster.GetAll<Weapon>();
     // An indicator without weapons could never be chosen.
     if (targets[pawn].empty()) co_return;
-    RoundDisplay::Current().ShowTargets(*pawn, targets, mainPlayer->color);
+    screens.choices->ShowTargets(*pawn, targets, mainPlayer->color);
     // A screen nobody can choose on would keep the indicators up for ever.
-    while (RoundDisplay::Current().CanChoose() && !RoundDisplay::Current().SelectedWeapon(*pawn)) {
+    while (screens.choices->CanChoose() && !screens.choices->SelectedWeapon(*pawn)) {
         co_await NextFrame();
         if (!self) co_return;
         pawn = mainBoard->GetPawn(std::string_view(uid));
         if (!pawn) co_return;
     }
-    RoundDisplay::Current().ClearTargets(*pawn);
+    screens.choices->ClearTargets(*pawn);
 }
 
 Routine TestingPlayManager::KillRespawn() {

@@ -273,10 +273,10 @@ TEST(ClassicGame, HumansProgramInTurnWithHandOverNotices) {
         NotingDisplay display;
         // A human on auto-play never stops at the start step, so never powers down there.
         if (!c.autoPlay) display.powerDown.insert("h0");
-        RoundDisplay::Install(&display);
         {
             ClassicScene scene("Chess");
             ClassicPlayManager& manager = *scene.manager;
+            manager.SetScreens(display.Screens());
             std::string faults;
             scene.manager->onSave = [&](bool, bool) {
                 if (manager.phase != 0 || !manager.executingMoveSequence) return;
@@ -302,7 +302,6 @@ TEST(ClassicGame, HumansProgramInTurnWithHandOverNotices) {
                 display.notices.resize(c.notices.size());
             EXPECT_EQ(display.notices, c.notices);
         }
-        RoundDisplay::Install(nullptr);
     }
 }
 
@@ -331,10 +330,10 @@ TEST(ClassicGame, OnlineEndScreenComesWithThisDevicesFinish) {
         environment.NewGame("Chess", 1, 3);
         Utility::SeedSharedGenerators(5, 7);
         NotingDisplay display;
-        RoundDisplay::Install(&display);
         {
             ClassicScene scene("Chess");
             ClassicPlayManager& manager = *scene.manager;
+            manager.SetScreens(display.Screens());
             ASSERT_TRUE(manager.BuildGame());
             GameManager::settings().cloudBased = true;
             Board& board = *manager.mainBoard;
@@ -360,7 +359,6 @@ TEST(ClassicGame, OnlineEndScreenComesWithThisDevicesFinish) {
             EXPECT_TRUE(environment.stats.courses.empty());
             EXPECT_FALSE(log.Contains("PlayManager: Erasing old gameData"));
         }
-        RoundDisplay::Install(nullptr);
     }
 }
 

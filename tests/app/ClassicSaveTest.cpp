@@ -335,10 +335,10 @@ TEST(ClassicSave, ReplayLeavesTheMainBoardAndTheRobotsWhereTheyStood) {
     environment.NewGame("Chess", 1, 3);
     Utility::SeedSharedGenerators(21, 22);
     HoldingDisplay display;
-    RoundDisplay::Install(&display);
     {
         ClassicScene scene("Chess");
         ClassicPlayManager& manager = *scene.manager;
+        manager.SetScreens(display.Screens());
         SceneObject& windows = scene.runtime.CreateObject("Windows");
         SceneObject& pane = scene.runtime.CreateObject("Pane", &windows);
         pane.SetPosition(glm::vec3(1, 2, 3));
@@ -379,7 +379,6 @@ TEST(ClassicSave, ReplayLeavesTheMainBoardAndTheRobotsWhereTheyStood) {
         EXPECT_EQ(pane.Position(), glm::vec3(1, 2, 3));
         display.hold = false;
     }
-    RoundDisplay::Install(nullptr);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "rounds/TestingPlayManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/model/BoardPicture.h"
-#include "view/RoundDisplay.h"
+#include "ui/HeadlessScreens.h"
 
 namespace gs {
 namespace {
@@ -33,7 +33,7 @@ public:
 };
 
 // A screen that counts start steps and holds a workshop window open until told.
-class CommandDisplay : public RoundDisplay {
+class CommandDisplay : public HeadlessScreens {
 public:
     void StartNewRound(bool, std::function<void(int)>) override { ++startSteps; }
     void StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player&,
@@ -73,8 +73,8 @@ struct CommandScene {
         InstallAiPlanners();
         settings.useAiThreads = false;
         if (settings.startLife <= 0) settings.startLife = 9;
-        RoundDisplay::Install(&display);
         manager = &runtime.CreateObject("PlayManager").AddComponent<CountingManager>();
+        manager->SetScreens(display.Screens());
         runtime.Step();
         test::BoardPicture picture({
             "+----+----+----+----+",
@@ -90,10 +90,7 @@ struct CommandScene {
         computer = AddPlayer("C", Player::Type::AI);
     }
 
-    ~CommandScene() {
-        RoundDisplay::Install(nullptr);
-        settings.useAiThreads = savedThreads;
-    }
+    ~CommandScene() { settings.useAiThreads = savedThreads; }
 
     Player* AddPlayer(const std::string& uid, Player::Type type) {
         auto player =

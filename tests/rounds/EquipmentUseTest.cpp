@@ -17,7 +17,7 @@
 #include "rounds/PlayManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/model/BoardPicture.h"
-#include "view/RoundDisplay.h"
+#include "ui/HeadlessScreens.h"
 #include "widgets/GeneralColors.h"
 
 namespace gs {
@@ -44,10 +44,8 @@ public:
 };
 
 // A screen that notes every redraw of the register slots.
-class SlotScreen : public RoundDisplay {
+class SlotScreen : public HeadlessScreens {
 public:
-    SlotScreen() { RoundDisplay::Install(this); }
-    ~SlotScreen() override { RoundDisplay::Install(nullptr); }
     void DisplayRegisterSlotVisuals(bool showCards, int lockedSlots) override {
         EXPECT_TRUE(showCards);
         locked.push_back(lockedSlots);
@@ -77,6 +75,7 @@ struct EquipmentScene {
         if (GameSettings::Get().startLife <= 0) GameSettings::Get().startLife = 9;
         playManager = &runtime.CreateObject("PlayManager").AddComponent<SavingPlayManager>();
         playManager->owner = &player;
+        playManager->SetScreens(screen.Screens());
         runtime.Step();
         BoardPicture picture({"+----+----+----+", " .    . A> .    ", "+----+----+----+"});
         playManager->mainBoard = std::make_unique<Board>(std::move(picture.board));

@@ -58,7 +58,7 @@ TEST(HumanChoices, WeaponChosenOnTheTargetsOrTheFirstWeaponWithATarget) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RoundFixture fixture;
-        ChoiceDisplay display;
+        ChoiceDisplay display(*fixture.playManager);
         display.canChoose = c.canChoose;
         display.chooseAfter = c.chooseAfter;
         display.weapons["A"] = "Rear Laser";
@@ -84,7 +84,7 @@ TEST(HumanChoices, WeaponChosenOnTheTargetsOrTheFirstWeaponWithATarget) {
 
 TEST(HumanChoices, EachOfTwoPeopleAtTheDeviceIsCalledUpByName) {
     RoundFixture fixture;
-    ChoiceDisplay display;
+    ChoiceDisplay display(*fixture.playManager);
     ScopedPlayerTimer timer(true, 5);
     fixture.playManager->showMainPlayerName = true;
     // A and B fire at each other.
@@ -121,7 +121,7 @@ TEST(HumanChoices, WorkshopPurchaseReachesPlayerAndRobotAndTimeOutBuysNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RoundFixture fixture;
-        ChoiceDisplay display;
+        ChoiceDisplay display(*fixture.playManager);
         display.chooseAfter = 2.0;
         display.purchase = c.purchase;
         ScopedPlayerTimer timer(c.timer, 5);
@@ -171,7 +171,7 @@ TEST(HumanChoices, CheckpointAndWorkshopShowTheirSymbolsOverTheRobot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.speed));
         RoundFixture fixture;
-        ChoiceDisplay display;
+        ChoiceDisplay display(*fixture.playManager);
         GameSettings::Get().animationSpeed = c.speed;
         BoardPicture picture({"+----+----+----+----+", " . A> c1   c2   .    ", "+    +    +    +    +",
                               " . B> w1   .    .    ", "+----+----+----+----+"});
@@ -212,7 +212,7 @@ TEST(HumanChoices, RespawnPoseChosenOnTheOverlayOrDrawnAtRandom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RoundFixture fixture;
-        ChoiceDisplay display;
+        ChoiceDisplay display(*fixture.playManager);
         display.canChoose = c.canChoose;
         display.chooseAfter = c.chooseAfter;
         display.spawn = SpawnPlanner::SpawnPose{Vector::left(), Vector(4, 0)};
@@ -258,7 +258,7 @@ TEST(HumanChoices, RobotWithNoRespawnTileStaysDestroyedWhoeverChooses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RoundFixture fixture;
-        ChoiceDisplay display;
+        ChoiceDisplay display(*fixture.playManager);
         display.spawn = SpawnPlanner::SpawnPose{Vector::left(), Vector(0, 0)};
         ScopedPlayerTimer timer(c.timer, 5);
         // A's home is B's tile, between two pits: nothing is free near it.

@@ -85,7 +85,7 @@ public:
 
     test::LogCapture log;
     RoundFixture fixture;
-    ChoiceDisplay display;
+    ChoiceDisplay display{*fixture.playManager};
     std::shared_ptr<InProcessCloudStore> store = std::make_shared<InProcessCloudStore>();
     MultiplayerManager* remote = nullptr;
     MultiplayerManager* local = nullptr;

@@ -17,9 +17,9 @@
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/PlayManager.h"
 #include "tests/support/LogCapture.h"
+#include "ui/HeadlessScreens.h"
 #include "view/BoardSceneConstruction.h"
 #include "view/BoardScenes.h"
-#include "view/RoundDisplay.h"
 #include "view/SceneBoardBinding.h"
 #include "view/TileGraphics.h"
 #include "widgets/GeneralColors.h"
@@ -215,9 +215,7 @@ TEST(PlayerMarkers, HighlightSwitchesTheTilesNavigationMarker) {
 }
 
 TEST(CurrentPlayerName, ShownOnlyWhenTheModeAsksAndMoreThanOneLocalHumanStillPlays) {
-    struct NameScreen : RoundDisplay {
-        NameScreen() { RoundDisplay::Install(this); }
-        ~NameScreen() override { RoundDisplay::Install(nullptr); }
+    struct NameScreen : HeadlessScreens {
         void SetMainPlayerName(const Player* player) override {
             names.push_back(player ? player->name : "-");
         }
@@ -237,6 +235,7 @@ TEST(CurrentPlayerName, ShownOnlyWhenTheModeAsksAndMoreThanOneLocalHumanStillPla
         test::LogCapture log;
         NameScreen screen;
         MarkerScene scene(false, Player::Type::MAIN);
+        scene.playManager->SetScreens(screen.Screens());
         scene.playManager->showMainPlayerName = c.showMainPlayerName;
         if (c.secondFinished) scene.playManager->finishedPlayers.push_back(scene.people[1]);
         scene.playManager->ShowMainPlayerName(scene.people[0]);

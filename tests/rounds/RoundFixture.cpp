@@ -88,12 +88,12 @@ ScopedPlayerTimer::~ScopedPlayerTimer() {
     GameManager::SetCommonGameData(saved);
 }
 
-ChoiceDisplay::ChoiceDisplay() {
-    Install(this);
+ChoiceDisplay::ChoiceDisplay(PlayManager& manager) : manager(&manager) {
+    manager.SetScreens(Screens());
 }
 
 ChoiceDisplay::~ChoiceDisplay() {
-    Install(nullptr);
+    if (manager) manager->SetScreens({});
 }
 
 bool ChoiceDisplay::Due(double since) const {

@@ -10,9 +10,10 @@
 #include "model/CommonGameData.h"
 #include "model/Instructions.h"
 #include "platform/core/Clock.h"
+#include "platform/scene/Handle.h"
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/PlayManager.h"
-#include "view/RoundDisplay.h"
+#include "ui/HeadlessScreens.h"
 
 namespace gs::test {
 
@@ -67,13 +68,13 @@ private:
     CommonGameData* saved;
 };
 
-// A screen on which a person makes the choices of a round: it installs itself
-// while it lives, answers each overlay `chooseAfter` seconds of real time after
-// it opened with the choice set for it (none: the person never chooses), and
-// notes what the round showed on it.
-class ChoiceDisplay : public RoundDisplay {
+// A screen on which a person makes the choices of a round: the play manager
+// shows the round on it while it lives; it answers each overlay `chooseAfter`
+// seconds of real time after it opened with the choice set for it (none: the
+// person never chooses), and notes what the round showed on it.
+class ChoiceDisplay : public HeadlessScreens {
 public:
-    ChoiceDisplay();
+    explicit ChoiceDisplay(PlayManager& manager);
     ~ChoiceDisplay() override;
 
     // --- What the person does ---
@@ -130,6 +131,8 @@ private:
     // True once the overlay opened at `since` has been up for chooseAfter seconds.
     bool Due(double since) const;
 
+    Handle<PlayManager> manager;
+
     std::map<std::string, std::pair<double, WeaponPlanner::Targets>> shownTargets;
     bool spawnOpen = false;
     double spawnSince = 0;
@@ -143,12 +146,12 @@ private:
 // A screen nobody chooses on that keeps the cards last shown in its register
 // slots and reports them, as a person's screen does; a new start step or a new
 // dealing empties them.
-class SlotDisplay : public RoundDisplay {
+class SlotDisplay : public HeadlessScreens {
 public:
     void StartNewRound(bool, std::function<void(int)>) override { slots.clear(); }
     void StartDrawInstructionSequence(const Player&) override { slots.clear(); }
     void DisplayInstructions(const std::vector<Instruction*>& instructions) override { slots = instructions; }
-    std::vector<Instruction*> GetCardsInRegister() override { return slots; }
+    std::vector<Instruction*> GetCardsInRegister() const override { return slots; }
     // Lays a Repair card in every register slot, as Power down does.
     void PowerDown();
 

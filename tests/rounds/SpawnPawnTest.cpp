@@ -12,8 +12,8 @@
 #include "tests/rounds/RoundFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/model/BoardPicture.h"
+#include "ui/HeadlessScreens.h"
 #include "view/PawnGraphics.h"
-#include "view/RoundDisplay.h"
 
 namespace gs {
 namespace {
@@ -22,10 +22,8 @@ using test::BoardPicture;
 using test::RoundFixture;
 
 // A screen that notes the robots added to the player information and shown.
-class InfoScreen : public RoundDisplay {
+class InfoScreen : public HeadlessScreens {
 public:
-    InfoScreen() { RoundDisplay::Install(this); }
-    ~InfoScreen() override { RoundDisplay::Install(nullptr); }
     void SetupPlayerInfo(const Pawn& pawn, int selfieIndex) override {
         added.emplace_back(pawn.uid, selfieIndex);
     }
@@ -44,6 +42,7 @@ struct SpawnScene {
     SpawnScene() {
         BoardPicture picture({"+----+----+----+", " .    .    .    ", "+    +    +    +", " s1A^ .    .    ",
                               "+----+----+----+"});
+        fixture.playManager->SetScreens(screen.Screens());
         fixture.playManager->mainBoard = std::make_unique<Board>(std::move(picture.board));
         board = fixture.playManager->mainBoard.get();
         fixture.AddModels(*board);

@@ -38,7 +38,7 @@ TEST(TimedSelection, CountsRealSecondsOnTheClockAndFallsBackWhenNobodyChooses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RoundFixture fixture;
-        ChoiceDisplay display;
+        ChoiceDisplay display(*fixture.playManager);
         display.canChoose = c.canChoose;
         ScopedPlayerTimer timer(c.timer, 20);
         test::LogCapture log;
@@ -84,7 +84,7 @@ TEST(TimedSelection, CountsRealSecondsOnTheClockAndFallsBackWhenNobodyChooses) {
 
 TEST(TimedSelection, ClockShowsTheWholeSecondsLeftRoundedUp) {
     RoundFixture fixture;
-    ChoiceDisplay display;
+    ChoiceDisplay display(*fixture.playManager);
     ScopedPlayerTimer timer(true, 20);
     const double start = Clock::Current().RealTime();
     std::vector<std::pair<double, int>> shown;

@@ -15,7 +15,7 @@
 #include "rounds/PlayManager.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/support/model/BoardPicture.h"
-#include "view/RoundDisplay.h"
+#include "ui/HeadlessScreens.h"
 
 namespace gs {
 namespace {
@@ -41,10 +41,8 @@ public:
 };
 
 // A screen that notes the waiting display, the drop notices and the execution panel.
-class NotingDisplay : public RoundDisplay {
+class NotingDisplay : public HeadlessScreens {
 public:
-    NotingDisplay() { Install(this); }
-    ~NotingDisplay() override { Install(nullptr); }
     void StartWaitingDisplay(const std::string& text) override { calls.push_back("waiting: " + text); }
     Routine WaitForStopWaitingDisplay() override {
         calls.push_back("waiting ends");
@@ -56,7 +54,7 @@ public:
     void DisplayWaitForNextActionPanel(bool noButtons) override {
         calls.push_back(noButtons ? "execution panel without buttons" : "execution panel");
     }
-    std::vector<Instruction*> GetCardsInRegister() override { return registerCards; }
+    std::vector<Instruction*> GetCardsInRegister() const override { return registerCards; }
     Names calls;
     std::vector<Instruction*> registerCards;
 };
@@ -85,6 +83,7 @@ struct Match {
             row += std::string(" s") + char('1' + i) + char('A' + i) + "^";
         BoardPicture picture({std::string(5 * kinds.size(), '-'), row, std::string(5 * kinds.size(), '-')});
         manager = &net.runtime.CreateObject("Classic").AddComponent<CountingPlayManager>();
+        manager->SetScreens(display.Screens());
         manager->mainBoard = std::make_unique<Board>(picture.board.Copy());
         for (size_t i = 0; i < kinds.size(); ++i) {
             const std::string uid(1, char('A' + i));
@@ -99,7 +98,10 @@ struct Match {
         }
         net.runtime.Step();
     }
-    ~Match() { MultiplayerManager::instance.Reset(); }
+    ~Match() {
+        manager->SetScreens({});
+        MultiplayerManager::instance.Reset();
+    }
 
     Player& PlayerOf(char letter) { return **manager->players.get(std::string(1, letter)); }
     Board& board() { return *manager->mainBoard; }

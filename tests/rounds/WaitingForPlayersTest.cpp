@@ -25,7 +25,7 @@
 #include "tests/support/Gate.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/model/BoardPicture.h"
-#include "view/RoundDisplay.h"
+#include "ui/HeadlessScreens.h"
 
 namespace gs {
 namespace {
@@ -91,11 +91,8 @@ private:
 };
 
 // A screen that notes what the round asks of it.
-class NotingDisplay : public RoundDisplay {
+class NotingDisplay : public HeadlessScreens {
 public:
-    NotingDisplay() { Install(this); }
-    ~NotingDisplay() override { Install(nullptr); }
-
     void StartWaitingDisplay(const std::string& text) override {
         calls.push_back("waiting: " + text);
         waiting = true;
@@ -113,8 +110,7 @@ public:
         calls.push_back(usePlayerTimer ? "programming with timer" : "programming");
         roundTick = std::move(tick);
     }
-    std::vector<Instruction*> GetCardsInRegister() override { return registerCards; }
-    std::vector<Instruction*> GetCardsInCache() override { return {}; }
+    std::vector<Instruction*> GetCardsInRegister() const override { return registerCards; }
 
     std::vector<std::string> calls;
     std::function<void(int)> roundTick;
@@ -147,6 +143,7 @@ struct WaitingScene {
             row += std::string(" s") + char('1' + i) + char('A' + i) + "^";
         BoardPicture picture({std::string(5 * kinds.size(), '-'), row, std::string(5 * kinds.size(), '-')});
         manager = &runtime.CreateObject("PlayManager").AddComponent<PlayManager>();
+        manager->SetScreens(display.Screens());
         manager->mainBoard = std::make_unique<Board>(picture.board.Copy());
         for (size_t i = 0; i < kinds.size(); ++i) {
             const std::string uid(1, char('A' + i));

@@ -1,0 +1,18 @@
+#include "ui/RoundScreens.h"
+
+#include "ui/HeadlessScreens.h"
+
+namespace gs {
+
+RoundScreens RoundScreens::Completed() const {
+    HeadlessScreens& none = HeadlessScreens::Shared();
+    RoundScreens full = *this;
+    if (!full.programming) full.programming = &none;
+    if (!full.choices) full.choices = &none;
+    if (!full.notices) full.notices = &none;
+    if (!full.badges) full.badges = &none;
+    if (!full.ends) full.ends = &none;
+    return full;
+}
+
+}  // namespace gs

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace gs {
+
+class BadgeScreen;
+class ChoiceScreen;
+class EndScreen;
+class NoticeScreen;
+class ProgrammingScreen;
+
+// The screens of one play scene, role by role, as the play scene's builder
+// hands them to its play manager before the game starts. A role left empty is
+// the do-nothing screen of headless runs. The screens are not owned: they must
+// outlive the play manager's use of them.
+struct RoundScreens {
+    ProgrammingScreen* programming = nullptr;
+    ChoiceScreen* choices = nullptr;
+    NoticeScreen* notices = nullptr;
+    BadgeScreen* badges = nullptr;
+    EndScreen* ends = nullptr;
+
+    // These screens with every empty role filled by the do-nothing screen.
+    RoundScreens Completed() const;
+};
+
+}  // namespace gs
