@@ -242,7 +242,7 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
         SaveGameData(false, false);
         ShowMainPlayerName(mainPlayer);
         if (moreThanOneMainPlayer && !player->autoPlay) {
-            const std::string notice = "Player \"" + player->name + "\"\nprogramming";
+            const RoundEvent notice{RoundEvent::Kind::PROGRAMMING_TURN, player->name, player->uid};
             co_await screens.notices->WaitForPlayerNotifier(notice);
         }
 
@@ -257,7 +257,8 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
         if (multiplayer) {
             MultiplayerManager::ActionTable records;
             multiplayer->WriteActionData(player->uid, round, player->usedEquipment);
-            screens.notices->StartWaitingDisplay("Waiting for players selecting actions");
+            const int awaited = static_cast<int>(playingPlayers.size());
+            screens.notices->StartWaitingDisplay({RoundEvent::Kind::WAITING_FOR_ACTIONS, {}, {}, awaited});
             const int waitTime = *selectionTimeLeft + settings.cloudWaitTime;
             co_await multiplayer->WaitForActionData(round, static_cast<int>(playingPlayers.size()), waitTime,
                                                     records);
@@ -396,7 +397,7 @@ Routine ClassicPlayManager::EndGameCheck() {
         const Pawn* myPawn = me ? mainBoard->GetPawn(std::string_view(me->uid)) : nullptr;
         if (myPawn && myPawn->frozen) {
             co_await screens.notices->WaitForStopWaitingDisplay();
-            screens.ends->DisplayDroppedFromCloud("disconnected from the game server", true);
+            screens.ends->DisplayDroppedFromCloud({RoundEvent::Kind::DISCONNECTED, me->name, me->uid});
             gameIsFinished = true;
         } else {
             if (playingPlayers.size() == 1 &&

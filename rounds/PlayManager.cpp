@@ -84,10 +84,10 @@ using CloudWait = std::function<Routine(MultiplayerManager&)>;
 
 // Runs a cloud wait under the waiting display, which is left out when only a
 // local person's choice is awaited and stays up for at least 2 s.
-Routine WaitForCloudChoices(NoticeScreen& notices, std::vector<Player*> expected, std::string waitingText,
+Routine WaitForCloudChoices(NoticeScreen& notices, std::vector<Player*> expected, RoundEvent waiting,
                             CloudWait wait) {
     const bool onlyLocalPerson = expected.size() == 1 && expected.front()->type == Player::Type::MAIN;
-    if (!onlyLocalPerson) notices.StartWaitingDisplay(waitingText);
+    if (!onlyLocalPerson) notices.StartWaitingDisplay(waiting);
     if (MultiplayerManager* online = MultiplayerManager::instance.Get())
         co_await wait(*online);
     else
@@ -419,7 +419,7 @@ Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlay
         } else if (shooter.player->type == Player::Type::MAIN) {
             ShowMainPlayerName(shooter.player);
             if (MoreThanOneMainPlayerLeft()) {
-                const std::string notice = "Player \"" + shooter.pawn->name + "\"\nweapon selection";
+                const RoundEvent notice{RoundEvent::Kind::WEAPON_TURN, shooter.pawn->name, shooter.pawn->uid};
                 co_await screens.notices->WaitForPlayerNotifier(notice);
             }
             const Pawn* pawn = shooter.pawn;
@@ -448,9 +448,8 @@ Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlay
                     online->WriteShootingData(shooter.pawn->uid, round, phase, shooter.choice->name);
         std::vector<Player*> expected;
         for (const Shooter& shooter : shooters) expected.push_back(shooter.player);
-        const std::string waitingText =
-            shooters.size() >= 2 ? std::string("Waiting for players selecting weapons")
-                                 : "Waiting for '" + shooters.front().player->name + "' selecting weapon";
+        const RoundEvent waiting{RoundEvent::Kind::WAITING_FOR_WEAPONS, shooters.front().player->name,
+                                 shooters.front().pawn->uid, static_cast<int>(shooters.size())};
         MultiplayerManager::ShootingTable shootingData;
         const int currentRound = round;
         const int currentPhase = phase;
@@ -460,7 +459,7 @@ Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlay
             return online.WaitForShootingData(currentRound, currentPhase, expectedCount, maxWaitTime,
                                               shootingData);
         };
-        co_await WaitForCloudChoices(*screens.notices, expected, waitingText, wait);
+        co_await WaitForCloudChoices(*screens.notices, expected, waiting, wait);
         const std::vector<std::string> committed = shootingData.keys();
         co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
         for (Shooter& shooter : shooters) {
@@ -600,7 +599,7 @@ Routine PlayManager::PlayShop(Board& localBoard) {
         } else if (player.type == Player::Type::MAIN) {
             ShowMainPlayerName(&player);
             if (MoreThanOneMainPlayerLeft()) {
-                const std::string notice = "Player \"" + player.name + "\"\nat workshop";
+                const RoundEvent notice{RoundEvent::Kind::WORKSHOP_TURN, player.name, pawn->uid};
                 co_await screens.notices->WaitForPlayerNotifier(notice);
             }
             if (hasRoom) {
@@ -615,10 +614,8 @@ Routine PlayManager::PlayShop(Board& localBoard) {
                 co_await WaitForTimedSelection(symbol, selectionTime, closed, nothing, tick);
                 screens.choices->ExitShopping();
             } else {
-                screens.notices->ShowMessage(
-                    "You are not allowed to shop for more items, the maximum to own is " +
-                        std::to_string(settings.maxEquipmentInInventory),
-                    -1.0f);
+                screens.notices->ShowMessage({RoundEvent::Kind::HOLSTER_FULL, player.name, pawn->uid,
+                                              settings.maxEquipmentInInventory});
                 player.Shopping(nullptr);
             }
             ShowMainPlayerName(nullptr);
@@ -634,11 +631,9 @@ Routine PlayManager::PlayShop(Board& localBoard) {
         for (Pawn* pawn : visitors)
             if (const std::unique_ptr<Player>* known = players.get(pawn->uid))
                 expected.push_back(known->get());
-        const std::string waitingText =
-            visitors.size() >= 2
-                ? std::string("Waiting for players selecting items")
-                : "Waiting for '" + (expected.empty() ? visitors.front()->name : expected.front()->name) +
-                      "' selecting item";
+        const RoundEvent waiting{RoundEvent::Kind::WAITING_FOR_ITEMS,
+                                 expected.empty() ? visitors.front()->name : expected.front()->name,
+                                 visitors.front()->uid, static_cast<int>(visitors.size())};
         MultiplayerManager::ShoppingTable shoppingData;
         const int currentRound = round;
         const int currentPhase = phase;
@@ -648,7 +643,7 @@ Routine PlayManager::PlayShop(Board& localBoard) {
             return online.WaitForShoppingData(currentRound, currentPhase, expectedCount, maxWaitTime,
                                               shoppingData);
         };
-        co_await WaitForCloudChoices(*screens.notices, expected, waitingText, wait);
+        co_await WaitForCloudChoices(*screens.notices, expected, waiting, wait);
         const std::vector<std::string> committed = shoppingData.keys();
         co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
         for (size_t v = 0; v < visitors.size(); ++v) {
@@ -717,11 +712,10 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
         } else if (player && player->type == Player::Type::MAIN) {
             ShowMainPlayerName(player);
             if (MoreThanOneMainPlayerLeft()) {
-                const std::string notice = "Player \"" + pawn->name + "\"\nrespawn selection";
+                const RoundEvent notice{RoundEvent::Kind::RESPAWN_TURN, pawn->name, pawn->uid};
                 co_await screens.notices->WaitForPlayerNotifier(notice);
             }
-            screens.notices->ShowMessage(
-                "Select the spawn position and the direction your robot should face.", -1.0f);
+            screens.notices->ShowMessage({RoundEvent::Kind::RESPAWN_HINT, pawn->name, pawn->uid});
             screens.choices->StartSpawnSelection(candidates);
             const std::string symbol = "Home";
             const int selectionTime = PlayerActionTime();
@@ -744,7 +738,7 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
             MultiplayerManager* online = MultiplayerManager::instance.Get();
             if (pose && online) online->WriteRespawnData(pawn->uid, round, pose->position, pose->orientation);
             const std::vector<Player*> expected{player};
-            const std::string waitingText = "Waiting for '" + player->name + "' selecting spawn location";
+            const RoundEvent waiting{RoundEvent::Kind::WAITING_FOR_SPAWN, player->name, pawn->uid, 1};
             MultiplayerManager::RespawnTable respawnData;
             const std::string uid = pawn->uid;
             const int currentRound = round;
@@ -752,7 +746,7 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
             CloudWait wait = [&](MultiplayerManager& manager) {
                 return manager.WaitForRespawnData(uid, currentRound, maxWaitTime, respawnData);
             };
-            co_await WaitForCloudChoices(*screens.notices, expected, waitingText, wait);
+            co_await WaitForCloudChoices(*screens.notices, expected, waiting, wait);
             const std::vector<std::string> committed = respawnData.keys();
             std::vector<Pawn*> invalidCloudPawns;
             co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
@@ -771,7 +765,7 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
         if (!pose) continue;
 
         if (!localBoard.RespawnPawn(*pawn, pose->position, pose->orientation)) continue;
-        screens.notices->ShowMessage(pawn->name + " has respawned", -1.0f);
+        screens.notices->ShowMessage({RoundEvent::Kind::RESPAWNED, pawn->name, pawn->uid});
         Log::Info("PlayManager: " + pawn->name + " has respawned to pos " + pose->position.ToString() +
                   " with " + pose->orientation.ToString());
         if (!pawn->graphics) continue;
@@ -852,8 +846,8 @@ Routine PlayManager::WaitForAnimations(Board& localBoard, AnimationList& animati
     for (Pawn* pawn : pawns) UpdateInfo(localBoard, *pawn, true);
 }
 
-Routine PlayManager::RemovePawnGraphics(Pawn& pawn, const char* ending) {
-    screens.notices->ShowMessage(pawn.name + ending, -1.0f);
+Routine PlayManager::RemovePawnGraphics(Pawn& pawn, RoundEvent::Kind ending) {
+    screens.notices->ShowMessage({ending, pawn.name, pawn.uid});
     if (gs::KillPawn* kill = pawn.graphics->KillPawn()) co_await kill->AnimateGraphics();
     DeactivateGraphics(pawn);
 }
@@ -863,10 +857,10 @@ Routine PlayManager::PlayRemoveDeadPawnGraphics(Board& localBoard) {
     const std::vector<Pawn*> playing = localBoard.playingPawns();
     for (Pawn* pawn : playing)
         if (!pawn->IsAlive() && ShownGraphics(*pawn))
-            co_await RemovePawnGraphics(*pawn, " has been destroyed.");
+            co_await RemovePawnGraphics(*pawn, RoundEvent::Kind::DESTROYED);
     const std::vector<Pawn*> finished = localBoard.finishedPawns();
     for (Pawn* pawn : finished)
-        if (ShownGraphics(*pawn)) co_await RemovePawnGraphics(*pawn, " has finished.");
+        if (ShownGraphics(*pawn)) co_await RemovePawnGraphics(*pawn, RoundEvent::Kind::FINISHED);
 }
 
 Routine PlayManager::ResetGraphicsTo(Board& localBoard) {

@@ -21,6 +21,7 @@
 #include "ui/EndScreen.h"
 #include "ui/NoticeScreen.h"
 #include "ui/ProgrammingScreen.h"
+#include "ui/RoundEvent.h"
 #include "ui/RoundScreens.h"
 
 namespace gs {
@@ -312,8 +313,8 @@ private:
     // The checkpoints, the end-of-game check and the workshops; true when the game has ended.
     RoutineOf<bool> PlayReachedTiles(Board& localBoard, bool checkpointGraphics, bool endGameCheck,
                                      bool goShopping);
-    // Announces and dissolves one robot, then hides it.
-    Routine RemovePawnGraphics(Pawn& pawn, const char* ending);
+    // Announces (DESTROYED or FINISHED) and dissolves one robot, then hides it.
+    Routine RemovePawnGraphics(Pawn& pawn, RoundEvent::Kind ending);
     // The registers of a person whose time ran out, shown locked on the screen:
     // the cards it `laid` keep their registers (empty moves count as empty),
     // random cards of its hand fill the free ones, and the registers damage

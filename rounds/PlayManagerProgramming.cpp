@@ -45,8 +45,7 @@ RoutineOf<int> PlayManager::WaitForProgram(Player& player) {
         expired = true;
         // A screen nobody programs on fills without a word.
         if (screens.choices->CanChoose())
-            screens.notices->ShowMessage("Timer expiration. The remaining registers are randomly set.",
-                                         -1.0f);
+            screens.notices->ShowMessage({RoundEvent::Kind::TIMER_EXPIRED, person->name, person->uid});
         // A screen that reports no cards leaves the registers the player holds.
         std::vector<Instruction*> laid = screens.programming->GetCardsInRegister();
         FillRegisters(*person, laid.empty() ? person->cardsInRegister : laid);
@@ -62,10 +61,7 @@ RoutineOf<int> PlayManager::WaitForProgram(Player& player) {
 Routine PlayManager::ContinueProgramming(Player& player, bool autostart, bool showResumeMessage) {
     filledRegisters.reset();
     if (showResumeMessage)
-        screens.notices->ShowMessage(
-            "The registers are randomly set because you resumed a game which was aborted when the timer was "
-            "running.",
-            -1.0f);
+        screens.notices->ShowMessage({RoundEvent::Kind::RESUMED_WITH_TIMER, player.name, player.uid});
     const bool programmed =
         static_cast<int>(player.cardsInRegister.size()) >= GameManager::settings().maxSlotSize;
     if (player.autoPlay && !programmed) {

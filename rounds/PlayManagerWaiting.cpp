@@ -92,9 +92,10 @@ Routine PlayManager::WaitForAllPlayers(int selectionTimeLeft) {
     const bool online = settings.cloudBased;
     NoticeScreen& display = *screens.notices;
     if (online)
-        display.StartWaitingDisplay("Waiting for players selecting instructions");
+        display.StartWaitingDisplay(
+            {RoundEvent::Kind::WAITING_FOR_PROGRAMS, {}, {}, static_cast<int>(playingPlayers.size())});
     else if (isWaitingForAi)
-        display.StartWaitingDisplay("Waiting for Ai players");
+        display.StartWaitingDisplay({RoundEvent::Kind::WAITING_FOR_COMPUTERS});
 
     while (isWaitingForAi) co_await NextFrame();
 
@@ -183,7 +184,7 @@ Routine PlayManager::ValidatePlayers(Board& localBoard, std::vector<Player*> exp
         if (!localBoard.GetPlayingPawn(player->uid)) continue;
         Log::Warning("No response from player " + player->uid);
         if (!isObserving() && multiplayer) multiplayer->WritePlayerInfo(player->uid, "dropped");
-        screens.ends->DisplayDroppedFromCloud(player->name + " disconnected from game", false);
+        screens.ends->DisplayDroppedFromCloud({RoundEvent::Kind::PLAYER_DROPPED, player->name, player->uid});
         const std::unique_ptr<Player>* known = players.get(player->uid);
         co_await InvalidatePlayer(localBoard, known ? **known : *player);
         co_await EndGameCheck();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "model/ClassicStats.h"
+#include "ui/RoundEvent.h"
 
 namespace gs {
 
@@ -21,8 +21,10 @@ public:
     virtual void DisplayClassicGameEndMenu(const std::vector<Player*>& players,
                                            const std::vector<ClassicStats::CourseEntry>& entries,
                                            bool observe) = 0;
-    // The online end panel: a passing text, or with `endGame` the text that ends the game.
-    virtual void DisplayDroppedFromCloud(const std::string& text, bool endGame) = 0;
+    // The online end panel: for a player who left the match (PLAYER_DROPPED)
+    // while the game goes on, or for this device's loss of the game server
+    // (DISCONNECTED), which ends the game.
+    virtual void DisplayDroppedFromCloud(const RoundEvent& event) = 0;
 
     // Presses of the fast-forward button in this play scene.
     virtual int fastForwards() const = 0;

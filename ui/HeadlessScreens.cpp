@@ -54,11 +54,11 @@ bool HeadlessScreens::ShoppingInProgress() const {
 }
 void HeadlessScreens::ExitShopping() {}
 
-void HeadlessScreens::ShowMessage(const std::string&, float) {}
-Routine HeadlessScreens::WaitForPlayerNotifier(const std::string&) {
+void HeadlessScreens::ShowMessage(const RoundEvent&) {}
+Routine HeadlessScreens::WaitForPlayerNotifier(const RoundEvent&) {
     co_return;
 }
-void HeadlessScreens::StartWaitingDisplay(const std::string&) {}
+void HeadlessScreens::StartWaitingDisplay(const RoundEvent&) {}
 void HeadlessScreens::StopWaitingDisplay() {}
 Routine HeadlessScreens::WaitForStopWaitingDisplay() {
     co_return;
@@ -77,7 +77,7 @@ Routine HeadlessScreens::DisplayInfoSymbol(const Pawn&, const std::string&, floa
 
 void HeadlessScreens::DisplayClassicGameEndMenu(const std::vector<Player*>&,
                                                 const std::vector<ClassicStats::CourseEntry>&, bool) {}
-void HeadlessScreens::DisplayDroppedFromCloud(const std::string&, bool) {}
+void HeadlessScreens::DisplayDroppedFromCloud(const RoundEvent&) {}
 int HeadlessScreens::fastForwards() const {
     return 0;
 }

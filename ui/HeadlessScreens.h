@@ -64,9 +64,9 @@ public:
     void ExitShopping() override;
 
     // --- Notices ---
-    void ShowMessage(const std::string& text, float time) override;
-    Routine WaitForPlayerNotifier(const std::string& text) override;
-    void StartWaitingDisplay(const std::string& text) override;
+    void ShowMessage(const RoundEvent& event) override;
+    Routine WaitForPlayerNotifier(const RoundEvent& event) override;
+    void StartWaitingDisplay(const RoundEvent& event) override;
     void StopWaitingDisplay() override;
     Routine WaitForStopWaitingDisplay() override;
     void SetMainPlayerName(const Player* player) override;
@@ -85,7 +85,7 @@ public:
     void DisplayClassicGameEndMenu(const std::vector<Player*>& players,
                                    const std::vector<ClassicStats::CourseEntry>& entries,
                                    bool observe) override;
-    void DisplayDroppedFromCloud(const std::string& text, bool endGame) override;
+    void DisplayDroppedFromCloud(const RoundEvent& event) override;
     int fastForwards() const override;
     float maxFrameRate() const override;
     float minFrameRate() const override;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include "platform/scene/Routine.h"
+#include "ui/RoundEvent.h"
 
 namespace gs {
 
@@ -12,17 +11,18 @@ class Player;
 // the queued game messages, the full-screen hand-over notice between the
 // people at the device, the waiting display of an online wait, the name label
 // of the person whose turn it is, the execution panel and whether the in-game
-// menu may open. Main thread only.
+// menu may open. The round reports events with their figures; the screen
+// words them. Main thread only.
 class NoticeScreen {
 public:
     virtual ~NoticeScreen() = default;
 
-    // Queues a game message shown for `time` seconds (negative: by the length of the text).
-    virtual void ShowMessage(const std::string& text, float time) = 0;
-    // The full-screen hand-over notice; ends when it has been dismissed.
-    virtual Routine WaitForPlayerNotifier(const std::string& text) = 0;
-    // Shows the waiting display, noting the real time it came up.
-    virtual void StartWaitingDisplay(const std::string& text) = 0;
+    // Queues the game message of the event, shown for a time the length of its text gives.
+    virtual void ShowMessage(const RoundEvent& event) = 0;
+    // The full-screen hand-over notice of a person's turn; ends when it has been dismissed.
+    virtual Routine WaitForPlayerNotifier(const RoundEvent& event) = 0;
+    // Shows the waiting display of an online wait, noting the real time it came up.
+    virtual void StartWaitingDisplay(const RoundEvent& event) = 0;
     // Hides the waiting display.
     virtual void StopWaitingDisplay() = 0;
     // Ends when the waiting display has been up for at least 2 s of real time, then hides it.

@@ -6,6 +6,7 @@
 
 #include "tests/app/ClassicFixture.h"
 #include "tests/support/LogCapture.h"
+#include "ui/RoundTexts.h"
 #include "view/TileGraphics.h"
 
 namespace gs {
@@ -218,8 +219,8 @@ TEST(ClassicGame, EndOfGamePlacesByFinishThenCheckpointsThenDistance) {
 // on which chosen humans press Power down in the first round.
 class NotingDisplay : public test::SlotDisplay {
 public:
-    Routine WaitForPlayerNotifier(const std::string& text) override {
-        notices.push_back(text);
+    Routine WaitForPlayerNotifier(const RoundEvent& event) override {
+        notices.push_back(RoundTexts::Of(event));
         co_return;
     }
     Routine WaitForStartOrExecute() override {
@@ -232,8 +233,8 @@ public:
                                    const std::vector<ClassicStats::CourseEntry>&, bool observe) override {
         endMenus.emplace_back(players.size(), observe);
     }
-    void DisplayDroppedFromCloud(const std::string& text, bool endGame) override {
-        if (endGame) dropped.push_back(text);
+    void DisplayDroppedFromCloud(const RoundEvent& event) override {
+        if (event.kind == RoundEvent::Kind::DISCONNECTED) dropped.push_back(RoundTexts::Of(event));
     }
     std::vector<std::string> notices;
     std::set<std::string> powerDown;

@@ -104,8 +104,8 @@ void ChoiceDisplay::OpenClock(const std::string& symbol) {
     clockSymbols.push_back(symbol);
 }
 
-Routine ChoiceDisplay::WaitForPlayerNotifier(const std::string& text) {
-    notices.push_back(text);
+Routine ChoiceDisplay::WaitForPlayerNotifier(const RoundEvent& event) {
+    notices.push_back(RoundTexts::Of(event));
     co_return;
 }
 

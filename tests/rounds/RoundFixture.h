@@ -14,6 +14,7 @@
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/PlayManager.h"
 #include "ui/HeadlessScreens.h"
+#include "ui/RoundTexts.h"
 
 namespace gs::test {
 
@@ -92,6 +93,7 @@ public:
     std::vector<std::string> clockSymbols;
     std::vector<int> clockValues;
     int clocksClosed = 0;
+    // The texts of the notices, messages and waiting displays, as the game words them.
     std::vector<std::string> notices;
     std::vector<std::string> messages;
     std::vector<std::string> waitingTexts;
@@ -110,9 +112,11 @@ public:
     void OpenClock(const std::string& symbol) override;
     void SetClock(int seconds) override { clockValues.push_back(seconds); }
     void AbortClock() override { ++clocksClosed; }
-    Routine WaitForPlayerNotifier(const std::string& text) override;
-    void ShowMessage(const std::string& text, float) override { messages.push_back(text); }
-    void StartWaitingDisplay(const std::string& text) override { waitingTexts.push_back(text); }
+    Routine WaitForPlayerNotifier(const RoundEvent& event) override;
+    void ShowMessage(const RoundEvent& event) override { messages.push_back(RoundTexts::Of(event)); }
+    void StartWaitingDisplay(const RoundEvent& event) override {
+        waitingTexts.push_back(RoundTexts::Of(event));
+    }
     void SetMainPlayerName(const Player* player) override;
     Routine DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time,
                               uint32_t color) override;

@@ -16,6 +16,7 @@
 #include "tests/online/OnlineFixture.h"
 #include "tests/support/model/BoardPicture.h"
 #include "ui/HeadlessScreens.h"
+#include "ui/RoundTexts.h"
 
 namespace gs {
 namespace {
@@ -43,13 +44,16 @@ public:
 // A screen that notes the waiting display, the drop notices and the execution panel.
 class NotingDisplay : public HeadlessScreens {
 public:
-    void StartWaitingDisplay(const std::string& text) override { calls.push_back("waiting: " + text); }
+    void StartWaitingDisplay(const RoundEvent& event) override {
+        calls.push_back("waiting: " + RoundTexts::Of(event));
+    }
     Routine WaitForStopWaitingDisplay() override {
         calls.push_back("waiting ends");
         co_return;
     }
-    void DisplayDroppedFromCloud(const std::string& text, bool endGame) override {
-        calls.push_back((endGame ? "end: " : "passing: ") + text);
+    void DisplayDroppedFromCloud(const RoundEvent& event) override {
+        const bool endGame = event.kind == RoundEvent::Kind::DISCONNECTED;
+        calls.push_back((endGame ? "end: " : "passing: ") + RoundTexts::Of(event));
     }
     void DisplayWaitForNextActionPanel(bool noButtons) override {
         calls.push_back(noButtons ? "execution panel without buttons" : "execution panel");

@@ -26,6 +26,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/model/BoardPicture.h"
 #include "ui/HeadlessScreens.h"
+#include "ui/RoundTexts.h"
 
 namespace gs {
 namespace {
@@ -93,8 +94,8 @@ private:
 // A screen that notes what the round asks of it.
 class NotingDisplay : public HeadlessScreens {
 public:
-    void StartWaitingDisplay(const std::string& text) override {
-        calls.push_back("waiting: " + text);
+    void StartWaitingDisplay(const RoundEvent& event) override {
+        calls.push_back("waiting: " + RoundTexts::Of(event));
         waiting = true;
     }
     Routine WaitForStopWaitingDisplay() override {
