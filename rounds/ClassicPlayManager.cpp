@@ -9,16 +9,13 @@
 
 #include "model/ClassicStats.h"
 #include "model/CommonGameData.h"
-#include "model/Consumables.h"
 #include "model/GameManager.h"
 #include "model/Instructions.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
-#include "online/MultiplayerManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Log.h"
 #include "rounds/RecordPlayer.h"
-#include "rounds/RemoteChoices.h"
 #include "view/ConfigurationManager.h"
 #include "view/SceneBoardBinding.h"
 #include "view/TileGraphics.h"
@@ -172,7 +169,7 @@ Routine ClassicPlayManager::ContinueRound(bool autostart, bool showResumeMessage
         Log::Info("Resuming play for " + player->name);
         mainPlayer = player;
         lastMainPlayerInQueue = false;
-        co_await ContinueProgramming(*player, true, false);
+        co_await screenChooser.ContinueProgram(*player, true, false);
         // A saved program is taken over unchanged, also from a human on auto-play.
         if (static_cast<int>(player->cardsInRegister.size()) < slots) player->GetCardsInRegister(slots);
         screens.programming->DisplayRegisterSlotVisuals(false, -1);
@@ -186,7 +183,7 @@ Routine ClassicPlayManager::ContinueRound(bool autostart, bool showResumeMessage
             Log::Info("Resuming play for " + player->uid);
             mainPlayer = player;
             lastMainPlayerInQueue = p + 1 == playing;
-            co_await ContinueProgramming(*player, autostart, showResumeMessage);
+            co_await screenChooser.ContinueProgram(*player, autostart, showResumeMessage);
             if (static_cast<int>(player->cardsInRegister.size()) < slots) player->GetCardsInRegister(slots);
             if (moreThanOneMainPlayer) screens.programming->DisplayRegisterSlotVisuals(false, -1);
             ++p;
@@ -251,41 +248,12 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
         StartNextRound_Phase2_StartPlayer(tick);
         co_await screens.programming->WaitForStartOrExecute();
 
-        MultiplayerManager* multiplayer = settings.cloudBased ? MultiplayerManager::instance.Get() : nullptr;
-        if (settings.cloudBased && !multiplayer)
-            Log::Error("PlayManager: an online game without the online layer");
-        if (multiplayer) {
-            MultiplayerManager::ActionTable records;
-            multiplayer->WriteActionData(player->uid, round, player->usedEquipment);
-            const int awaited = static_cast<int>(playingPlayers.size());
-            screens.notices->StartWaitingDisplay({RoundEvent::Kind::WAITING_FOR_ACTIONS, {}, {}, awaited});
-            const int waitTime = *selectionTimeLeft + settings.cloudWaitTime;
-            co_await multiplayer->WaitForActionData(round, static_cast<int>(playingPlayers.size()), waitTime,
-                                                    records);
-            co_await screens.notices->WaitForStopWaitingDisplay();
-            const std::vector<std::string> answered = records.keys();
-            std::vector<Player*> expected = playingPlayers;
-            if (mainBoard) co_await ValidatePlayers(*mainBoard, expected, answered, nullptr);
-            const std::vector<Player*> others = playingPlayers;
-            for (Player* other : others) {
-                if (other->type == Player::Type::MAIN) continue;
-                const FirebaseManager::ActionData* record = records.get(other->uid);
-                Pawn* pawn = mainBoard ? mainBoard->GetPlayingPawn(other->uid) : nullptr;
-                if (!record || !pawn) continue;
-                // Only consumables the robot holds are used; a record naming any other is refused.
-                for (const Consumable* held : RemoteChoices::CheckConsumables(*pawn, record->consumables)) {
-                    std::shared_ptr<Equipment> item = held->Copy();
-                    co_await PlayUseCard(item, *other);
-                }
-            }
-        }
+        // Online the consumables used at the start step are exchanged.
+        co_await remoteChooser.WaitForActions(*player, *selectionTimeLeft);
 
         // A power-down fills every register slot with a Repair card.
         if (static_cast<int>(screens.programming->GetCardsInRegister().size()) < settings.maxSlotSize) {
-            Log::Info(player->name + " drawing instructions");
-            StartDrawInstructionSequence(*player);
-            Log::Info(player->name + " waiting for execute");
-            timeUsed = co_await WaitForProgram(*player);
+            timeUsed = co_await screenChooser.ChooseProgram(*player);
         } else {
             Log::Info("PlayManager: " + player->name + " Has selected repair");
             timeUsed = 0;
@@ -361,7 +329,6 @@ Routine ClassicPlayManager::ExecuteRound() {
 
 Routine ClassicPlayManager::EndGameCheck() {
     if (!mainBoard) co_return;
-    const Settings& settings = GameManager::settings();
 
     std::vector<std::pair<int, Pawn*>> placed;
     for (const auto& [pawn, place] : mainBoard->PawnPlacement())
@@ -380,7 +347,7 @@ Routine ClassicPlayManager::EndGameCheck() {
     finishedPlayers = placedPlayers;
     std::erase_if(playingPlayers, [&](const Player* player) { return Contains(finishedPlayers, player); });
 
-    if (!settings.cloudBased) {
+    if (!IsOnline()) {
         const bool allMainFinished =
             std::all_of(mainPlayers.begin(), mainPlayers.end(),
                         [&](const Player* player) { return Contains(finishedPlayers, player); });

@@ -16,15 +16,12 @@
 #include "model/PlayerPlanners.h"
 #include "model/Utility.h"
 #include "model/Wall.h"
-#include "online/FirebaseManager.h"
-#include "online/MultiplayerManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/RecordPlayer.h"
-#include "rounds/RemoteChoices.h"
 #include "view/AnimationSpeed.h"
 #include "view/AntennaGraphics.h"
 #include "view/KillPawn.h"
@@ -59,42 +56,6 @@ bool Contains(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// A player whose choices arrive through the cloud: neither played by this
-// device's computer nor a person at this device.
-bool IsRemote(const Player& player) {
-    return !player.autoPlay && player.type != Player::Type::MAIN;
-}
-
-// Seconds a person has for a choice during execution.
-int PlayerActionTime() {
-    const CommonGameData* data = GameManager::commonGameData();
-    return data ? data->playerActionTime : 0;
-}
-
-// The chosen weapon when it is one of the shooter's weapons with a target, else null.
-const Weapon* TargetingWeapon(const WeaponPlanner::Targets& targets, const Weapon* chosen) {
-    if (!chosen) return nullptr;
-    for (const auto& [target, weapons] : targets)
-        if (std::find(weapons.begin(), weapons.end(), chosen) != weapons.end()) return chosen;
-    return nullptr;
-}
-
-// One of the cloud waits for the records of a choice.
-using CloudWait = std::function<Routine(MultiplayerManager&)>;
-
-// Runs a cloud wait under the waiting display, which is left out when only a
-// local person's choice is awaited and stays up for at least 2 s.
-Routine WaitForCloudChoices(NoticeScreen& notices, std::vector<Player*> expected, RoundEvent waiting,
-                            CloudWait wait) {
-    const bool onlyLocalPerson = expected.size() == 1 && expected.front()->type == Player::Type::MAIN;
-    if (!onlyLocalPerson) notices.StartWaitingDisplay(waiting);
-    if (MultiplayerManager* online = MultiplayerManager::instance.Get())
-        co_await wait(*online);
-    else
-        Log::Warning("PlayManager: no online connection to wait for the players' choices");
-    co_await notices.WaitForStopWaitingDisplay();
-}
-
 const Vector headings[] = {Vector::forward(), Vector::right(), Vector::back(), Vector::left()};
 
 // A random candidate tile and a random one of the four headings.
@@ -113,6 +74,26 @@ PlayManager::~PlayManager() = default;
 
 PlayManager* PlayManager::instance() {
     return published.Get();
+}
+
+Chooser& PlayManager::ChooserOf(const Player& player) {
+    if (player.autoPlay) return computerChooser;
+    if (player.type == Player::Type::MAIN) return screenChooser;
+    return remoteChooser;
+}
+
+bool PlayManager::IsOnline() const {
+    return GameManager::settings().cloudBased;
+}
+
+int PlayManager::PlayerActionTime() {
+    const CommonGameData* data = GameManager::commonGameData();
+    return data ? data->playerActionTime : 0;
+}
+
+bool PlayManager::IsShopItem(std::string_view className) {
+    return std::find(std::begin(shopCatalogue), std::end(shopCatalogue), className) !=
+           std::end(shopCatalogue);
 }
 
 void PlayManager::Awake() {
@@ -390,98 +371,35 @@ Routine PlayManager::PlayPawnWeapons(Board& localBoard, RecordPlayer* recordPlay
     }
 
     // Every robot of a playing player that is alive, powered up and has a target shoots.
-    struct Shooter {
-        Pawn* pawn;
-        Player* player;
-        WeaponPlanner::Targets targets;
-        const Weapon* choice = nullptr;
-    };
-    std::vector<Shooter> shooters;
+    int selectionTimeLeft = PlayerActionTime();
+    std::vector<Chooser::WeaponChoice> choices;
     for (Player* player : playingPlayers) {
         Pawn* pawn = localBoard.GetPawn(std::string_view(player->uid));
         if (!pawn || !pawn->IsAlive() || pawn->isPoweredDown) continue;
         WeaponPlanner::Targets targets = GetPawnTargets(*pawn, localBoard);
         if (targets.empty()) continue;
-        shooters.push_back({pawn, player, std::move(targets)});
+        choices.push_back({*pawn, *player, localBoard, std::move(targets), selectionTimeLeft});
     }
     // All target indicators stand on the board while the shooters choose.
     if (updateGraphics)
-        for (const Shooter& shooter : shooters)
-            screens.choices->ShowTargets(*shooter.pawn, shooter.targets, shooter.player->color);
+        for (const Chooser::WeaponChoice& choice : choices)
+            screens.choices->ShowTargets(choice.pawn, choice.targets, choice.player.color);
 
-    int selectionTimeLeft = PlayerActionTime();
-    for (Shooter& shooter : shooters) {
-        Log::Info("PlayManager: " + shooter.pawn->name + " has " + std::to_string(shooter.targets.size()) +
+    for (Chooser::WeaponChoice& choice : choices) {
+        Log::Info("PlayManager: " + choice.pawn.name + " has " + std::to_string(choice.targets.size()) +
                   " targets");
-        if (shooter.player->autoPlay) {
-            shooter.choice = shooter.player->SelectWeaponAi(*shooter.pawn, shooter.targets, localBoard);
-            if (speed != Settings::AnimationSpeed::OFF) co_await WaitSeconds(0.6);
-        } else if (shooter.player->type == Player::Type::MAIN) {
-            ShowMainPlayerName(shooter.player);
-            if (MoreThanOneMainPlayerLeft()) {
-                const RoundEvent notice{RoundEvent::Kind::WEAPON_TURN, shooter.pawn->name, shooter.pawn->uid};
-                co_await screens.notices->WaitForPlayerNotifier(notice);
-            }
-            const Pawn* pawn = shooter.pawn;
-            const std::string symbol = "PawnTarget";
-            const int selectionTime = PlayerActionTime();
-            TimedSelectionCheck chosen = [this, pawn] {
-                return screens.choices->SelectedWeapon(*pawn) != nullptr;
-            };
-            TimedSelectionExpiration noExpiration;
-            TimedSelectionTick tick = [&selectionTimeLeft](int seconds) { selectionTimeLeft = seconds; };
-            co_await WaitForTimedSelection(symbol, selectionTime, chosen, noExpiration, tick);
-            ShowMainPlayerName(nullptr);
-            shooter.choice = TargetingWeapon(shooter.targets, screens.choices->SelectedWeapon(*pawn));
-            // Left without a choice, the robot fires its first weapon that has a target.
-            if (!shooter.choice) shooter.choice = shooter.targets.begin()->second.front();
-            if (updateGraphics) screens.choices->ClearTargets(*pawn);
-        }
-        // A remote player's choice arrives through the cloud.
+        co_await ChooserOf(choice.player).ChooseWeapon(choice);
     }
-
-    std::vector<Pawn*> invalidCloudPawns;
-    if (GameManager::settings().cloudBased && !shooters.empty()) {
-        if (MultiplayerManager* online = MultiplayerManager::instance.Get())
-            for (const Shooter& shooter : shooters)
-                if (shooter.choice)
-                    online->WriteShootingData(shooter.pawn->uid, round, phase, shooter.choice->name);
-        std::vector<Player*> expected;
-        for (const Shooter& shooter : shooters) expected.push_back(shooter.player);
-        const RoundEvent waiting{RoundEvent::Kind::WAITING_FOR_WEAPONS, shooters.front().player->name,
-                                 shooters.front().pawn->uid, static_cast<int>(shooters.size())};
-        MultiplayerManager::ShootingTable shootingData;
-        const int currentRound = round;
-        const int currentPhase = phase;
-        const int expectedCount = static_cast<int>(shooters.size());
-        const int maxWaitTime = selectionTimeLeft + GameManager::settings().cloudWaitTime;
-        CloudWait wait = [&](MultiplayerManager& online) {
-            return online.WaitForShootingData(currentRound, currentPhase, expectedCount, maxWaitTime,
-                                              shootingData);
-        };
-        co_await WaitForCloudChoices(*screens.notices, expected, waiting, wait);
-        const std::vector<std::string> committed = shootingData.keys();
-        co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
-        for (Shooter& shooter : shooters) {
-            if (!IsRemote(*shooter.player) || Contains(invalidCloudPawns, shooter.pawn)) continue;
-            const FirebaseManager::ShootingData* record = shootingData.get(shooter.pawn->uid);
-            if (!record) continue;
-            shooter.choice = RemoteChoices::CheckWeapon(*shooter.pawn, record->weapon);
-            if (shooter.choice) continue;
-            // A refused record counts as a choice that timed out.
-            Log::Error("PlayManager: Selected weapon " + record->weapon + " by " + shooter.pawn->name +
-                       " does not exist");
-            shooter.choice = shooter.targets.begin()->second.front();
-        }
-    }
+    std::vector<Pawn*> dropped;
+    co_await remoteChooser.WaitForWeapons(choices, dropped);
 
     if (updateGraphics)
-        for (const Shooter& shooter : shooters) screens.choices->ClearTargets(*shooter.pawn);
-    for (const Shooter& shooter : shooters) {
+        for (const Chooser::WeaponChoice& choice : choices) screens.choices->ClearTargets(choice.pawn);
+    for (const Chooser::WeaponChoice& choice : choices) {
         // Dropped players' robots, and robots taken out of the race meanwhile, do not fire.
-        if (!shooter.choice || Contains(invalidCloudPawns, shooter.pawn)) continue;
-        if (!localBoard.GetPlayingPawn(shooter.pawn->uid)) continue;
-        selection.push_back({shooter.pawn, shooter.choice});
+        if (!choice.weapon || Contains(dropped, &choice.pawn)) continue;
+        if (!localBoard.GetPlayingPawn(choice.pawn.uid)) continue;
+        selection.push_back({&choice.pawn, choice.weapon});
     }
     co_await ShootingSequence(localBoard, std::move(selection), recordPlayer);
 }
@@ -566,12 +484,12 @@ void PlayManager::EquipPawnsWithWeapons(const Player& player) {
 Routine PlayManager::PlayShop(Board& localBoard) {
     const Settings& settings = GameManager::settings();
     const std::vector<Pawn*> visitors = localBoard.SortPawnsByPriority(localBoard.ShopResolution());
-    // How many items each visitor's player held before its turn: the items
-    // past that count are its purchase.
-    std::vector<int> ownedBefore(visitors.size(), 0);
     int selectionTimeLeft = PlayerActionTime();
-    for (size_t v = 0; v < visitors.size(); ++v) {
-        Pawn* pawn = visitors[v];
+    // One purchase for each visitor with a player; the items past the count its
+    // player held before are its purchase.
+    std::vector<Chooser::ItemChoice> choices;
+    choices.reserve(visitors.size());
+    for (Pawn* pawn : visitors) {
         Log::Info("PlayShop: " + pawn->name + " is on shop for first time and gets repaired");
         pawn->RecoverHealth(1);
         pawn->inShoopingQueue = 1;
@@ -581,101 +499,35 @@ Routine PlayManager::PlayShop(Board& localBoard) {
             continue;
         }
         Player& player = **known;
-        ownedBefore[v] = player.holster.Count();
+        const int ownedBefore = player.holster.Count();
         if (pawn->graphics) pawn->graphics->ShutdownMarker(true);
         if (speed != Settings::AnimationSpeed::OFF) {
             if (pawn->graphics) pawn->graphics->PlayAudioWorkshop();
             const std::string symbol = "InfoShop";
             co_await screens.badges->DisplayInfoSymbol(*pawn, symbol, 1.0f, GeneralColors::offWhite);
         }
-        const std::vector<std::shared_ptr<Equipment>> offer = GetShopItems(player, 3);
+        std::vector<std::shared_ptr<Equipment>> offer = GetShopItems(player, 3);
         const bool hasRoom = player.holster.Count() < settings.maxEquipmentInInventory;
-        if (player.autoPlay) {
-            if (hasRoom)
-                player.ShoppingAi(offer);
-            else if (settings.cloudBased)
-                // The other devices wait for an answer: a full holster answers "nothing".
-                player.Shopping(nullptr);
-        } else if (player.type == Player::Type::MAIN) {
-            ShowMainPlayerName(&player);
-            if (MoreThanOneMainPlayerLeft()) {
-                const RoundEvent notice{RoundEvent::Kind::WORKSHOP_TURN, player.name, pawn->uid};
-                co_await screens.notices->WaitForPlayerNotifier(notice);
-            }
-            if (hasRoom) {
-                screens.choices->StartShopping(offer, player, localBoard.GetShopIndex(*pawn));
-                const std::string symbol = "InfoShop";
-                const int selectionTime = PlayerActionTime();
-                TimedSelectionCheck closed = [this] { return !screens.choices->ShoppingInProgress(); };
-                // Time is up: nothing is bought (online the empty choice is written).
-                Player* buyer = &player;
-                TimedSelectionExpiration nothing = [buyer] { buyer->Shopping(nullptr); };
-                TimedSelectionTick tick = [&selectionTimeLeft](int seconds) { selectionTimeLeft = seconds; };
-                co_await WaitForTimedSelection(symbol, selectionTime, closed, nothing, tick);
-                screens.choices->ExitShopping();
-            } else {
-                screens.notices->ShowMessage({RoundEvent::Kind::HOLSTER_FULL, player.name, pawn->uid,
-                                              settings.maxEquipmentInInventory});
-                player.Shopping(nullptr);
-            }
-            ShowMainPlayerName(nullptr);
-        }
-        // A remote player's purchase arrives through the cloud.
+        Chooser::ItemChoice& choice =
+            choices.emplace_back(*pawn, player, std::move(offer), localBoard.GetShopIndex(*pawn), hasRoom,
+                                 selectionTimeLeft, ownedBefore);
+        co_await ChooserOf(player).ChooseItem(choice);
         pawn->inShoopingQueue = 0;
     }
     if (!updateGraphics) co_return;
 
-    std::vector<Pawn*> invalidCloudPawns;
-    if (settings.cloudBased && !visitors.empty()) {
-        std::vector<Player*> expected;
-        for (Pawn* pawn : visitors)
-            if (const std::unique_ptr<Player>* known = players.get(pawn->uid))
-                expected.push_back(known->get());
-        const RoundEvent waiting{RoundEvent::Kind::WAITING_FOR_ITEMS,
-                                 expected.empty() ? visitors.front()->name : expected.front()->name,
-                                 visitors.front()->uid, static_cast<int>(visitors.size())};
-        MultiplayerManager::ShoppingTable shoppingData;
-        const int currentRound = round;
-        const int currentPhase = phase;
-        const int expectedCount = static_cast<int>(expected.size());
-        const int maxWaitTime = selectionTimeLeft + settings.cloudWaitTime;
-        CloudWait wait = [&](MultiplayerManager& online) {
-            return online.WaitForShoppingData(currentRound, currentPhase, expectedCount, maxWaitTime,
-                                              shoppingData);
-        };
-        co_await WaitForCloudChoices(*screens.notices, expected, waiting, wait);
-        const std::vector<std::string> committed = shoppingData.keys();
-        co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
-        for (size_t v = 0; v < visitors.size(); ++v) {
-            Pawn* pawn = visitors[v];
-            const std::unique_ptr<Player>* known = players.get(pawn->uid);
-            if (!known || !IsRemote(**known) || Contains(invalidCloudPawns, pawn)) continue;
-            const FirebaseManager::ShoppingData* record = shoppingData.get(pawn->uid);
-            if (!record || !record->item) continue;
-            Player& player = **known;
-            ownedBefore[v] = player.holster.Count();
-            // Only a catalogue class the player does not own, with room in its holster.
-            const std::string& className = *record->item;
-            const bool offered = std::find(std::begin(shopCatalogue), std::end(shopCatalogue), className) !=
-                                 std::end(shopCatalogue);
-            if (!offered || player.holster.IndexOfClass(className) >= 0 ||
-                player.holster.Count() >= settings.maxEquipmentInInventory) {
-                Log::Warning("PlayShop: purchase of " + className + " by " + pawn->name + " refused");
-                continue;
-            }
-            player.holster.AddByName(className);
-        }
-    }
+    std::vector<Pawn*> dropped;
+    co_await remoteChooser.WaitForItems(localBoard, visitors, choices, selectionTimeLeft, dropped);
 
-    for (size_t v = 0; v < visitors.size(); ++v) {
-        Pawn* pawn = visitors[v];
-        if (Contains(invalidCloudPawns, pawn)) continue;
+    for (Pawn* pawn : visitors) {
+        if (Contains(dropped, pawn)) continue;
         // The robot gets the bought items only: a fresh copy of the player's
         // holster would give back the shield points worn this round.
-        if (const std::unique_ptr<Player>* known = players.get(pawn->uid)) {
-            const PlayerHolster& holster = (*known)->holster;
+        for (const Chooser::ItemChoice& choice : choices) {
+            if (&choice.pawn != pawn) continue;
+            const PlayerHolster& holster = choice.player.holster;
             std::vector<const Equipment*> bought;
-            for (int i = ownedBefore[v]; i < holster.Count(); ++i) bought.push_back(&holster[i]);
+            for (int i = choice.ownedBefore; i < holster.Count(); ++i) bought.push_back(&holster[i]);
             for (std::unique_ptr<Equipment>& item : Equipment::Refresh(bought))
                 pawn->holster.Add(std::move(item));
         }
@@ -687,7 +539,6 @@ Routine PlayManager::PlayShop(Board& localBoard) {
 Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, RecordPlayer* recordPlayer) {
     if (recordPlayer && !recordPlayer->record && !blockHomeTile) co_return;
     if (!updateGraphics) co_return;
-    const Settings& settings = GameManager::settings();
     std::vector<Pawn*> destroyed;
     for (Pawn* pawn : localBoard.playingPawns())
         if (!pawn->IsAlive()) destroyed.push_back(pawn);
@@ -705,62 +556,26 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
         }
         int selectionTimeLeft = PlayerActionTime();
         const std::unique_ptr<Player>* known = players.get(pawn->uid);
-        Player* player = known ? known->get() : nullptr;
-        std::optional<SpawnPlanner::SpawnPose> pose;
-        if (player && player->autoPlay && player->spawnAi) {
-            pose = player->spawnAi->SelectSpawnPoint(localBoard, candidates);
-        } else if (player && player->type == Player::Type::MAIN) {
-            ShowMainPlayerName(player);
-            if (MoreThanOneMainPlayerLeft()) {
-                const RoundEvent notice{RoundEvent::Kind::RESPAWN_TURN, pawn->name, pawn->uid};
-                co_await screens.notices->WaitForPlayerNotifier(notice);
-            }
-            screens.notices->ShowMessage({RoundEvent::Kind::RESPAWN_HINT, pawn->name, pawn->uid});
-            screens.choices->StartSpawnSelection(candidates);
-            const std::string symbol = "Home";
-            const int selectionTime = PlayerActionTime();
-            TimedSelectionCheck chosen = [this] { return screens.choices->SelectedSpawn().has_value(); };
-            TimedSelectionExpiration noExpiration;
-            TimedSelectionTick tick = [&selectionTimeLeft](int seconds) { selectionTimeLeft = seconds; };
-            co_await WaitForTimedSelection(symbol, selectionTime, chosen, noExpiration, tick);
-            ShowMainPlayerName(nullptr);
-            pose = screens.choices->SelectedSpawn();
-            screens.choices->AbortSpawnSelection();
+        // A robot without a player is given a pose of its own.
+        std::optional<Chooser::SpawnChoice> choice;
+        if (known) {
+            choice.emplace(*pawn, **known, localBoard, candidates, selectionTimeLeft);
+            co_await ChooserOf(**known).ChooseSpawn(*choice);
         }
-        // Online a remote player's pose arrives through the cloud.
-        const bool remote = player && IsRemote(*player) && settings.cloudBased;
-        if (!pose && !remote) {
+        const bool pending = choice && choice->pending;
+        std::optional<SpawnPlanner::SpawnPose> pose = choice ? choice->pose : std::nullopt;
+        if (!pose && !pending) {
             Log::Info("PlayManager: Assigning random spawn to pawn {" + pawn->name + "}");
             pose = RandomSpawn(candidates);
         }
-
-        if (settings.cloudBased && player) {
-            MultiplayerManager* online = MultiplayerManager::instance.Get();
-            if (pose && online) online->WriteRespawnData(pawn->uid, round, pose->position, pose->orientation);
-            const std::vector<Player*> expected{player};
-            const RoundEvent waiting{RoundEvent::Kind::WAITING_FOR_SPAWN, player->name, pawn->uid, 1};
-            MultiplayerManager::RespawnTable respawnData;
-            const std::string uid = pawn->uid;
-            const int currentRound = round;
-            const int maxWaitTime = selectionTimeLeft + settings.cloudWaitTime;
-            CloudWait wait = [&](MultiplayerManager& manager) {
-                return manager.WaitForRespawnData(uid, currentRound, maxWaitTime, respawnData);
-            };
-            co_await WaitForCloudChoices(*screens.notices, expected, waiting, wait);
-            const std::vector<std::string> committed = respawnData.keys();
-            std::vector<Pawn*> invalidCloudPawns;
-            co_await ValidatePlayers(localBoard, expected, committed, &invalidCloudPawns);
-            // A dropped player's robot is not respawned.
-            if (Contains(invalidCloudPawns, pawn) || !localBoard.GetPlayingPawn(pawn->uid)) continue;
-            if (remote) {
-                Log::Info("Reading respawn data from player = " + pawn->name);
-                if (const FirebaseManager::FireStoreRespawnData* record = respawnData.get(pawn->uid))
-                    pose = RemoteChoices::CheckRespawn(*pawn, candidates,
-                                                       Vector(record->position.x, record->position.z),
-                                                       Vector(record->direction.x, record->direction.z));
-                // A refused pose counts as a choice that timed out.
-                if (!pose) pose = RandomSpawn(candidates);
-            }
+        if (choice) {
+            choice->pose = pose;
+            bool dropped = false;
+            co_await remoteChooser.WaitForSpawn(*choice, dropped);
+            if (dropped) continue;
+            pose = choice->pose;
+            // A refused pose counts as a choice that timed out.
+            if (pending && !pose) pose = RandomSpawn(candidates);
         }
         if (!pose) continue;
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Board.h"
@@ -15,7 +15,10 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "platform/scene/Routine.h"
+#include "rounds/ComputerChooser.h"
+#include "rounds/RemoteChooser.h"
 #include "rounds/RoundPlayerServices.h"
+#include "rounds/ScreenChooser.h"
 #include "ui/BadgeScreen.h"
 #include "ui/ChoiceScreen.h"
 #include "ui/EndScreen.h"
@@ -51,6 +54,13 @@ class Weapon;
 // animation takes no time and the pauses and the antenna animation are left
 // out. Every round operation is a frame-stepped routine of this component and
 // runs on the main thread.
+//
+// The manager shows the game on the screens the play scene hands it (the
+// roles of ui/; without any, the do-nothing set of headless runs) and reports
+// events to them with their figures, never text. Every choice of a player
+// goes through the chooser of its kind (ChooserOf): each step asks the
+// choosers of the players concerned, waits for the remote ones (the remote
+// chooser's online exchange), then applies the choices.
 class PlayManager : public Component {
 public:
     // Execution controls of the execution panels.
@@ -173,27 +183,6 @@ public:
     // Starts the current human's programming step on the screen.
     void StartNextRound_Phase2_StartPlayer(std::function<void(int)> tick);
 
-    // A person's programming step after its start step. The screen only reports
-    // what the person does; dealing, auto-play, the clock, the random fill and
-    // the save are the round's.
-    // Deals the person's hand, lets it lay its registers on the screen (its
-    // planner programs them on auto-play) and saves the game with the timer flag.
-    void StartDrawInstructionSequence(Player& player);
-    // Waits until the person executes its registers. When its time runs out (at
-    // once on a screen nobody can program on) the free registers are filled at
-    // random from its hand; offline it still has to press Execute. Gives the
-    // whole seconds of game time it took; none on auto-play.
-    RoutineOf<int> WaitForProgram(Player& player);
-    // Takes up a person's saved programming step: on auto-play its planner
-    // programs the registers unless the save holds them all; otherwise, with
-    // `autostart`, the free registers are filled at random at once, else the
-    // person programs them again.
-    Routine ContinueProgramming(Player& player, bool autostart, bool showResumeMessage);
-    // The cards of the register slots: the random fill once the person's time
-    // ran out, else the cards the screen reports there.
-    std::vector<Instruction*> CardsInRegisterSlots() const;
-    // The cards the screen reports in its cache slots.
-    std::vector<Instruction*> CardsInCacheSlots() const;
     // Runs the computer players' calculations and waits for them, polling once per frame.
     Routine WaitForAiPlayers(std::vector<Player*> aiCalculationPlayers);
     // Waits until every program of the round is in.
@@ -287,6 +276,21 @@ public:
     // The screen, round and online services of the players, installed while this manager lives.
     RoundPlayerServices playerServices{*this};
 
+    // The choosers of the three kinds of player.
+    ComputerChooser computerChooser{*this};
+    ScreenChooser screenChooser{*this};
+    RemoteChooser remoteChooser{*this};
+    // The chooser of the player's kind: the computer chooser for a player on
+    // auto-play, the screen chooser for a person at this device, the remote
+    // chooser for the others. Guided play gives its scripted players its own.
+    virtual Chooser& ChooserOf(const Player& player);
+    // True in an online game: the choices are exchanged with the other devices.
+    bool IsOnline() const;
+    // Seconds a person has for a choice during execution.
+    static int PlayerActionTime();
+    // True for a class that workshops offer.
+    static bool IsShopItem(std::string_view className);
+
     // Hands the manager the play scene's screens before the game starts; the
     // roles left empty are the do-nothing screen. The screens must outlive the
     // manager's use of them.
@@ -315,15 +319,8 @@ private:
                                      bool goShopping);
     // Announces (DESTROYED or FINISHED) and dissolves one robot, then hides it.
     Routine RemovePawnGraphics(Pawn& pawn, RoundEvent::Kind ending);
-    // The registers of a person whose time ran out, shown locked on the screen:
-    // the cards it `laid` keep their registers (empty moves count as empty),
-    // random cards of its hand fill the free ones, and the registers damage
-    // locks keep their locked cards.
-    void FillRegisters(const Player& player, const std::vector<Instruction*>& laid);
 
     Settings::AnimationSpeed speed = Settings::AnimationSpeed::NORMAL;
-    // The current person's registers filled at random when its time ran out.
-    std::optional<std::vector<Instruction*>> filledRegisters;
 };
 
 }  // namespace gs

@@ -14,7 +14,6 @@
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "rounds/PlayManager.h"
-#include "rounds/RemoteChoices.h"
 #include "view/PawnGraphics.h"
 #include "view/RespawnPawn.h"
 #include "view/TileGraphics.h"
@@ -46,7 +45,7 @@ Routine PlayManager::PlayUseCard(std::shared_ptr<Equipment> equipment, Player& p
     const std::shared_ptr<const Equipment> held = player.holster.Share(index);
     player.UseEquipment(*held);
     Log::Info("Using " + className);
-    RemoteChoices::RemoveByClassName(pawn->holster, className);
+    RemoteChooser::RemoveByClassName(pawn->holster, className);
 
     // The item takes effect before the registers are redrawn and the game is
     // saved, so a repair releases the registers it unlocks and a resumed game
@@ -74,7 +73,7 @@ void PlayManager::UnequipPawnsWithWeapons(Player& player) {
 
 void PlayManager::ActivatePlayerMarkers(Board& localBoard) {
     std::vector<Player*> considered;
-    if (GameManager::settings().cloudBased) {
+    if (IsOnline()) {
         for (const auto& [uid, player] : players) considered.push_back(player.get());
     } else {
         considered = mainPlayers;

@@ -1,20 +1,18 @@
 // The play manager's collection of the round's programs: the computer players'
-// workers, the human programming step, the online waits, and the dropping of
-// players that fell silent.
+// workers, the start of a person's programming step, the wait for every
+// program (the remote ones through the remote chooser's exchange), and the
+// dropping of players that fell silent.
 #include <algorithm>
 #include <charconv>
 
 #include "ai/AiThread.h"
 #include "model/CommonGameData.h"
 #include "model/GameManager.h"
-#include "model/Instructions.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
-#include "online/MultiplayerManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "rounds/PlayManager.h"
-#include "rounds/RemoteChoices.h"
 
 namespace gs {
 
@@ -22,10 +20,6 @@ namespace {
 
 bool Contains(const std::vector<Player*>& players, const Player* player) {
     return std::find(players.begin(), players.end(), player) != players.end();
-}
-
-bool Refers(const std::vector<Instruction*>& list, const Instruction* card) {
-    return std::find(list.begin(), list.end(), card) != list.end();
 }
 
 // Seconds as the log shows them: the shortest text that reads back the same (0, 7.0625).
@@ -58,7 +52,7 @@ void PlayManager::StartNextRound_Phase1_StartAi(bool drawCards) {
 
 void PlayManager::StartNextRound_Phase2_StartPlayer(std::function<void(int)> tick) {
     ProgrammingScreen& display = *screens.programming;
-    filledRegisters.reset();
+    screenChooser.NewTurn();
     if (mainPlayers.size() == 1) display.DisplayLockedCards(*mainPlayers.front());
     const CommonGameData* gameData = GameManager::commonGameData();
     display.StartNewRound(gameData && gameData->usePlayerTimer, std::move(tick));
@@ -88,8 +82,7 @@ Routine PlayManager::WaitForAiPlayers(std::vector<Player*> aiCalculationPlayers)
 
 Routine PlayManager::WaitForAllPlayers(int selectionTimeLeft) {
     Log::Info("PlayManager: Start waiting for all players");
-    const Settings& settings = GameManager::settings();
-    const bool online = settings.cloudBased;
+    const bool online = IsOnline();
     NoticeScreen& display = *screens.notices;
     if (online)
         display.StartWaitingDisplay(
@@ -99,57 +92,13 @@ Routine PlayManager::WaitForAllPlayers(int selectionTimeLeft) {
 
     while (isWaitingForAi) co_await NextFrame();
 
-    if (online) {
-        MultiplayerManager::InstructionTable roundData;
-        if (MultiplayerManager* multiplayer = MultiplayerManager::instance.Get()) {
-            const int nPlayers = static_cast<int>(playingPlayers.size());
-            const int maxWaitTime = selectionTimeLeft + settings.cloudWaitTime;
-            co_await multiplayer->WaitForInstructionsData(round, nPlayers, maxWaitTime, roundData);
-        } else {
-            Log::Error("PlayManager: There is no online connection to read the programs from");
-        }
-        co_await screens.notices->WaitForStopWaitingDisplay();
+    // Online the remote programs come with the exchange, which ends the waiting display.
+    if (online)
+        co_await remoteChooser.WaitForPrograms(selectionTimeLeft);
+    else
+        co_await display.WaitForStopWaitingDisplay();
 
-        const std::vector<std::string> committed = roundData.keys();
-        std::vector<Player*> expected = playingPlayers;
-        if (mainBoard) co_await ValidatePlayers(*mainBoard, expected, committed, nullptr);
-
-        // Remote programs are untrusted: a bad one is refused and its registers hold Dummy cards.
-        const std::vector<Player*> validated = playingPlayers;
-        for (Player* player : validated) {
-            if (player->type == Player::Type::MAIN) continue;
-            const FirebaseManager::InstructionData* record = roundData.get(player->uid);
-            std::vector<std::unique_ptr<Instruction>> program;
-            if (record) {
-                Log::Info("Reading instructions for player " + player->name);
-                program =
-                    RemoteChoices::CheckProgram(player->name, record->instructions, settings.maxSlotSize);
-            } else {
-                // Dropped above. Its registers are filled all the same, so that nothing
-                // takes this device's screen cards for a remote program.
-                for (int index = 0; index < settings.maxSlotSize; ++index)
-                    program.push_back(Instruction::FromName("Dummy"));
-            }
-            player->cardsInRegister.clear();
-            for (std::unique_ptr<Instruction>& card : program) {
-                player->cardsInRegister.push_back(card.get());
-                remoteCards.push_back(std::move(card));
-            }
-        }
-        // Forget the remote cards of earlier rounds that no player's list holds any more.
-        std::erase_if(remoteCards, [this](const std::unique_ptr<Instruction>& card) {
-            for (const auto& [uid, player] : players)
-                if (Refers(player->cardsInRegister, card.get()) ||
-                    Refers(player->cardsInLockedRegister, card.get()) || Refers(player->cards, card.get()) ||
-                    Refers(player->cardsInCache, card.get()))
-                    return false;
-            return true;
-        });
-    } else {
-        co_await screens.notices->WaitForStopWaitingDisplay();
-    }
-
-    screens.notices->DisplayWaitForNextActionPanel(settings.cloudBased);
+    display.DisplayWaitForNextActionPanel(online);
     isWaitingForPlayers = false;
 }
 
@@ -159,14 +108,10 @@ Routine PlayManager::ValidatePlayers(Board& localBoard, std::vector<Player*> exp
     auto committed = [&](const std::string& uid) {
         return std::find(commitedPlayers.begin(), commitedPlayers.end(), uid) != commitedPlayers.end();
     };
-    MultiplayerManager* multiplayer = MultiplayerManager::instance.Get();
-
     if (!mainPlayers.empty()) {
         Player* local = mainPlayers.front();
-        std::string status = "playing";
-        if (multiplayer)
-            if (const std::string* known = multiplayer->playerStatus.get(local->uid)) status = *known;
-        const bool connected = multiplayer && multiplayer->connection();
+        const std::string status = remoteChooser.PlayerStatus(local->uid);
+        const bool connected = remoteChooser.Connected();
         const bool silent = Contains(expectedPlayers, local) && !committed(local->uid);
         // A local robot already out of the race is not dropped a second time.
         const bool stillRacing = localBoard.GetPlayingPawn(local->uid) != nullptr;
@@ -183,7 +128,7 @@ Routine PlayManager::ValidatePlayers(Board& localBoard, std::vector<Player*> exp
         // Dropped already (the local player above, or by an earlier wait of this round).
         if (!localBoard.GetPlayingPawn(player->uid)) continue;
         Log::Warning("No response from player " + player->uid);
-        if (!isObserving() && multiplayer) multiplayer->WritePlayerInfo(player->uid, "dropped");
+        if (!isObserving()) remoteChooser.WriteDropped(player->uid);
         screens.ends->DisplayDroppedFromCloud({RoundEvent::Kind::PLAYER_DROPPED, player->name, player->uid});
         const std::unique_ptr<Player>* known = players.get(player->uid);
         co_await InvalidatePlayer(localBoard, known ? **known : *player);

@@ -1,20 +1,8 @@
 #include "rounds/RoundPlayerServices.h"
 
-#include "model/GameSettings.h"
-#include "online/MultiplayerManager.h"
 #include "rounds/PlayManager.h"
 
 namespace gs {
-
-namespace {
-
-// The online facade when the running game is online, else null.
-MultiplayerManager* OnlineFacade() {
-    if (!GameSettings::Get().cloudBased) return nullptr;
-    return MultiplayerManager::instance.Get();
-}
-
-}  // namespace
 
 RoundPlayerServices::RoundPlayerServices(const PlayManager& manager) : manager(manager) {}
 
@@ -31,11 +19,11 @@ void RoundPlayerServices::Deactivate() {
 }
 
 std::vector<Instruction*> RoundPlayerServices::GetCardsInRegister() {
-    return manager.CardsInRegisterSlots();
+    return manager.screenChooser.CardsInRegisterSlots();
 }
 
 std::vector<Instruction*> RoundPlayerServices::GetCardsInCache() {
-    return manager.CardsInCacheSlots();
+    return manager.screenChooser.CardsInCacheSlots();
 }
 
 int RoundPlayerServices::Round() const {
@@ -48,14 +36,12 @@ int RoundPlayerServices::Phase() const {
 
 void RoundPlayerServices::WriteInstructionsData(const std::string& playerUid, int round,
                                                 const std::vector<std::string>& instructions) {
-    if (MultiplayerManager* online = OnlineFacade())
-        online->WriteInstructionsData(playerUid, round, instructions);
+    manager.remoteChooser.SendProgram(playerUid, round, instructions);
 }
 
 void RoundPlayerServices::WriteShoppingData(const std::string& playerUid, int round, int phase,
                                             const std::optional<std::string>& itemClassName) {
-    if (MultiplayerManager* online = OnlineFacade())
-        online->WriteShoppingData(playerUid, round, phase, itemClassName);
+    manager.remoteChooser.SendPurchase(playerUid, round, phase, itemClassName);
 }
 
 }  // namespace gs

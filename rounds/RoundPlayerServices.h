@@ -11,11 +11,12 @@ namespace gs {
 class PlayManager;
 
 // The services a play manager gives its players while a game runs: the cards
-// a person laid in the screen's register and cache slots, the manager's round
-// and register, and the per-round writes of an online game. The writes reach
-// the online layer only when its facade exists and the game is online;
-// otherwise they are dropped. The play manager owns one, activates it when it
-// wakes and deactivates it when it is destroyed.
+// a person laid in the screen's register and cache slots (as its screen
+// chooser holds them), the manager's round and register, and the per-round
+// writes of an online game, sent through the remote chooser: they reach the
+// online layer only when its facade exists and the game is online; otherwise
+// they are dropped. The play manager owns one, activates it when it wakes and
+// deactivates it when it is destroyed.
 class RoundPlayerServices : public PlayerServices {
 public:
     explicit RoundPlayerServices(const PlayManager& manager);

@@ -11,7 +11,8 @@ std::string Turn(const RoundEvent& event, const char* what) {
 
 // The waiting text for one named player or for several.
 std::string Waiting(const RoundEvent& event, const char* several, const char* one) {
-    if (event.count >= 2 || event.name.empty()) return std::string("Waiting for players selecting ") + several;
+    if (event.count >= 2 || event.name.empty())
+        return std::string("Waiting for players selecting ") + several;
     return "Waiting for '" + event.name + "' selecting " + one;
 }
 
@@ -42,7 +43,8 @@ std::string Of(const RoundEvent& event) {
         case Kind::TIMER_EXPIRED:
             return "Timer expiration. The remaining registers are randomly set.";
         case Kind::RESUMED_WITH_TIMER:
-            return "The registers are randomly set because you resumed a game which was aborted when the timer "
+            return "The registers are randomly set because you resumed a game which was aborted when the "
+                   "timer "
                    "was running.";
         case Kind::WAITING_FOR_PROGRAMS:
             return "Waiting for players selecting instructions";

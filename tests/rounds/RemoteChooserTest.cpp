@@ -8,7 +8,7 @@
 #include "model/Instructions.h"
 #include "model/Pawn.h"
 #include "model/Weapons.h"
-#include "rounds/RemoteChoices.h"
+#include "rounds/RemoteChooser.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/model/BoardPicture.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using test::BoardPicture;
 
-TEST(RemoteChoices, ProgramsThatDoNotFitAreRefusedAsAllDummies) {
+TEST(RemoteChooser, ProgramsThatDoNotFitAreRefusedAsAllDummies) {
     struct Case {
         const char* what;
         std::vector<std::string> cards;
@@ -33,7 +33,7 @@ TEST(RemoteChoices, ProgramsThatDoNotFitAreRefusedAsAllDummies) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::LogCapture log;
-        const auto program = RemoteChoices::CheckProgram("Rival", c.cards, 5);
+        const auto program = RemoteChooser::CheckProgram("Rival", c.cards, 5);
         ASSERT_EQ(program.size(), 5u);
         for (size_t i = 0; i < program.size(); ++i) {
             ASSERT_TRUE(program[i]);
@@ -46,14 +46,14 @@ TEST(RemoteChoices, ProgramsThatDoNotFitAreRefusedAsAllDummies) {
     }
 }
 
-TEST(RemoteChoices, ConsumablesMustBeHeldAndLeaveTheHolsterByClassName) {
+TEST(RemoteChooser, ConsumablesMustBeHeldAndLeaveTheHolsterByClassName) {
     BoardPicture picture({"+----+----+", " . A> .    ", "+----+----+"});
     Pawn& robot = picture.Robot('A');
     robot.holster.AddByName("Consumable_Toolkit");
     robot.holster.Add(std::make_shared<Weapon_TwinLaser>());
     {
         test::LogCapture log;
-        const auto used = RemoteChoices::CheckConsumables(robot, {"Toolkit"});
+        const auto used = RemoteChooser::CheckConsumables(robot, {"Toolkit"});
         ASSERT_EQ(used.size(), 1u);
         EXPECT_EQ(Equipment::ClassNameOf(*used[0]), "Consumable_Toolkit");
     }
@@ -61,34 +61,34 @@ TEST(RemoteChoices, ConsumablesMustBeHeldAndLeaveTheHolsterByClassName) {
     for (const std::vector<std::string>& names :
          {std::vector<std::string>{"Toolkit", "Toolkit"}, {"TwinLaser"}, {"Nothing"}}) {
         test::LogCapture log;
-        EXPECT_TRUE(RemoteChoices::CheckConsumables(robot, names).empty());
+        EXPECT_TRUE(RemoteChooser::CheckConsumables(robot, names).empty());
         EXPECT_TRUE(log.Contains("consumables of"));
     }
     // A copy of the player's item with another id still goes by its class.
     PlayerHolster playerHolster;
     playerHolster.AddByName("Consumable_Toolkit");
-    EXPECT_TRUE(RemoteChoices::RemoveByClassName(playerHolster, "Consumable_Toolkit"));
+    EXPECT_TRUE(RemoteChooser::RemoveByClassName(playerHolster, "Consumable_Toolkit"));
     EXPECT_EQ(playerHolster.Count(), 0);
-    EXPECT_FALSE(RemoteChoices::RemoveByClassName(playerHolster, "Consumable_Toolkit"));
-    EXPECT_TRUE(RemoteChoices::RemoveByClassName(robot.holster, "Consumable_Toolkit"));
+    EXPECT_FALSE(RemoteChooser::RemoveByClassName(playerHolster, "Consumable_Toolkit"));
+    EXPECT_TRUE(RemoteChooser::RemoveByClassName(robot.holster, "Consumable_Toolkit"));
     EXPECT_EQ(robot.holster.Count(), 1);
 }
 
-TEST(RemoteChoices, ShotsOnlyWithAHeldWeapon) {
+TEST(RemoteChooser, ShotsOnlyWithAHeldWeapon) {
     BoardPicture picture({"+----+----+", " . A> .    ", "+----+----+"});
     Pawn& robot = picture.Robot('A');
     robot.holster.Clear();
     const Weapon_TwinLaser twin;
     robot.holster.Add(std::make_shared<Weapon_TwinLaser>());
     test::LogCapture log;
-    const Weapon* weapon = RemoteChoices::CheckWeapon(robot, twin.name);
+    const Weapon* weapon = RemoteChooser::CheckWeapon(robot, twin.name);
     ASSERT_TRUE(weapon);
     EXPECT_EQ(weapon->name, twin.name);
-    EXPECT_FALSE(RemoteChoices::CheckWeapon(robot, Weapon_RearLaser().name));
+    EXPECT_FALSE(RemoteChooser::CheckWeapon(robot, Weapon_RearLaser().name));
     EXPECT_TRUE(log.Contains("shot of"));
 }
 
-TEST(RemoteChoices, RespawnPoseMustBeACandidateWithAStraightHeading) {
+TEST(RemoteChooser, RespawnPoseMustBeACandidateWithAStraightHeading) {
     BoardPicture picture({"+----+----+", " . A> .    ", "+----+----+"});
     const Pawn& robot = picture.Robot('A');
     const std::vector<Vector> candidates = {{1, 1}, {2, 1}};
@@ -103,7 +103,7 @@ TEST(RemoteChoices, RespawnPoseMustBeACandidateWithAStraightHeading) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position.ToString() + " " + c.heading.ToString());
         test::LogCapture log;
-        const auto pose = RemoteChoices::CheckRespawn(robot, candidates, c.position, c.heading);
+        const auto pose = RemoteChooser::CheckRespawn(robot, candidates, c.position, c.heading);
         ASSERT_EQ(pose.has_value(), c.accepted);
         EXPECT_EQ(log.Contains("respawn of"), !c.accepted);
         if (pose) {
