@@ -43,10 +43,9 @@ void PlayManagerLoader::Awake() {
         if (object) object->SetActive(true);
     const CommonGameData* common = GameManager::commonGameData();
     if (!first || !common) return;
-    if (maker)
-        maker(Object(), common->playManagerName);
-    else
-        AddPlayManager(Object(), common->playManagerName);
+    PlayManager* manager =
+        maker ? maker(Object(), common->playManagerName) : AddPlayManager(Object(), common->playManagerName);
+    if (manager) manager->SetScreens(screens);
 }
 
 void PlayManagerLoader::OnDestroy() {

@@ -6,6 +6,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "ui/RoundScreens.h"
 
 namespace gs {
 
@@ -13,12 +14,13 @@ class PlayManager;
 class SceneObject;
 
 // The play scene's partner of the game manager. When it wakes, it activates
-// the scene objects kept inactive until then and adds to its object the play
+// the scene objects kept inactive until then, adds to its object the play
 // manager of the mode that the game manager's common record names ("Classic"
-// adds ClassicPlayManager); once every play scene is loaded, LoadPlayManager
-// hands the game to that play manager. The first loader to wake is the
-// instance; a later one removes its own object and adds no play manager,
-// since the round engine keeps one play manager per scene.
+// adds ClassicPlayManager) and hands it the play scene's screens; once every
+// play scene is loaded, LoadPlayManager hands the game to that play manager.
+// The first loader to wake is the instance; a later one removes its own
+// object and adds no play manager, since the round engine keeps one play
+// manager per scene.
 class PlayManagerLoader : public Component {
 public:
     // Adds a mode's play manager to an object; null when the mode has none.
@@ -36,6 +38,8 @@ public:
     std::vector<Handle<SceneObject>> setTheseActiveAtStart;
     // How the play manager is added; AddPlayManager when empty.
     Maker maker;
+    // The screens handed to the play manager (the do-nothing set where empty).
+    RoundScreens screens;
 
 protected:
     void Awake() override;

@@ -5,6 +5,7 @@
 
 #include "app/PlayManagerLoader.h"
 #include "platform/scene/Routine.h"
+#include "ui/RoundScreens.h"
 
 namespace gs {
 
@@ -18,6 +19,9 @@ struct PlaySceneOptions {
     PlayManagerLoader::Maker playManager;
     // The courses' scenes hold only the board's tiles and walls (quick scenes for tests).
     bool bareBoards = false;
+    // The screens the play manager shows the game on; an empty role is the
+    // do-nothing screen (every role, for a game without a window).
+    RoundScreens screens;
 };
 
 // Builds the play scene of a launched game. The scenes are registered with

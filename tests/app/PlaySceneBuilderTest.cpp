@@ -18,6 +18,7 @@
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/ClassicPlayManager.h"
 #include "tests/support/LogCapture.h"
+#include "ui/HeadlessScreens.h"
 #include "view/PawnGraphics.h"
 
 namespace gs {
@@ -99,6 +100,26 @@ TEST_F(PlaySceneTest, LaunchLoadsTheScenesInOrderWithTheModesPlayManager) {
         EXPECT_EQ(pawn->graphics->Object().GetScene()->Name(), "Chess");
     }
     EXPECT_EQ(runtime.FindComponents<PlayManager>().size(), 1u);
+}
+
+// The play manager shows the game on the screens the launch hands it, and
+// on the do-nothing set without any.
+TEST_F(PlaySceneTest, ThePlayManagerGetsTheLaunchsScreens) {
+    const GameLaunch launch = ChessLaunch();
+    GameScope scope(launch);
+    HeadlessScreens notices;
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "notices given" : "none given");
+        SceneRuntime runtime;
+        PlaySceneBuilder::Options options;
+        if (given) options.screens.notices = &notices;
+        PlayManager* manager = PlaySceneBuilder::Build(runtime, launch, options);
+        ASSERT_NE(manager, nullptr);
+        const RoundScreens& screens = manager->Screens();
+        EXPECT_EQ(screens.notices, given ? &notices : &HeadlessScreens::Shared());
+        EXPECT_EQ(screens.programming, &HeadlessScreens::Shared());
+        EXPECT_EQ(screens.ends, &HeadlessScreens::Shared());
+    }
 }
 
 // The game manager's way: the same scenes, loaded one after the other over
