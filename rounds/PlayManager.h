@@ -182,7 +182,6 @@ public:
     void StartNextRound_Phase1_StartAi(bool drawCards);
     // Starts the current human's programming step on the screen.
     void StartNextRound_Phase2_StartPlayer(std::function<void(int)> tick);
-
     // Runs the computer players' calculations and waits for them, polling once per frame.
     Routine WaitForAiPlayers(std::vector<Player*> aiCalculationPlayers);
     // Waits until every program of the round is in.
