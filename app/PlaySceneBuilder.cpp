@@ -24,8 +24,10 @@ RoutineOf<bool> Finish(std::shared_ptr<SceneLoad> load) {
 }  // namespace
 
 void PlaySceneBuilder::Register(SceneRuntime& runtime, const Options& options) {
-    runtime.RegisterScene(BoardScenes::SHARED_BOARD, [&runtime, maker = options.playManager](Scene&) {
+    runtime.RegisterScene(BoardScenes::SHARED_BOARD, [&runtime, maker = options.playManager,
+                                                      extras = options.sharedBoardExtras](Scene&) {
         BoardScenes::BuildSharedBoard(runtime);
+        if (extras) extras(runtime);
         // The scene is staged: the loader wakes with its maker once the scene is activated.
         runtime.CreateObject("PlayManager").AddComponent<PlayManagerLoader>().maker = maker;
     });

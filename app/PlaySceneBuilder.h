@@ -18,6 +18,9 @@ struct PlaySceneOptions {
     PlayManagerLoader::Maker playManager;
     // The courses' scenes hold only the board's tiles and walls (quick scenes for tests).
     bool bareBoards = false;
+    // Adds the application's own objects to the shared board scene being built (the game's camera and
+    // lights).
+    std::function<void(SceneRuntime&)> sharedBoardExtras;
 };
 
 // Builds the play scene of a launched game. The scenes are registered with
