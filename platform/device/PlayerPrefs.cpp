@@ -45,11 +45,20 @@ std::optional<std::string> Unescape(std::string_view text) {
         }
         if (++i == text.size()) return std::nullopt;
         switch (text[i]) {
-            case '\\': out.push_back('\\'); break;
-            case 't': out.push_back('\t'); break;
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            default: return std::nullopt;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            default:
+                return std::nullopt;
         }
     }
     return out;
@@ -89,7 +98,8 @@ std::map<std::string, PlayerPrefs::Value, std::less<>>& PlayerPrefs::Values() {
             key = Unescape(line.substr(2, tab2 - 2));
             value = Unescape(line.substr(tab2 + 1));
         }
-        bool ok = key && value && !key->empty() && key->size() <= maxTextBytes && value->size() <= maxTextBytes;
+        bool ok =
+            key && value && !key->empty() && key->size() <= maxTextBytes && value->size() <= maxTextBytes;
         if (ok) {
             const char kind = line[0];
             errno = 0;
@@ -98,7 +108,8 @@ std::map<std::string, PlayerPrefs::Value, std::less<>>& PlayerPrefs::Values() {
                 values[*key] = *value;
             } else if (kind == 'i') {
                 const long number = std::strtol(value->c_str(), &stop, 10);
-                ok = !value->empty() && *stop == '\0' && errno == 0 && number >= INT32_MIN && number <= INT32_MAX;
+                ok = !value->empty() && *stop == '\0' && errno == 0 && number >= INT32_MIN &&
+                     number <= INT32_MAX;
                 if (ok) values[*key] = static_cast<int>(number);
             } else if (kind == 'f') {
                 const float number = std::strtof(value->c_str(), &stop);
