@@ -17,7 +17,9 @@
 #include "layouts/Layouts.h"
 #include "model/Board.h"
 #include "model/BoardConfig.h"
+#include "model/GameLaunch.h"
 #include "model/Pawn.h"
+#include "model/Utility.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -180,6 +182,7 @@ int DesktopLoop::Run(const LaunchOptions& options) {
 
     RegisterLayouts();
     InstallAiPlanners();
+    if (options.seed) Utility::SeedSharedGenerators(*options.seed, *options.seed ^ GameLaunch::kSeedMix);
     AudioDevice audio(options.headless ? AudioDevice::Output::SILENT : AudioDevice::Output::AUTOMATIC);
     AudioDevice* previousAudio = AudioDevice::Install(&audio);
     SoundLibrary::SetUpMixer(audio.Mixer());

@@ -43,6 +43,7 @@ std::string LaunchOptions::Usage() {
            "  --games N                end after N games\n"
            "  --screenshot FILE        write the last frame to FILE (PNG)\n"
            "  --log FILE               write the log to FILE instead of the terminal\n"
+           "  --seed N                 seed the random choices (course, checkpoints, cards)\n"
            "  --support-mail ADDRESS   the address of the error log's mail report\n"
            "  --help                   this text\n";
 }
@@ -128,6 +129,12 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
          [&](const std::string& v) {
              options.logFile = v;
              return !v.empty();
+         }},
+        {"--seed",
+         [&](const std::string& v) {
+             const std::optional<int> seed = WholeNumber(v, 0, 2000000000);
+             if (seed) options.seed = static_cast<uint64_t>(*seed);
+             return seed.has_value();
          }},
         {"--support-mail",
          [&](const std::string& v) {

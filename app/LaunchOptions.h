@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct LaunchOptions {
     std::string screenshot;
     // The whole log goes to this file instead of the terminal (empty: the terminal).
     std::string logFile;
+    // Seeds the shared random generators at start-up (the course of the autoplay
+    // games, the checkpoints, the decks), so that a run can be repeated.
+    std::optional<uint64_t> seed;
     // The address of the error log's mail report (empty: the built-in one).
     std::string supportMail;
     bool help = false;

@@ -66,6 +66,7 @@ TEST(LaunchOptions, FlagsSetTheSwitchesAndBadOnesAreRefusedInOneLine) {
     EXPECT_EQ(options->frames, 50);
     EXPECT_EQ(options->screenshot, "s.png");
     EXPECT_EQ(options->supportMail, "help@example.org");
+    EXPECT_EQ(options->seed, 7u);
 
     const std::vector<std::vector<std::string>> bad = {{"--speed"},
                                                        {"--games"},
@@ -151,7 +152,7 @@ TEST(Launcher, HeadlessAutoplayPlaysOneGameAndWritesTheLastFrame) {
     const std::filesystem::path shot = folder / "shot.png";
     const RunResult run =
         Launch("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(GS_GEARSPRINT) +
-               " --headless --autoplay --games 1 --window 480x270 --screenshot " + shot.string() +
+               " --headless --autoplay --games 1 --seed 6 --window 480x270 --screenshot " + shot.string() +
                " --data-dir " + (folder / "data").string() + " --log " + (folder / "log").string());
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("round 1: "), std::string::npos) << run.out;
@@ -169,7 +170,7 @@ TEST(Launcher, UnderAnXServerTheWindowPlaysOneGame) {
     const std::filesystem::path shot = folder / "shot.png";
     const RunResult run = Launch(
         "xvfb-run -a -s '-screen 0 800x600x24' env SDL_AUDIODRIVER=dummy " + std::string(GS_GEARSPRINT) +
-        " --autoplay --games 1 --window 480x270 --screenshot " + shot.string() + " --data-dir " +
+        " --autoplay --games 1 --seed 1 --window 480x270 --screenshot " + shot.string() + " --data-dir " +
         (folder / "data").string() + " --log " + (folder / "log").string());
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("game 1 on "), std::string::npos) << run.out;

@@ -46,10 +46,11 @@ protected:
     // Starts the shell: the boot scene, and one frame so that the game manager starts.
     ApplicationManager& Boot() {
         runtime = std::make_unique<SceneRuntime>();
+        ShellScenes::Register(*runtime, options);
         if (!runtime->HasScene(options.switches.mainMenuScene))
             runtime->RegisterScene(options.switches.mainMenuScene, [](Scene&) {});
+        // The test's own scenes replace the shell's of the same names.
         for (auto& [name, builder] : extraScenes) runtime->RegisterScene(name, builder);
-        ShellScenes::Register(*runtime, options);
         EXPECT_TRUE(runtime->LoadScene(ShellScenes::bootScene));
         runtime->Step();
         return *ApplicationManager::instance;
