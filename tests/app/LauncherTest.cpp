@@ -47,7 +47,9 @@ TEST(LaunchOptions, FlagsSetTheSwitchesAndBadOnesAreRefusedInOneLine) {
                                                                        "--frames",
                                                                        "50",
                                                                        "--support-mail",
-                                                                       "help@example.org"},
+                                                                       "help@example.org",
+                                                                       "--seed",
+                                                                       "7"},
                                                                       error);
     ASSERT_TRUE(options) << error;
     const GameManager::Switches& s = options->switches;
