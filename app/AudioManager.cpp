@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
+#include "widgets/UiSounds.h"
 
 namespace gs {
 
@@ -78,8 +79,10 @@ void AudioManager::Awake() {
     }
     instance = this;
     clips = audioClips;
-    // The board view plays its effects through this service from now on.
+    // The board view and the widgets play their sounds through this service from now on.
     BoardSoundHooks::Install();
+    UiSounds::Install({&AudioManager::PlayUiClick, &AudioManager::PlayUiBack, &AudioManager::PlayUiSwoosh,
+                       &AudioManager::PlayUiOpenMenu, &AudioManager::PlayUiSwitch});
 }
 
 void AudioManager::OnDestroy() {

@@ -24,14 +24,16 @@ RoutineOf<bool> Finish(std::shared_ptr<SceneLoad> load) {
 }  // namespace
 
 void PlaySceneBuilder::Register(SceneRuntime& runtime, const Options& options) {
-    runtime.RegisterScene(BoardScenes::SHARED_BOARD, [&runtime, maker = options.playManager,
-                                                      screens = options.screens](Scene&) {
-        BoardScenes::BuildSharedBoard(runtime);
-        // The scene is staged: the loader wakes with its maker once the scene is activated.
-        PlayManagerLoader& loader = runtime.CreateObject("PlayManager").AddComponent<PlayManagerLoader>();
-        loader.maker = maker;
-        loader.screens = screens;
-    });
+    runtime.RegisterScene(
+        BoardScenes::SHARED_BOARD, [&runtime, maker = options.playManager, screens = options.screens,
+                                    extras = options.sharedBoardExtras](Scene&) {
+            BoardScenes::BuildSharedBoard(runtime);
+            if (extras) extras(runtime);
+            // The scene is staged: the loader wakes with its maker once the scene is activated.
+            PlayManagerLoader& loader = runtime.CreateObject("PlayManager").AddComponent<PlayManagerLoader>();
+            loader.maker = maker;
+            loader.screens = screens;
+        });
     if (!options.bareBoards) {
         BoardScenes::Register(runtime);
         return;

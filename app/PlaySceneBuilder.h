@@ -22,6 +22,9 @@ struct PlaySceneOptions {
     // The screens the play manager shows the game on; an empty role is the
     // do-nothing screen (every role, for a game without a window).
     RoundScreens screens;
+    // Adds the application's own objects to the shared board scene being built (the game's camera and
+    // lights).
+    std::function<void(SceneRuntime&)> sharedBoardExtras;
 };
 
 // Builds the play scene of a launched game. The scenes are registered with

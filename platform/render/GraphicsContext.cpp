@@ -80,7 +80,10 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options)
         Log::Error(std::string("GraphicsContext: cannot create a GLES 3.0 context: ") + SDL_GetError());
         return nullptr;
     }
-    if (!result->offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    if (!result->offscreen) {
+        result->SetVSyncCount(options.vsync ? 1 : 0);
+        if (options.fullscreen) result->SetFullscreen(true);
+    }
 
     ++generation;
     current = result.get();
@@ -142,6 +145,51 @@ void GraphicsContext::SetSize(int width, int height) {
     } else
         SDL_SetWindowSize(window, width, height);
     BindScreen();
+}
+
+glm::ivec2 GraphicsContext::WindowPoints() const {
+    if (offscreen) return offscreenSize;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return {width, height};
+}
+
+bool GraphicsContext::SetFullscreen(bool fullscreen) {
+    if (offscreen || fullscreen == fullscreenOn) return true;
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("GraphicsContext: cannot change to ") +
+                     (fullscreen ? "full screen" : "a window") + ": " + SDL_GetError());
+        return false;
+    }
+    fullscreenOn = fullscreen;
+    BindScreen();
+    return true;
+}
+
+int GraphicsContext::SetVSyncCount(int count) {
+    if (count < 0) count = 0;
+    if (offscreen) {
+        vsyncCount = count;
+        return vsyncCount;
+    }
+    // SDL takes any interval the driver allows; many allow only 0 and 1.
+    for (int interval = count; interval >= 0; interval = interval > 1 ? 1 : interval - 1) {
+        if (SDL_GL_SetSwapInterval(interval) == 0) {
+            vsyncCount = interval;
+            return vsyncCount;
+        }
+    }
+    vsyncCount = 0;
+    return vsyncCount;
+}
+
+std::optional<float> GraphicsContext::DisplayDpi() const {
+    if (offscreen || !window) return std::nullopt;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    float diagonal = 0.0f;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return std::nullopt;
+    return diagonal;
 }
 
 void GraphicsContext::BindScreen() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -33,6 +34,8 @@ public:
         bool vsync = true;
         // Show the window (ignored offscreen).
         bool visible = true;
+        // Start on the whole screen (windows only).
+        bool fullscreen = false;
     };
 
     // Makes the window (or offscreen surface) and its context current; nullptr,
@@ -69,6 +72,24 @@ public:
 
     // The SDL window (hidden when offscreen), for input and device services.
     SDL_Window* Window() const { return window; }
+    // Size of the window in SDL's points (the pixels divided by the high-DPI
+    // factor); the screen image's size offscreen.
+    glm::ivec2 WindowPoints() const;
+
+    // Whole screen (borderless, at the desktop's resolution) or a window; false
+    // when the platform refused. Offscreen nothing changes.
+    bool SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const { return fullscreenOn; }
+    bool ToggleFullscreen() { return SetFullscreen(!fullscreenOn); }
+
+    // Presents every `count`-th display refresh (0: never waits). A driver that
+    // refuses the count gets 1, then 0; the count in use is returned.
+    int SetVSyncCount(int count);
+    int VSyncCount() const { return vsyncCount; }
+
+    // The dots per inch the window's display reports, or none (offscreen, or
+    // a display that does not say).
+    std::optional<float> DisplayDpi() const;
 
     // The GL version and renderer strings, for logs and diagnostics.
     std::string Description() const;
@@ -85,6 +106,8 @@ private:
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool offscreen = false;
+    bool fullscreenOn = false;
+    int vsyncCount = 0;
     // Offscreen screen image: framebuffer, colour and depth renderbuffers.
     unsigned screenFramebuffer = 0;
     unsigned colorBuffer = 0;

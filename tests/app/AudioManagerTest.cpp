@@ -6,6 +6,7 @@
 
 #include "tests/app/AudioFixture.h"
 #include "tests/support/LogCapture.h"
+#include "widgets/UiSounds.h"
 
 namespace gs {
 namespace {
@@ -126,6 +127,21 @@ TEST(AudioManager, InterfaceSoundsPlayOnlyWhileTheSoundIsOn) {
     AudioManager::SetActiveSound(true);
     AudioManager::PlayUiBack();
     EXPECT_EQ(f.Voices(), 2);
+}
+
+TEST(AudioManager, WidgetButtonsSoundThroughTheServiceOnceItWakes) {
+    AudioFixture f;
+    UiSounds::Uninstall();
+    UiSounds::PlayUiClick();
+    EXPECT_EQ(f.Voices(), 0);
+    f.LoadManagerScene("Boot", GameClips());
+    using Play = void (*)();
+    for (Play play : {&UiSounds::PlayUiClick, &UiSounds::PlayUiBack, &UiSounds::PlayUiSwoosh,
+                      &UiSounds::PlayUiOpenMenu, &UiSounds::PlayUiSwitch}) {
+        const int before = f.Voices();
+        play();
+        EXPECT_EQ(f.Voices(), before + 1);
+    }
 }
 
 TEST(AudioManager, EveryOperationDoesNothingWithoutAnInstance) {

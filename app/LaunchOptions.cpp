@@ -1,0 +1,169 @@
+#include "app/LaunchOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace gs {
+
+namespace {
+
+// A whole number from `text` within [low, high].
+std::optional<int> WholeNumber(const std::string& text, long low, long high) {
+    if (text.empty() || text.size() > 12) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno || *end || value < low || value > high) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+std::string LaunchOptions::Usage() {
+    return "usage: gearsprint [options]\n"
+           "  --development            a development release (frame rate, error-log button)\n"
+           "  --autoplay               the autoplay test mode: every robot plays itself, nothing is\n"
+           "                           animated, a new game follows each one\n"
+           "  --one-player-dev-game    a development release lets a game go on with one robot left\n"
+           "  --checkpoint-touch MODE  register (after every register) or turn (after the last one)\n"
+           "  --main-menu-mini-game    the menu backdrop drops boxes\n"
+           "  --display-changelog      the changelog shows every version\n"
+           "  --cloud-with-ai          online test games against computer players on this device\n"
+           "  --main-menu-scene NAME   the main-menu scene (default MainMenu)\n"
+           "  --reference-dpi N        the DPI at which distances keep their size (default 360)\n"
+           "  --belt-speed S           scroll speed of the conveyor belts (default 0.1)\n"
+           "  --data-dir DIR           keep the saved games and options in DIR\n"
+           "  --window WxH             window size in pixels (default 1280x720)\n"
+           "  --fullscreen             start on the whole screen (F11 or Alt+Enter toggles)\n"
+           "  --headless               no window: render offscreen, no sound, no display needed\n"
+           "  --frames N               end after N frames\n"
+           "  --games N                end after N games\n"
+           "  --screenshot FILE        write the last frame to FILE (PNG)\n"
+           "  --log FILE               write the log to FILE instead of the terminal\n"
+           "  --seed N                 seed the random choices (course, checkpoints, cards)\n"
+           "  --support-mail ADDRESS   the address of the error log's mail report\n"
+           "  --help                   this text\n";
+}
+
+std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& arguments,
+                                                  std::string& error) {
+    LaunchOptions options;
+    options.switches.mainMenuScene = "MainMenu";
+    GameManager::Switches& s = options.switches;
+    const std::map<std::string, std::function<void()>> flags = {
+        {"--development", [&] { s.releaseType = GameManager::ReleaseType::DEVELOPMENT; }},
+        {"--autoplay", [&] { s.autoplayTestMode = true; }},
+        {"--one-player-dev-game", [&] { s.onePlayerGameInDevRelease = true; }},
+        {"--main-menu-mini-game", [&] { s.enableMainMenuMiniGame = true; }},
+        {"--display-changelog", [&] { s.displayChangelog = true; }},
+        {"--cloud-with-ai", [&] { s.cloudWithAi = true; }},
+        {"--fullscreen", [&] { options.fullscreen = true; }},
+        {"--headless", [&] { options.headless = true; }},
+        {"--help", [&] { options.help = true; }},
+    };
+    // Each takes one value and says whether it is good.
+    const std::map<std::string, std::function<bool(const std::string&)>> valued = {
+        {"--checkpoint-touch",
+         [&](const std::string& v) {
+             if (v != "register" && v != "turn") return false;
+             s.checkpointTouch =
+                 v == "turn" ? GameManager::CheckpointTouch::TURN : GameManager::CheckpointTouch::REGISTER;
+             return true;
+         }},
+        {"--main-menu-scene",
+         [&](const std::string& v) {
+             s.mainMenuScene = v;
+             return !v.empty();
+         }},
+        {"--reference-dpi",
+         [&](const std::string& v) {
+             const std::optional<int> dpi = WholeNumber(v, 1, 10000);
+             if (dpi) s.referenceDPI = *dpi;
+             return dpi.has_value();
+         }},
+        {"--belt-speed",
+         [&](const std::string& v) {
+             char* end = nullptr;
+             const float speed = std::strtof(v.c_str(), &end);
+             if (v.empty() || *end || !std::isfinite(speed) || std::fabs(speed) > 100.0f) return false;
+             s.beltSpeed = speed;
+             return true;
+         }},
+        {"--data-dir",
+         [&](const std::string& v) {
+             options.dataDir = v;
+             return !v.empty();
+         }},
+        {"--window",
+         [&](const std::string& v) {
+             const size_t x = v.find('x');
+             if (x == std::string::npos) return false;
+             const std::optional<int> w = WholeNumber(v.substr(0, x), 64, 16384);
+             const std::optional<int> h = WholeNumber(v.substr(x + 1), 64, 16384);
+             if (!w || !h) return false;
+             options.width = *w;
+             options.height = *h;
+             return true;
+         }},
+        {"--frames",
+         [&](const std::string& v) {
+             const std::optional<int> n = WholeNumber(v, 1, 1000000000);
+             if (n) options.frames = *n;
+             return n.has_value();
+         }},
+        {"--games",
+         [&](const std::string& v) {
+             const std::optional<int> n = WholeNumber(v, 1, 1000000);
+             if (n) options.games = *n;
+             return n.has_value();
+         }},
+        {"--screenshot",
+         [&](const std::string& v) {
+             options.screenshot = v;
+             return !v.empty();
+         }},
+        {"--log",
+         [&](const std::string& v) {
+             options.logFile = v;
+             return !v.empty();
+         }},
+        {"--seed",
+         [&](const std::string& v) {
+             const std::optional<int> seed = WholeNumber(v, 0, 2000000000);
+             if (seed) options.seed = static_cast<uint64_t>(*seed);
+             return seed.has_value();
+         }},
+        {"--support-mail",
+         [&](const std::string& v) {
+             options.supportMail = v;
+             return !v.empty() && v.find_first_of("?&/: \t\r\n") == std::string::npos;
+         }},
+    };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (auto flag = flags.find(argument); flag != flags.end()) {
+            flag->second();
+            continue;
+        }
+        auto option = valued.find(argument);
+        if (option == valued.end()) {
+            error = "unknown option " + argument + " (see --help)";
+            return std::nullopt;
+        }
+        if (i + 1 >= arguments.size()) {
+            error = argument + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = arguments[++i];
+        if (!option->second(value)) {
+            error = "bad value for " + argument + ": " + value;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace gs

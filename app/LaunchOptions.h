@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/GameManager.h"
+
+namespace gs {
+
+// The command line of the desktop launcher: the game manager's build switches,
+// the window, the headless mode, the end of an unattended run and its
+// screenshot. Parse never exits: it gives the options or a one-line error.
+struct LaunchOptions {
+    GameManager::Switches switches;
+    // The data folder; empty: the default one.
+    std::string dataDir;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    // The offscreen video driver and silence: no display needed.
+    bool headless = false;
+    // End after this many frames, or games (0: no limit).
+    int frames = 0;
+    int games = 0;
+    // Where to write the last frame drawn (empty: nowhere).
+    std::string screenshot;
+    // The whole log goes to this file instead of the terminal (empty: the terminal).
+    std::string logFile;
+    // Seeds the shared random generators at start-up (the course of the autoplay
+    // games, the checkpoints, the decks), so that a run can be repeated.
+    std::optional<uint64_t> seed;
+    // The address of the error log's mail report (empty: the built-in one).
+    std::string supportMail;
+    bool help = false;
+
+    // The options of `arguments` (without the program name), or none with `error` set.
+    static std::optional<LaunchOptions> Parse(const std::vector<std::string>& arguments, std::string& error);
+    // The text of --help.
+    static std::string Usage();
+};
+
+}  // namespace gs

@@ -1,0 +1,209 @@
+#include "app/ShellScenes.h"
+
+#include "app/ApplicationManager.h"
+#include "app/AudioManager.h"
+#include "app/AudioSourceComponent.h"
+#include "app/AutoplayMenu.h"
+#include "app/BoardOverviewCamera.h"
+#include "app/Changelog.h"
+#include "app/ExceptionDisplay.h"
+#include "app/FrameRateDisplay.h"
+#include "app/GameEndReturn.h"
+#include "app/PlaySceneBuilder.h"
+#include "app/SoundLibrary.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/EventSystem.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/RectTransform.h"
+#include "platform/gui/UiImage.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/render/LightComponent.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRuntime.h"
+#include "widgets/ColorConversion.h"
+#include "widgets/GeneralButton.h"
+#include "widgets/GeneralColors.h"
+#include "widgets/GeneralImage.h"
+#include "widgets/GeneralRichText.h"
+#include "widgets/GeneralUiElement.h"
+
+namespace gs {
+
+namespace {
+
+// Widgets placed by their upper-left corner, in canvas units from the parent's.
+SceneObject& Place(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
+    SceneObject& object = parent.AddChild(name);
+    object.AddComponent<RectTransform>();
+    GeneralUiElement& element = object.AddComponent<GeneralUiElement>();
+    element.SetAnchorUpperLeft();
+    element.SetSize(w, h);
+    element.SetPosition(x, -y);
+    return object;
+}
+
+UiImage& Backdrop(SceneObject& object, uint32_t color) {
+    UiImage& image = object.AddComponent<UiImage>();
+    image.color = PackedToColor(color);
+    return image;
+}
+
+Label& Text(SceneObject& object, int size, bool rich) {
+    Label& label = object.AddComponent<Label>();
+    label.settings.fontSize = size;
+    label.settings.richText = rich;
+    label.settings.color = GeneralColors::offWhite;
+    return label;
+}
+
+GeneralButton& MakeButton(SceneObject& parent, const std::string& name, const std::string& caption, float x,
+                          float y) {
+    SceneObject& object = Place(parent, name, x, y, 120, 40);
+    UiImage& background = Backdrop(object, GeneralColors::gray);
+    background.raycastTarget = true;
+    Button& control = object.AddComponent<Button>();
+    control.targetGraphic = &background;
+    SceneObject& textObject = Place(object, "text", 0, 0, 120, 40);
+    Label& label = Text(textObject, 20, true);
+    label.settings.horizontalAlignment = HorizontalAlignment::CENTER;
+    label.settings.verticalAlignment = VerticalAlignment::MIDDLE;
+    GeneralRichText& text = textObject.AddComponent<GeneralRichText>();
+    text.text = &label;
+    GeneralButton& button = object.AddComponent<GeneralButton>();
+    button.background = &background;
+    button.text = &text;
+    button.playClickSound = GeneralButton::ClickSound::UI_CLICK;
+    label.text = caption;
+    return button;
+}
+
+// The overlay of every scene: the error-log panel over everything and the frame rate.
+void BuildOverlay(SceneObject& parent, const ShellScenes::Options& options) {
+    SceneObject& canvasObject = parent.AddChild("Overlay");
+    canvasObject.AddComponent<RectTransform>();
+    canvasObject.AddComponent<Canvas>().sortingOrder = 1000;
+
+    SceneObject& rate = Place(canvasObject, "FrameRate", 8, 4, 360, 28);
+    Text(rate, 18, false);
+    rate.AddComponent<FrameRateDisplay>();
+
+    SceneObject& panel = canvasObject.AddChild("ErrorLog");
+    panel.AddComponent<RectTransform>();
+    GeneralUiElement& panelElement = panel.AddComponent<GeneralUiElement>();
+    panelElement.SetAnchorStretch();
+    panelElement.SetOffset(40, 40, 40, 40);
+    Backdrop(panel, PackRgba(20, 22, 26, 235)).raycastTarget = true;
+    SceneObject& title = Place(panel, "Title", 20, 14, 600, 36);
+    Text(title, 26, true).text = "<b>Error log</b>";
+    SceneObject& lines = panel.AddChild("Lines");
+    lines.AddComponent<RectTransform>();
+    GeneralUiElement& linesElement = lines.AddComponent<GeneralUiElement>();
+    linesElement.SetAnchorStretch();
+    linesElement.SetOffset(20, 20, 64, 20);
+    Label& text = Text(lines, 16, false);
+    text.settings.overflow = TextOverflow::TRUNCATE;
+
+    GeneralButton& mail = MakeButton(panel, "MailButton", "Mail", 0, 12);
+    mail.SetAnchorUpperRight();
+    mail.SetPosition(-280, -12);
+    GeneralButton& close = MakeButton(panel, "CloseButton", "Close", 0, 12);
+    close.SetAnchorUpperRight();
+    close.SetPosition(-140, -12);
+
+    ExceptionDisplay& display = canvasObject.AddComponent<ExceptionDisplay>();
+    display.displayText = &text;
+    display.background = &panel;
+    display.mailButton = &mail;
+    display.closeButton = &close;
+    if (!options.supportAddress.empty()) display.supportAddress = options.supportAddress;
+}
+
+void BuildBoot(Scene& scene, const ShellScenes::Options& options) {
+    SceneObject& manager = scene.CreateObject("GameManager");
+    manager.AddComponent<ApplicationManager>().switches = options.switches;
+
+    SceneObject& audio = scene.CreateObject("AudioManager");
+    AudioSourceComponent& ui = audio.AddChild("ui").AddComponent<AudioSourceComponent>();
+    AudioSourceComponent& music = audio.AddChild("music").AddComponent<AudioSourceComponent>();
+    AudioManager& service = audio.AddComponent<AudioManager>();
+    if (options.audio) {
+        ui.Source().SetOutput(options.audio->Mixer().FindGroup(SoundLibrary::soundGroup));
+        music.Source().SetOutput(options.audio->Mixer().FindGroup(SoundLibrary::musicGroup));
+        service.audioMixer = &options.audio->Mixer();
+    }
+    music.Source().SetLoop(true);
+    if (options.sounds) {
+        music.Source().SetClip(options.sounds->Music());
+        service.audioClips = AudioManager::AudioClips::FromLibrary(*options.sounds);
+    }
+    service.uiAudioSource = &ui;
+    service.musicAudioSource = &music;
+
+    // The event system and the overlay stay with the game manager, which survives every load.
+    manager.AddChild("EventSystem").AddComponent<EventSystem>();
+    BuildOverlay(manager, options);
+}
+
+void BuildMainMenu(Scene& scene) {
+    SceneObject& canvasObject = scene.CreateObject("MainMenu");
+    canvasObject.AddComponent<RectTransform>();
+    canvasObject.AddComponent<Canvas>();
+    canvasObject.AddComponent<AutoplayMenu>();
+
+    SceneObject& panel = canvasObject.AddChild("Changelog");
+    panel.AddComponent<RectTransform>();
+    Changelog& changelog = panel.AddComponent<Changelog>();
+    changelog.SetAnchorCenter();
+    changelog.SetSize(720, 400);
+    Backdrop(panel, PackRgba(30, 34, 40, 240));
+    SceneObject& textObject = panel.AddChild("Text");
+    textObject.AddComponent<RectTransform>();
+    GeneralUiElement& textElement = textObject.AddComponent<GeneralUiElement>();
+    textElement.SetAnchorStretch();
+    textElement.SetOffset(24, 24, 24, 56);
+    changelog.text = &Text(textObject, 22, true);
+    GeneralButton& close = MakeButton(panel, "CloseButton", "Close", 0, 0);
+    close.SetAnchorBottomCenter();
+    close.SetPosition(0, 8);
+    close.AddCallback([&changelog] { changelog.Close_Callback(); });
+}
+
+// The game's camera and lights in the shared board scene.
+void BuildBoardView(SceneRuntime& runtime) {
+    SceneObject& cameraObject = runtime.CreateObject("Main Camera");
+    cameraObject.tag = CameraComponent::MAIN_TAG;
+    CameraComponent& camera = cameraObject.AddComponent<CameraComponent>();
+    camera.camera.fieldOfView = 40.0f;
+    camera.camera.nearClipPlane = 0.5f;
+    camera.camera.farClipPlane = 300.0f;
+    camera.camera.backgroundColor = glm::vec4(0.11f, 0.12f, 0.14f, 1.0f);
+    cameraObject.AddComponent<BoardOverviewCamera>();
+
+    SceneObject& sun = runtime.CreateObject("Sun");
+    sun.SetEulerAngles({55.0f, 25.0f, 0.0f});
+    sun.AddComponent<LightComponent>(Light::Type::DIRECTIONAL).light.intensity = 0.9f;
+    SceneObject& fill = runtime.CreateObject("Fill");
+    fill.SetEulerAngles({35.0f, 200.0f, 0.0f});
+    fill.AddComponent<LightComponent>(Light::Type::DIRECTIONAL).light.intensity = 0.35f;
+}
+
+// The in-game interface: until the HUD exists, the end-of-game return of the test mode.
+void BuildGui(Scene& scene) {
+    scene.CreateObject("GUI").AddComponent<GameEndReturn>();
+}
+
+}  // namespace
+
+void ShellScenes::Register(SceneRuntime& runtime, const Options& options) {
+    runtime.RegisterScene(bootScene, [&options](Scene& scene) { BuildBoot(scene, options); });
+    runtime.RegisterScene(AutoplayMenu::sceneName, BuildMainMenu);
+    PlaySceneBuilder::Options play;
+    play.sharedBoardExtras = BuildBoardView;
+    PlaySceneBuilder::Register(runtime, play);
+    runtime.RegisterScene(PlaySceneBuilder::GUI, BuildGui);
+}
+
+}  // namespace gs
