@@ -5,6 +5,26 @@
 
 namespace gs {
 
+namespace {
+// The inputs that live, oldest first.
+std::vector<Input*>& Living() {
+    static std::vector<Input*> inputs;
+    return inputs;
+}
+}  // namespace
+
+Input::Input() {
+    Living().push_back(this);
+}
+
+Input::~Input() {
+    std::erase(Living(), this);
+}
+
+Input* Input::Current() {
+    return Living().empty() ? nullptr : Living().back();
+}
+
 void Input::SetScreenSize(glm::ivec2 screenPixels, glm::ivec2 windowPoints) {
     pixels = glm::max(screenPixels, glm::ivec2(1));
     points = glm::max(windowPoints, glm::ivec2(1));
@@ -19,11 +39,11 @@ glm::vec2 Input::FractionToPixels(float x, float y) const {
     return glm::vec2(x * float(pixels.x), (1.0f - y) * float(pixels.y));
 }
 
-Input::Touch* Input::FindTouch(std::int64_t sdlFinger) {
+Input::Touch* Input::FindTouch(std::int64_t sdlDevice, std::int64_t sdlFinger) {
     for (size_t i = 0; i < touches.size(); ++i) {
         Touch& touch = touches[i];
-        if (touch.sdlFinger == sdlFinger && !endNextFrame[i] && touch.phase != TouchPhase::ENDED &&
-            touch.phase != TouchPhase::CANCELED)
+        if (touch.sdlDevice == sdlDevice && touch.sdlFinger == sdlFinger && !endNextFrame[i] &&
+            touch.phase != TouchPhase::ENDED && touch.phase != TouchPhase::CANCELED)
             return &touch;
     }
     return nullptr;
@@ -35,6 +55,7 @@ void Input::BeginFrame(double realTime) {
     std::fill(std::begin(cameUp), std::end(cameUp), false);
     scroll = glm::vec2(0.0f);
     escapeDown = false;
+    escapeUp = false;
     text.clear();
     keys.clear();
     for (size_t i = touches.size(); i-- > 0;) {
@@ -92,8 +113,9 @@ void Input::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERDOWN: {
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
             touchSeen = true;
-            if (FindTouch(event.tfinger.fingerId)) break;
+            if (FindTouch(event.tfinger.touchId, event.tfinger.fingerId)) break;
             Touch touch;
+            touch.sdlDevice = event.tfinger.touchId;
             touch.sdlFinger = event.tfinger.fingerId;
             while (std::any_of(touches.begin(), touches.end(),
                                [&](const Touch& t) { return t.fingerId == touch.fingerId; }))
@@ -108,7 +130,7 @@ void Input::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            Touch* touch = FindTouch(event.tfinger.fingerId);
+            Touch* touch = FindTouch(event.tfinger.touchId, event.tfinger.fingerId);
             if (!touch) break;
             const glm::vec2 position = FractionToPixels(event.tfinger.x, event.tfinger.y);
             const size_t index = size_t(touch - touches.data());
@@ -133,6 +155,7 @@ void Input::HandleEvent(const SDL_Event& event) {
             const SDL_Keycode key = event.key.keysym.sym;
             if (key == SDLK_ESCAPE) {
                 if (down && !event.key.repeat) escapeDown = true;
+                if (!down && escapeHeld) escapeUp = true;
                 escapeHeld = down;
             }
             if (!down) break;
@@ -222,10 +245,11 @@ SDL_Event Input::MakeMouseWheel(float x, float y) {
     return event;
 }
 
-SDL_Event Input::MakeFinger(Uint32 type, std::int64_t finger, float x, float y, float dx, float dy) {
+SDL_Event Input::MakeFinger(Uint32 type, std::int64_t finger, float x, float y, float dx, float dy,
+                            std::int64_t device) {
     SDL_Event event{};
     event.type = type;
-    event.tfinger.touchId = 1;
+    event.tfinger.touchId = device;
     event.tfinger.fingerId = finger;
     event.tfinger.x = x;
     event.tfinger.y = y;

@@ -23,7 +23,8 @@ namespace gs {
 //
 // A frame: BeginFrame, then the frame's events (PollEvents reads SDL's queue;
 // tests hand in events made with the Make* helpers through HandleEvent). Main
-// thread only.
+// thread only. The most recently created input that still lives is the
+// current one, which the pointer device of the game reads.
 class Input {
 public:
     enum class MouseButton { LEFT, RIGHT, MIDDLE };
@@ -38,9 +39,18 @@ public:
         glm::vec2 deltaPosition{0.0f};
         float deltaTime = 0.0f;
         TouchPhase phase = TouchPhase::BEGAN;
-        // SDL's finger id.
+        // SDL's touch device and its finger id: a finger is one (device, finger) pair.
+        std::int64_t sdlDevice = 0;
         std::int64_t sdlFinger = 0;
     };
+
+    Input();
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // The current input, or null when none lives.
+    static Input* Current();
 
     // Sets the screen's size in pixels and the window's size in SDL points.
     void SetScreenSize(glm::ivec2 pixels, glm::ivec2 windowPoints);
@@ -72,8 +82,10 @@ public:
     // True when the platform has a touch device, or a touch has been seen.
     bool TouchSupported() const;
 
+    // Escape went down in this frame, is held, came up in this frame.
     bool EscapeDown() const { return escapeDown; }
     bool EscapeHeld() const { return escapeHeld; }
+    bool EscapeUp() const { return escapeUp; }
     bool QuitRequested() const { return quit; }
 
     // The interface's view of this frame: the mouse (while one is present; its
@@ -88,7 +100,7 @@ public:
     static SDL_Event MakeMouseButton(MouseButton button, bool down, float x, float y);
     static SDL_Event MakeMouseWheel(float x, float y);
     static SDL_Event MakeFinger(Uint32 type, std::int64_t finger, float x, float y, float dx = 0,
-                                float dy = 0);
+                                float dy = 0, std::int64_t device = 1);
     static SDL_Event MakeKey(SDL_Keycode key, bool down);
     static SDL_Event MakeText(const char* utf8);
 
@@ -96,7 +108,7 @@ private:
     static int Index(MouseButton button) { return static_cast<int>(button); }
     glm::vec2 WindowToPixels(float x, float y) const;
     glm::vec2 FractionToPixels(float x, float y) const;
-    Touch* FindTouch(std::int64_t sdlFinger);
+    Touch* FindTouch(std::int64_t sdlDevice, std::int64_t sdlFinger);
 
     glm::ivec2 pixels{1, 1};
     glm::ivec2 points{1, 1};
@@ -117,8 +129,11 @@ private:
     std::vector<bool> endNextFrame;
     bool touchSeen = false;
 
+    Input* previous = nullptr;
+
     bool escapeDown = false;
     bool escapeHeld = false;
+    bool escapeUp = false;
     bool quit = false;
     std::string text;
     std::vector<UiKey> keys;

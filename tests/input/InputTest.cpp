@@ -1,3 +1,4 @@
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,28 @@ TEST(Input, TouchesHavePhasesDeltasAndSmallIds) {
     EXPECT_EQ(f.input.TouchCount(), 2);
 }
 
+TEST(Input, FingersOfTwoTouchDevicesAreApart) {
+    InputFixture f;
+    f.Frame({Input::MakeFinger(SDL_FINGERDOWN, 0, 0.5f, 0.5f, 0, 0, 1),
+             Input::MakeFinger(SDL_FINGERDOWN, 0, 0.1f, 0.1f, 0, 0, 2)});
+    ASSERT_EQ(f.input.TouchCount(), 2) << "the same SDL finger number on another device is another finger";
+    EXPECT_EQ(f.input.GetTouch(1).sdlDevice, 2);
+    f.Frame({Input::MakeFinger(SDL_FINGERMOTION, 0, 0.2f, 0.1f, 0, 0, 2)});
+    EXPECT_EQ(f.input.GetTouch(0).phase, Phase::STATIONARY);
+    EXPECT_EQ(f.input.GetTouch(1).position, glm::vec2(40, 90));
+}
+
+TEST(Input, TheNewestLivingInputIsCurrent) {
+    auto outer = std::make_unique<Input>();
+    {
+        Input inner;
+        EXPECT_EQ(Input::Current(), &inner);
+    }
+    EXPECT_EQ(Input::Current(), outer.get());
+    outer.reset();
+    EXPECT_EQ(Input::Current(), nullptr);
+}
+
 TEST(Input, TapWithinOneFrameIsSeenDownThenUp) {
     InputFixture f;
     f.Frame({Input::MakeFinger(SDL_FINGERDOWN, 4, 0.5f, 0.5f), Input::MakeFinger(SDL_FINGERUP, 4, 0.5f, 0.5f),
@@ -130,8 +153,12 @@ TEST(Input, EscapeEditingKeysAndText) {
     EXPECT_FALSE(f.input.EscapeDown()) << "a held key repeating is no new press";
     EXPECT_TRUE(f.input.EscapeHeld());
     EXPECT_TRUE(f.input.UiFrame().text.empty());
+    EXPECT_FALSE(f.input.EscapeUp());
     f.Frame({Input::MakeKey(SDLK_ESCAPE, false)});
     EXPECT_FALSE(f.input.EscapeHeld());
+    EXPECT_TRUE(f.input.EscapeUp());
+    f.Frame({});
+    EXPECT_FALSE(f.input.EscapeUp()) << "released once";
     f.Frame({SDL_Event{SDL_QUIT}});
     EXPECT_TRUE(f.input.QuitRequested());
 }
