@@ -19,6 +19,8 @@ std::vector<EventSystem*>& EnabledSystems() {
     return systems;
 }
 
+int defaultDragThreshold = 10;
+
 }  // namespace
 
 EventSystem::~EventSystem() {
@@ -27,6 +29,15 @@ EventSystem::~EventSystem() {
 
 EventSystem* EventSystem::Current() {
     return EnabledSystems().empty() ? nullptr : EnabledSystems().back();
+}
+
+int EventSystem::DefaultPixelDragThreshold() {
+    return defaultDragThreshold;
+}
+
+void EventSystem::SetDefaultPixelDragThreshold(int pixels) {
+    defaultDragThreshold = pixels;
+    for (EventSystem* system : EnabledSystems()) system->pixelDragThreshold = pixels;
 }
 
 void EventSystem::OnEnable() {

@@ -62,7 +62,11 @@ public:
     static EventSystem* Current();
 
     // Pixels a pressed pointer must move before a drag begins.
-    int pixelDragThreshold = 10;
+    int pixelDragThreshold = DefaultPixelDragThreshold();
+    // The threshold a new event system starts with (10 until set), for screens
+    // of any density; setting it also sets it on every enabled event system.
+    static int DefaultPixelDragThreshold();
+    static void SetDefaultPixelDragThreshold(int pixels);
     // Read once per frame by Update; without it the system waits for Process.
     std::function<UiInputFrame()> inputSource;
 
