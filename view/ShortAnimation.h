@@ -7,7 +7,7 @@
 
 namespace gs {
 
-// Layer numbers of the board scenes that the shots and physics look at.
+// Layer numbers of the board scenes that the shots, the physics and the pointer look at.
 struct BoardLayers {
     static constexpr int DEFAULT = 0;
     // Objects that must never stop a shot or a ray.
@@ -16,6 +16,8 @@ struct BoardLayers {
     static constexpr int BOXES = 8;
     // Window panes of the scenery, pushed about like props.
     static constexpr int WINDOWS = 9;
+    // The robots' floating badges: interface that does not stop a board gesture.
+    static constexpr int PAWN_INFO = 10;
 };
 
 // The base of every animated board object: a robot moving, dissolving or
