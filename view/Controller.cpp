@@ -406,6 +406,8 @@ void Controller::DoubleTapCheck() {
 }
 
 void Controller::LateUpdate() {
+    // A second rig only waits for its destruction.
+    if (instance.Get() != this) return;
     CustomInputDevice::IInputDevice* device = Device();
     if (device && device != cameraHandedTo) {
         device->SetupCamera(mainCamera.Get());
