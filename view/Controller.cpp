@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <glm/geometric.hpp>
 
@@ -9,6 +10,7 @@
 #include "model/GameManager.h"
 #include "model/Utility.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/scene/SceneObject.h"
@@ -434,6 +436,31 @@ void Controller::LateUpdate() {
 
     if (const Input* input = Input::Current(); input && input->EscapeUp() && BackAction()) BackAction()();
     fov_scaleFactor = ZoomLevel();
+    ReportRest();
+}
+
+void Controller::ReportRest() {
+    const SceneObject* rig = Rig();
+    if (!rig) return;
+    const glm::vec3 position = rig->Position();
+    const float fov = Fov();
+    const float yaw = Utility::AngleInterval180(RigYaw());
+    const bool changed = poseKnown && (position != lastPosition || fov != lastFov || yaw != lastYaw);
+    poseKnown = true;
+    lastPosition = position;
+    lastFov = fov;
+    lastYaw = yaw;
+    if (changed) {
+        moving = true;
+        return;
+    }
+    if (!moving) return;
+    moving = false;
+    if (!GameManager::IsDevelopmentRelease()) return;
+    char line[128];
+    std::snprintf(line, sizeof line, "Controller: camera at rest at x %.2f z %.2f fov %.1f yaw %.1f",
+                  position.x, position.z, fov, yaw);
+    Log::Info(line);
 }
 
 }  // namespace gs

@@ -28,6 +28,11 @@ class SceneRuntime;
 // (when the settings allow it) and hands the Escape key to the interface's
 // back action.
 //
+// In a development release it logs the camera's pose each time the camera
+// comes to rest after it moved ("Controller: camera at rest at x 5.50 z 5.00
+// fov 80.0 yaw 0.0"), so that a test driving the running game knows when a
+// gesture has played out.
+//
 // One rig per play scene: the first that wakes is the instance and a second
 // destroys its own object. The static operations act on the instance and do
 // nothing (or end at once) without one, as in a headless game. Main thread only.
@@ -143,8 +148,9 @@ private:
     float ZoomLevel() const;
     float RigYaw() const;
     void SetRigYaw(float yaw);
-    void ApplyLimits();
     float WidestZoom(float fovMax) const;
+    // Logs the pose once when the camera has come to rest (development releases).
+    void ReportRest();
 
     Routine Flight(float fovStart, float fovTarget, glm::vec3 start, glm::vec3 target, float time,
                    float hold);
@@ -184,6 +190,13 @@ private:
 
     bool cameraMovement = true;
     bool panning = false;
+
+    // The pose of the previous frame (position, field of view, yaw) and whether it was changing.
+    glm::vec3 lastPosition{0.0f};
+    float lastFov = 0.0f;
+    float lastYaw = 0.0f;
+    bool poseKnown = false;
+    bool moving = false;
 };
 
 }  // namespace gs

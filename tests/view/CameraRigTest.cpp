@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "layouts/Layouts.h"
+#include "tests/support/LogCapture.h"
 #include "tests/view/BoardViewFixture.h"
 #include "tests/view/CameraRigFixture.h"
 
@@ -386,6 +388,33 @@ TEST(CameraRig, EscapeReleasedCallsTheBackActionOnce) {
     scene.Frames(3);
     EXPECT_EQ(backs, 1);
     Controller::SetBackAction({});
+}
+
+TEST(CameraRig, ADevelopmentReleaseLogsWhereTheCameraCameToRest) {
+    for (const bool development : {true, false}) {
+        GameManager::Switches switches;
+        switches.releaseType =
+            development ? GameManager::ReleaseType::DEVELOPMENT : GameManager::ReleaseType::PRODUCTION;
+        GameManager::SetSwitches(switches);
+        ChessRig scene;
+        scene.Frames(2);
+        test::LogCapture log;
+        scene.Drag(Button::LEFT, {640, 360}, {740, 360}, 5);
+        scene.Frames(100);
+        std::vector<std::string> rests;
+        for (const Log::Line& line : log.lines)
+            if (line.text.find("Controller: camera at rest at") == 0) rests.push_back(line.text);
+        if (!development) {
+            EXPECT_TRUE(rests.empty());
+            continue;
+        }
+        ASSERT_EQ(rests.size(), 1u) << "once, when the fling has played out";
+        char expected[128];
+        std::snprintf(expected, sizeof expected,
+                      "Controller: camera at rest at x %.2f z 5.00 fov 60.0 yaw 0.0", scene.RigPosition().x);
+        EXPECT_EQ(rests[0], expected);
+    }
+    GameManager::SetSwitches({});
 }
 
 TEST(CameraRig, ASecondRigDestroysItself) {
