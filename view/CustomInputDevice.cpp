@@ -229,18 +229,20 @@ void CustomInputDevice::MouseInput::Update() {
     const glm::vec3 position = Flat(input->MousePosition());
     const float frameTime = Clock::Current().DeltaTime();
     // Motion counts from the press on: the way to the press point is no drag.
-    const bool dragging =
-        input->GetMouseButton(MouseButton::LEFT) && !input->GetMouseButtonDown(MouseButton::LEFT);
-    mouseSpeed =
-        dragging && frameTime > 0.0f ? (position - previousMousePosition) / frameTime : glm::vec3(0.0f);
+    const glm::vec3 from = input->GetMouseButtonDown(MouseButton::LEFT)
+                               ? Flat(input->MouseDownPosition(MouseButton::LEFT))
+                               : previousMousePosition;
+    mouseSpeed = input->GetMouseButton(MouseButton::LEFT) && frameTime > 0.0f ? (position - from) / frameTime
+                                                                              : glm::vec3(0.0f);
 
     if (input->GetMouseButtonDown(MouseButton::RIGHT))
         rightDrag = !OverInterface(mousePointerId);
     else if (!input->GetMouseButton(MouseButton::RIGHT))
         rightDrag = false;
-    rightDragMotion = rightDrag && !input->GetMouseButtonDown(MouseButton::RIGHT)
-                          ? position.x - previousMousePosition.x
-                          : 0.0f;
+    const float rightFrom = input->GetMouseButtonDown(MouseButton::RIGHT)
+                                ? input->MouseDownPosition(MouseButton::RIGHT).x
+                                : previousMousePosition.x;
+    rightDragMotion = rightDrag ? position.x - rightFrom : 0.0f;
     previousMousePosition = position;
 }
 

@@ -98,7 +98,10 @@ void Input::HandleEvent(const SDL_Event& event) {
             if (event.button.button == SDL_BUTTON_MIDDLE) index = Index(MouseButton::MIDDLE);
             if (index < 0) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (down && !held[index]) wentDown[index] = true;
+            if (down && !held[index]) {
+                wentDown[index] = true;
+                pressedAt[index] = mousePosition;
+            }
             if (!down && held[index]) cameUp[index] = true;
             held[index] = down;
             break;

@@ -71,6 +71,9 @@ public:
     bool GetMouseButton(MouseButton button) const { return held[Index(button)]; }
     bool GetMouseButtonDown(MouseButton button) const { return wentDown[Index(button)]; }
     bool GetMouseButtonUp(MouseButton button) const { return cameUp[Index(button)]; }
+    // Where the button last went down (the press's own position, also when the
+    // mouse moved on within the same frame).
+    glm::vec2 MouseDownPosition(MouseButton button) const { return pressedAt[Index(button)]; }
     // Wheel steps in this frame (positive y: away from the user).
     glm::vec2 MouseScrollDelta() const { return scroll; }
     // True once a mouse has been seen (motion, button or wheel).
@@ -118,6 +121,7 @@ private:
     bool held[3] = {false, false, false};
     bool wentDown[3] = {false, false, false};
     bool cameUp[3] = {false, false, false};
+    glm::vec2 pressedAt[3] = {glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(0.0f)};
     glm::vec2 scroll{0.0f};
     bool mouseSeen = false;
 

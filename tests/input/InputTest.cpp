@@ -37,8 +37,9 @@ TEST(Input, MouseIsFlippedAndScaledToPixels) {
     EXPECT_EQ(f.input.MousePosition(), glm::vec2(20, 90));
     EXPECT_FALSE(f.input.GetMouseButton(Button::LEFT));
 
-    f.Frame({Input::MakeMouseButton(Button::LEFT, true, 50, 50)});
-    EXPECT_EQ(f.input.MousePosition(), glm::vec2(100, 0));
+    f.Frame({Input::MakeMouseButton(Button::LEFT, true, 50, 50), Input::MakeMouseMotion(60, 40)});
+    EXPECT_EQ(f.input.MouseDownPosition(Button::LEFT), glm::vec2(100, 0)) << "where it was pressed";
+    EXPECT_EQ(f.input.MousePosition(), glm::vec2(120, 20));
     EXPECT_TRUE(f.input.GetMouseButtonDown(Button::LEFT));
     EXPECT_TRUE(f.input.GetMouseButton(Button::LEFT));
     EXPECT_FALSE(f.input.GetMouseButton(Button::RIGHT));
@@ -47,6 +48,7 @@ TEST(Input, MouseIsFlippedAndScaledToPixels) {
     EXPECT_TRUE(f.input.GetMouseButton(Button::LEFT));
     EXPECT_EQ(f.input.MouseScrollDelta(), glm::vec2(0, 3));
     f.Frame({Input::MakeMouseButton(Button::LEFT, false, 50, 50)});
+    EXPECT_EQ(f.input.MousePosition(), glm::vec2(100, 0));
     EXPECT_TRUE(f.input.GetMouseButtonUp(Button::LEFT));
     EXPECT_FALSE(f.input.GetMouseButton(Button::LEFT));
     EXPECT_EQ(f.input.MouseScrollDelta(), glm::vec2(0));

@@ -235,14 +235,21 @@ TEST(PointerInput, MousePressMotionCountsFromThePress) {
     CameraRigScene scene;
     const CustomInputDevice::IInputDevice& mouse = *scene.device->inputDevice();
     scene.Frame({CameraRigScene::MouseMove({100, 600})});
-    // The pointer jumps to the press point and presses within one frame.
-    scene.Frame(
-        {CameraRigScene::MouseMove({700, 300}), CameraRigScene::MouseButton(Button::LEFT, true, {700, 300})});
-    EXPECT_EQ(mouse.GetPointerSpeed(), glm::vec3(0.0f));
-    scene.Frame({CameraRigScene::MouseMove({704, 300})});
+    // The pointer jumps to the press point, presses and drags on within one frame.
+    scene.Frame({CameraRigScene::MouseMove({700, 300}),
+                 CameraRigScene::MouseButton(Button::LEFT, true, {700, 300}),
+                 CameraRigScene::MouseMove({703, 300})});
+    EXPECT_NEAR(mouse.GetPointerSpeed().x, 3 / 0.02f, 1e-2) << "only the motion after the press";
+    EXPECT_EQ(mouse.GetPointerSpeed().y, 0.0f);
+    scene.Frame({CameraRigScene::MouseMove({707, 300})});
     EXPECT_NEAR(mouse.GetPointerSpeed().x, 4 / 0.02f, 1e-2);
     scene.Frame({CameraRigScene::MouseButton(Button::LEFT, false, {710, 300})});
     EXPECT_TRUE(mouse.PointerUpStartedThisFrame());
+    // A right press and drag within one frame turns by the motion after the press.
+    scene.Frame({CameraRigScene::MouseMove({100, 300}),
+                 CameraRigScene::MouseButton(Button::RIGHT, true, {600, 300}),
+                 CameraRigScene::MouseMove({664, 300})});
+    EXPECT_NEAR(mouse.Rotate(), 64 * 180.0f / 1280, 1e-4);
     EXPECT_EQ(mouse.GetPointerSpeed(), glm::vec3(0.0f));
 }
 
