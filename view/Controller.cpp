@@ -26,10 +26,10 @@ const float fov_min_tan = std::tan(glm::radians(Controller::fov_min * 0.5f));
 const float fov_ref_tan = std::tan(glm::radians(Controller::fov_ref * 0.5f));
 
 // The camera's mounting on the rig: above and behind the rig's foot, looking
-// down at it from the distance at which a pan moves the board under the
-// middle of the screen as far as the pointer moves.
-constexpr float mountPitch = 55.0f;
-constexpr float mountDistance = 13.3f;
+// down at it from the distance at which, at the widest zoom, a pan moves the
+// board under the middle of the screen as far as the pointer moves.
+constexpr float mountPitch = 60.0f;
+constexpr float mountDistance = 12.2f;
 constexpr float initialFov = 60.0f;
 
 // Double taps: the longest pause between the taps, and the zoom speed in degrees per second.

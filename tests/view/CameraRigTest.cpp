@@ -65,8 +65,8 @@ TEST(CameraRig, AScreenMoreThanTwiceAsTallAsWideMayZoomOutFurther) {
 }
 
 TEST(CameraRig, TheBoardFollowsTheDraggedPointer) {
-    // From where and to where the mouse drags, at which rig yaw: the board
-    // point under the press goes along with the pointer. Across the screen it
+    // From where and to where the mouse drags, at which rig yaw, at the
+    // widest zoom: the board point under the press goes along with the pointer. Across the screen it
     // keeps up with it; up and down the screen, where the tilted view
     // foreshortens the board, it lags a little behind.
     const struct {
@@ -83,6 +83,7 @@ TEST(CameraRig, TheBoardFollowsTheDraggedPointer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ChessRig scene;
+        Controller::SetCameraFov(80);
         scene.RigObject().SetEulerAngles({0, c.yaw, 0});
         const glm::vec3 grabbed = scene.Ground(c.from);
         scene.Drag(Button::LEFT, c.from, c.to, 10, true);
