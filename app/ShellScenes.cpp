@@ -4,7 +4,6 @@
 #include "app/AudioManager.h"
 #include "app/AudioSourceComponent.h"
 #include "app/AutoplayMenu.h"
-#include "app/BoardOverviewCamera.h"
 #include "app/Changelog.h"
 #include "app/ExceptionDisplay.h"
 #include "app/FrameRateDisplay.h"
@@ -23,6 +22,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
+#include "view/Controller.h"
+#include "view/CustomInputDevice.h"
 #include "widgets/ColorConversion.h"
 #include "widgets/GeneralButton.h"
 #include "widgets/GeneralColors.h"
@@ -142,8 +143,9 @@ void BuildBoot(Scene& scene, const ShellScenes::Options& options) {
     service.uiAudioSource = &ui;
     service.musicAudioSource = &music;
 
-    // The event system and the overlay stay with the game manager, which survives every load.
+    // The event system, the pointer and the overlay stay with the game manager, which survives every load.
     manager.AddChild("EventSystem").AddComponent<EventSystem>();
+    manager.AddChild("Pointer").AddComponent<CustomInputDevice>();
     BuildOverlay(manager, options);
 }
 
@@ -173,14 +175,10 @@ void BuildMainMenu(Scene& scene) {
 
 // The game's camera and lights in the shared board scene.
 void BuildBoardView(SceneRuntime& runtime) {
-    SceneObject& cameraObject = runtime.CreateObject("Main Camera");
-    cameraObject.tag = CameraComponent::MAIN_TAG;
-    CameraComponent& camera = cameraObject.AddComponent<CameraComponent>();
-    camera.camera.fieldOfView = 40.0f;
+    CameraComponent& camera = *Controller::BuildRig(runtime).mainCamera;
     camera.camera.nearClipPlane = 0.5f;
     camera.camera.farClipPlane = 300.0f;
     camera.camera.backgroundColor = glm::vec4(0.11f, 0.12f, 0.14f, 1.0f);
-    cameraObject.AddComponent<BoardOverviewCamera>();
 
     SceneObject& sun = runtime.CreateObject("Sun");
     sun.SetEulerAngles({55.0f, 25.0f, 0.0f});

@@ -135,7 +135,8 @@ void ExpectBoardPicture(const std::filesystem::path& png, int width, int height)
     int largest = 0;
     for (const auto& [colour, count] : counts) largest = std::max(largest, count);
     EXPECT_GT(counts.size(), 50u) << "a board has many colours";
-    EXPECT_LT(largest, w * h * 6 / 10) << "no colour fills the picture";
+    // The camera's widest zoom leaves a margin of background around the board.
+    EXPECT_LT(largest, w * h * 3 / 4) << "no colour fills the picture";
 }
 
 TEST(Launcher, AnUnknownFlagOrBadValueEndsWithOneLineAndStatus2) {
