@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "rounds/RecordPlayer.h"
 #include "view/ConfigurationManager.h"
+#include "view/Controller.h"
 #include "view/SceneBoardBinding.h"
 #include "view/TileGraphics.h"
 
@@ -136,12 +137,13 @@ Routine ClassicPlayManager::NewGameLoop() {
 
 Routine ClassicPlayManager::AnimateMainPlayerCamera() {
     Log::Info("Start camera animation");
-    // The board view has no camera rig yet: the flight is left out and the game starts at once.
+    // Without a camera rig in the scene (a headless game) the flight ends at once.
     const Pawn* pawn =
         mainPlayers.empty() || !mainBoard ? nullptr : mainBoard->GetPlayingPawn(mainPlayers.front()->uid);
-    if (pawn && pawn->IsAlive()) Log::Info("PlayManager: no camera rig in the scene, no camera flight");
+    if (pawn && pawn->IsAlive())
+        co_await Controller::WaitForAnimateCamera_from(float(pawn->position.x), float(pawn->position.z), 30,
+                                                       1);
     Log::Info("Stop camera animation");
-    co_return;
 }
 
 Routine ClassicPlayManager::ContinueRound(bool autostart, bool showResumeMessage, int playerIndex) {

@@ -21,6 +21,7 @@
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/ClassicPlayManager.h"
 #include "rounds/RecordPlayer.h"
+#include "view/Controller.h"
 #include "view/PawnGraphics.h"
 #include "view/RespawnPawn.h"
 #include "view/SceneBoardBinding.h"
@@ -318,7 +319,7 @@ bool ClassicPlayManager::BuildGame() {
             screens.badges->SetupPlayerInfo(*pawn, owner ? (*owner)->pawnSelfieIndex : 0);
         }
     ActivatePlayerMarkers(*mainBoard);
-    Log::Info("PlayManager: no camera rig in the scene, the camera keeps its limits");
+    Controller::SetupCameraLimits(*boardConfig, -1);
     screens.notices->InGameMenuActive(true);
     if (GameManager::IsInAutoplayTestMode())
         for (Player* player : mainPlayers) player->autoPlay = true;

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/CameraComponent.h"
 #include "tests/app/ClassicFixture.h"
 #include "tests/support/LogCapture.h"
 #include "ui/RoundTexts.h"
+#include "view/Controller.h"
 #include "view/TileGraphics.h"
 
 namespace gs {
@@ -132,6 +134,42 @@ TEST(ClassicGame, StartChoosesThePathFromTheSavedRoundState) {
             EXPECT_EQ(*start.parameters.Get("nPlayers"), AnalyticsValue(4));
         }
     }
+}
+
+// With a camera rig in the play scene, a new game takes the rig's limits from
+// the course and opens over the first human's robot at a close zoom, holds
+// there a second, flies to the board centre at the widest zoom, and only then
+// begins its first round.
+TEST(ClassicGame, ANewGameOpensWithTheCameraFlightFromTheFirstHumansRobot) {
+    test::LogCapture log;
+    ClassicEnvironment environment;
+    environment.NewGame("Chess", 1, 1);
+    Utility::SeedSharedGenerators(5, 7);
+    ClassicScene scene("Chess");
+    Controller& rig = Controller::BuildRig(scene.runtime);
+    scene.runtime.Step();
+    scene.manager->LoadGame();
+    EXPECT_EQ(rig.BoardSizeXMax(), 11.5f);
+    EXPECT_EQ(rig.BoardSizeZMax(), 15.5f);
+    const Pawn* robot = scene.manager->mainBoard->GetPlayingPawn("h0");
+    ASSERT_TRUE(robot);
+    EXPECT_EQ(rig.Rig()->Position(), glm::vec3(float(robot->position.x), 0, float(robot->position.z)));
+    EXPECT_EQ(rig.mainCamera->camera.fieldOfView, 30.0f);
+    EXPECT_TRUE(log.Contains("Start camera animation"));
+    EXPECT_FALSE(log.Contains("Stop camera animation"));
+    const double start = scene.clock.Time();
+    ASSERT_TRUE(scene.RunUntil([&] { return log.Contains("Stop camera animation"); }, 100));
+    EXPECT_GE(scene.clock.Time() - start, 2.0) << "a second's hold and a second's flight";
+    EXPECT_EQ(rig.Rig()->Position(), glm::vec3(5.5f, 0, 5));
+    EXPECT_EQ(rig.mainCamera->camera.fieldOfView, 80.0f);
+    // The first round begins after the flight.
+    auto first = [&](const std::string& text) {
+        for (size_t i = 0; i < log.lines.size(); ++i)
+            if (log.lines[i].text.find(text) != std::string::npos) return i;
+        return log.lines.size();
+    };
+    EXPECT_LT(first("Stop camera animation"), first("Start waiting for player instructions"));
+    EXPECT_LT(first("Start waiting for player instructions"), log.lines.size());
 }
 
 // The end of a local race with one human: the finishers in the order they
