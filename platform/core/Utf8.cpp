@@ -32,4 +32,13 @@ std::string Utf8::Encode(std::u32string_view codePoints) {
     return out;
 }
 
+size_t Utf8::Utf16Length(std::string_view text) {
+    size_t units = 0;
+    for (unsigned char byte : text) {
+        if ((byte & 0xC0) == 0x80) continue;
+        units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
 }  // namespace gs

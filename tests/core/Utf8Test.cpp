@@ -33,5 +33,13 @@ TEST(Utf8, EachCodePointTakesTheShortestForm) {
     EXPECT_EQ(out, "x\xE2\x82\xAC");
 }
 
+// Display times are counted in UTF-16 code units, as the texts' lengths were measured.
+TEST(Utf8, Utf16LengthCountsSurrogatePairsTwice) {
+    EXPECT_EQ(Utf8::Utf16Length(""), 0u);
+    EXPECT_EQ(Utf8::Utf16Length("abc"), 3u);
+    EXPECT_EQ(Utf8::Utf16Length("a\xC3\xA9\xE2\x82\xAC"), 3u);
+    EXPECT_EQ(Utf8::Utf16Length("\xF0\x9F\x98\x80!"), 3u);
+}
+
 }  // namespace
 }  // namespace gs
