@@ -16,7 +16,7 @@ class SceneObject;
 // templates are named templates of the scene runtime, copied with
 // SceneRuntime::Instantiate. This holds the groups the board scenes read: the
 // belt materials, the marker canvas, the pit smoke, the antenna's ray and the
-// board decorations.
+// board decorations; and the interface templates the in-game screens copy.
 // A field left empty names no template, and the code that would copy it skips it.
 class PrefabManager : public CopyableComponent<PrefabManager> {
 public:
@@ -25,6 +25,33 @@ public:
         std::string PitSmoke;
         // The antenna's priority ray.
         std::string dishTargetRay = "dishTargetRay";
+    };
+    // Interface templates; each field's default is the name the screens register it under.
+    struct GUI {
+        // Icons, each a CardSymbol.
+        struct Symbols {
+            // The class symbol of instruction cards; also the start button and the timer.
+            std::string Instruction = "Instruction";
+            // A refused drawer action.
+            std::string NotAllowed = "NotAllowed";
+            // Action buttons.
+            std::string Play = "Play";
+            std::string FastForward = "FastForward";
+            std::string Stop = "Stop";
+            std::string Back = "Back";
+            // The power-down button and marker.
+            std::string ShutdownPrefab = "ShutdownPrefab";
+        };
+        // The large round action button.
+        std::string buttonPrefab = "buttonPrefab";
+        // A titled text panel with up to three buttons.
+        std::string textPopUpPrefab = "textPopUpPrefab";
+        // A text panel standing on the board.
+        std::string textAnnotationPrefab = "textAnnotationPrefab";
+        // The queued game messages' strip and the information strip.
+        std::string textGameMessagePrefab = "textGameMessagePrefab";
+        std::string infoMessagePrefab = "infoMessagePrefab";
+        Symbols symbols;
     };
     struct Markers {
         // The world-space canvas on which tile markers are drawn.
@@ -50,6 +77,7 @@ public:
     PrefabManager();
 
     Effects effects;
+    GUI gui;
     Markers markers;
     Makeup makeup;
     Materials materials;
