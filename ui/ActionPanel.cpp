@@ -184,8 +184,8 @@ std::vector<float> ActionPanel::StackedHeights(const std::vector<GeneralButton*>
 }
 
 void ActionPanel::SetUpButton(GeneralButton& button, const std::string& name, const CardSymbol* symbol,
-                              Callback callback, ScreenSounds::Clip audioClip, std::optional<std::uint32_t> color,
-                              float size, float symbolScale) {
+                              Callback callback, ScreenSounds::Clip audioClip,
+                              std::optional<std::uint32_t> color, float size, float symbolScale) {
     button.Init(name, symbol, symbolScale * 0.83f, color, nullptr);
     button.SetSize(size * actionButtonWidth, size * actionButtonHeight);
     Handle<ActionPanel> self(this);

@@ -108,11 +108,13 @@ public:
     void AnimateButtonEntry();
     // Put a new button first or last in the current set (shown by AnimateButtonRelocation).
     void PrependButton(const std::string& name, const CardSymbol* symbol, Callback callback,
-                       ScreenSounds::Clip audioClip = nullptr, std::optional<std::uint32_t> color = std::nullopt,
-                       float size = 1.0f, float symbolScale = 1.0f);
+                       ScreenSounds::Clip audioClip = nullptr,
+                       std::optional<std::uint32_t> color = std::nullopt, float size = 1.0f,
+                       float symbolScale = 1.0f);
     void AppendButton(const std::string& name, const CardSymbol* symbol, Callback callback,
-                      ScreenSounds::Clip audioClip = nullptr, std::optional<std::uint32_t> color = std::nullopt,
-                      float size = 1.0f, float symbolScale = 1.0f);
+                      ScreenSounds::Clip audioClip = nullptr,
+                      std::optional<std::uint32_t> color = std::nullopt, float size = 1.0f,
+                      float symbolScale = 1.0f);
     // Shrinks the first button of that name in the current set away and frees it.
     void RemoveButton(std::string_view name);
     // Slides the shown buttons of the current set to their stacked heights and grows the new ones in.
@@ -137,9 +139,9 @@ protected:
 private:
     // Makes the pool when it does not exist yet.
     void EnsureStore();
-    void SetUpButton(GeneralButton& button, const std::string& name, const CardSymbol* symbol, Callback callback,
-                     ScreenSounds::Clip audioClip, std::optional<std::uint32_t> color, float size,
-                     float symbolScale);
+    void SetUpButton(GeneralButton& button, const std::string& name, const CardSymbol* symbol,
+                     Callback callback, ScreenSounds::Clip audioClip, std::optional<std::uint32_t> color,
+                     float size, float symbolScale);
     Routine GrowIn(std::vector<Handle<GeneralButton>> buttons);
     Routine ShrinkAway(std::vector<Handle<GeneralButton>> buttons, float endScale);
     Routine Relocate(std::vector<Handle<GeneralButton>> buttons, std::vector<float> heights);

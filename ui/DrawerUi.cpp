@@ -127,8 +127,9 @@ Routine DrawerUi::Slide(State target, float distance, bool speed) {
     std::function<void()> after = [self] {
         if (self) self->UpdateFaders();
     };
-    Routine slide = speed ? Utility::WaitForHalfSMove(distance, fullDrawerTime, std::move(mover), std::move(after))
-                          : Utility::WaitForSMove(distance, fullDrawerTime, std::move(mover), std::move(after));
+    Routine slide =
+        speed ? Utility::WaitForHalfSMove(distance, fullDrawerTime, std::move(mover), std::move(after))
+              : Utility::WaitForSMove(distance, fullDrawerTime, std::move(mover), std::move(after));
     co_await std::move(slide);
     SetHeight(TargetHeight(target));
     UpdateFaders();

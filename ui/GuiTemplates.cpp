@@ -50,9 +50,8 @@ ScreenWidgets Template(SceneRuntime& runtime, const std::string& name, A anchor,
 void GlyphSymbol(SceneRuntime& runtime, const std::string& name, const std::string& glyph,
                  std::uint32_t color = GeneralColors::offWhite) {
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes =
-        Template(runtime, name, A::CENTER, {0, 0, 100, 100}, {{"Glyph", "", "", A::STRETCH, {}, "icon", glyph, ""}},
-                 &root);
+    const ScreenWidgets nodes = Template(runtime, name, A::CENTER, {0, 0, 100, 100},
+                                         {{"Glyph", "", "", A::STRETCH, {}, "icon", glyph, ""}}, &root);
     CardSymbol& symbol = root->AddComponent<CardSymbol>();
     symbol.graphics = {nodes.Get<GeneralGraphic>("Glyph")};
     symbol.SetColor(color);
@@ -61,12 +60,13 @@ void GlyphSymbol(SceneRuntime& runtime, const std::string& name, const std::stri
 // The instruction cards' class symbol: a card with the forward arrow on it.
 void InstructionSymbol(SceneRuntime& runtime, const std::string& name) {
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, name, A::CENTER, {0, 0, 100, 100},
-                                         {
-                                             {"Card", "", "", A::CENTER, {0, 0, 66, 88}, "cardFrame", "", ""},
-                                             {"Arrow", "", "", A::STRETCH, {0, 0, 0, 0}, "smallIcon", "forward", ""},
-                                         },
-                                         &root);
+    const ScreenWidgets nodes =
+        Template(runtime, name, A::CENTER, {0, 0, 100, 100},
+                 {
+                     {"Card", "", "", A::CENTER, {0, 0, 66, 88}, "cardFrame", "", ""},
+                     {"Arrow", "", "", A::STRETCH, {0, 0, 0, 0}, "smallIcon", "forward", ""},
+                 },
+                 &root);
     CardSymbol& symbol = root->AddComponent<CardSymbol>();
     symbol.graphics = {nodes.Get<GeneralGraphic>("Arrow"), nodes.Get<GeneralGraphic>("Card")};
     symbol.SetColor(GeneralColors::offWhite);
@@ -105,28 +105,30 @@ GeneralButton& WireButton(SceneObject& root, const ScreenWidgets& nodes) {
 // in its middle; its layers follow its size.
 void ActionButton(SceneRuntime& runtime, const std::string& name) {
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, name, A::BOTTOM_RIGHT, {0, 0, 100, 100},
-                                         {
-                                             {"Shadow", "", "", A::STRETCH, {3, -5, 4, 4}, "buttonShadow", "", ""},
-                                             {"Outline", "", "", A::STRETCH, {0, 0, 8, 8}, "buttonOutline", "", ""},
-                                             {"Face", "", "", A::STRETCH, {0, 0, 0, 0}, "buttonFace", "", ""},
-                                             {"Bar", "", "", A::BOTTOM_CENTER, {0, -14, 50, 8}, "buttonBar", "", ""},
-                                         },
-                                         &root);
+    const ScreenWidgets nodes =
+        Template(runtime, name, A::BOTTOM_RIGHT, {0, 0, 100, 100},
+                 {
+                     {"Shadow", "", "", A::STRETCH, {3, -5, 4, 4}, "buttonShadow", "", ""},
+                     {"Outline", "", "", A::STRETCH, {0, 0, 8, 8}, "buttonOutline", "", ""},
+                     {"Face", "", "", A::STRETCH, {0, 0, 0, 0}, "buttonFace", "", ""},
+                     {"Bar", "", "", A::BOTTOM_CENTER, {0, -14, 50, 8}, "buttonBar", "", ""},
+                 },
+                 &root);
     WireButton(*root, nodes);
 }
 
 // The pop-ups' text button: a pill with its label.
 void PopUpButton(SceneRuntime& runtime) {
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, GuiTemplates::POP_UP_BUTTON, A::CENTER, {0, 0, 230, 56},
-                                         {
-                                             {"Shadow", "", "", A::STRETCH, {3, -5, 0, 0}, "pillShadow", "", ""},
-                                             {"Outline", "", "", A::STRETCH, {0, 0, 4, 4}, "pillOutline", "", ""},
-                                             {"Face", "", "", A::STRETCH, {0, 0, 0, 0}, "pillFace", "", ""},
-                                             {"Label", "Face", "", A::STRETCH, {0, 0, -24, 0}, "buttonLabel", "", ""},
-                                         },
-                                         &root);
+    const ScreenWidgets nodes =
+        Template(runtime, GuiTemplates::POP_UP_BUTTON, A::CENTER, {0, 0, 230, 56},
+                 {
+                     {"Shadow", "", "", A::STRETCH, {3, -5, 0, 0}, "pillShadow", "", ""},
+                     {"Outline", "", "", A::STRETCH, {0, 0, 4, 4}, "pillOutline", "", ""},
+                     {"Face", "", "", A::STRETCH, {0, 0, 0, 0}, "pillFace", "", ""},
+                     {"Label", "Face", "", A::STRETCH, {0, 0, -24, 0}, "buttonLabel", "", ""},
+                 },
+                 &root);
     WireButton(*root, nodes);
 }
 
@@ -136,12 +138,13 @@ void PopUpButton(SceneRuntime& runtime) {
 // and the label keeps 40 units below it and 40 above the strip's bottom.
 void Strip(SceneRuntime& runtime, const std::string& name, A anchor, glm::vec4 rect, const char* textStyle) {
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, name, anchor, rect,
-                                         {
-                                             {"Back", "", "", A::STRETCH, {0, 0, 0, 0}, "tab", "", ""},
-                                             {"Text", "", "", A::BOTTOM_STRETCH, {0, 40, -60, 40}, textStyle, "", ""},
-                                         },
-                                         &root);
+    const ScreenWidgets nodes =
+        Template(runtime, name, anchor, rect,
+                 {
+                     {"Back", "", "", A::STRETCH, {0, 0, 0, 0}, "tab", "", ""},
+                     {"Text", "", "", A::BOTTOM_STRETCH, {0, 40, -60, 40}, textStyle, "", ""},
+                 },
+                 &root);
     TextGameMessage& strip = root->AddComponent<TextGameMessage>();
     strip.gameText = nodes.Get<GeneralRichText>("Text");
     strip.minTextHeight = rect.w;
@@ -182,14 +185,14 @@ void PopUp(SceneRuntime& runtime, const std::string& name) {
 // the arrow below the panel pointing at it.
 void Annotation(SceneRuntime& runtime, const std::string& name) {
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, name, A::CENTER, {0, 0, 400, 320},
-                                         {
-                                             {"Pointer", "", "", A::BOTTOM_CENTER, {0, -14, 100, 90}, "pointer",
-                                              "\xE2\x96\xBC", ""},
-                                             {"Panel", "", "", A::BOTTOM_CENTER, {0, 60, 350, 200}, "panel", "", ""},
-                                             {"Text", "Panel", "", A::STRETCH, {0, 0, -30, -20}, "annotation", "", ""},
-                                         },
-                                         &root);
+    const ScreenWidgets nodes =
+        Template(runtime, name, A::CENTER, {0, 0, 400, 320},
+                 {
+                     {"Pointer", "", "", A::BOTTOM_CENTER, {0, -14, 100, 90}, "pointer", "\xE2\x96\xBC", ""},
+                     {"Panel", "", "", A::BOTTOM_CENTER, {0, 60, 350, 200}, "panel", "", ""},
+                     {"Text", "Panel", "", A::STRETCH, {0, 0, -30, -20}, "annotation", "", ""},
+                 },
+                 &root);
     root->GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
     root->SetLocalScale(glm::vec3(1.0f / TextAnnotation::canvasUnitsPerWorldUnit));
     Canvas& canvas = root->AddComponent<Canvas>();
@@ -203,12 +206,13 @@ void Annotation(SceneRuntime& runtime, const std::string& name) {
 
 void Notifier(SceneRuntime& runtime) {
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, GuiTemplates::PLAYER_NOTIFIER, A::STRETCH, {0, 0, 0, 0},
-                                         {
-                                             {"Blocker", "", "", A::STRETCH, {0, 0, 0, 0}, "blocker", "", ""},
-                                             {"Text", "Blocker", "", A::CENTER, {0, 0, 1400, 400}, "notice", "", ""},
-                                         },
-                                         &root);
+    const ScreenWidgets nodes =
+        Template(runtime, GuiTemplates::PLAYER_NOTIFIER, A::STRETCH, {0, 0, 0, 0},
+                 {
+                     {"Blocker", "", "", A::STRETCH, {0, 0, 0, 0}, "blocker", "", ""},
+                     {"Text", "Blocker", "", A::CENTER, {0, 0, 1400, 400}, "notice", "", ""},
+                 },
+                 &root);
     PlayerNotifierScreen& notice = root->AddComponent<PlayerNotifierScreen>();
     notice.raycastBlocker = nodes.Get<RaycastBlockerUI>("Blocker");
     notice.notifierText = nodes.Get<GeneralRichText>("Text");
@@ -244,13 +248,13 @@ void InfoDrawer(SceneRuntime& runtime) {
 
 void HandDrawer(SceneRuntime& runtime) {
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, GuiTemplates::HAND_DRAWER, A::BOTTOM_CENTER,
-                                         {0, GuiTemplates::handLowered, 740, 230},
-                                         {
-                                             {"Grip", "", "", A::TOP_CENTER, {0, -14, 120, 8}, "grip", "", ""},
-                                             {"Hand", "", "", A::STRETCH, {0, -6, -40, -52}, "", "", ""},
-                                         },
-                                         &root);
+    const ScreenWidgets nodes = Template(
+        runtime, GuiTemplates::HAND_DRAWER, A::BOTTOM_CENTER, {0, GuiTemplates::handLowered, 740, 230},
+        {
+            {"Grip", "", "", A::TOP_CENTER, {0, -14, 120, 8}, "grip", "", ""},
+            {"Hand", "", "", A::STRETCH, {0, -6, -40, -52}, "", "", ""},
+        },
+        &root);
     ScreenStyles::Apply("handDrawer", *root, "");
     DrawerAuto& drawer = root->AddComponent<DrawerAuto>();
     drawer.minPosition = GuiTemplates::handLowered;
@@ -266,8 +270,9 @@ void DigitRows(std::vector<ScreenNode>& rows, const std::string& parent, float w
     const float across = width - 2.0f * thickness - gap;
     const float level = height * 0.5f - thickness * 0.5f;
     const glm::vec4 segments[7] = {
-        {-side, -half, thickness, upright}, {-side, half, thickness, upright}, {side, -half, thickness, upright},
-        {side, half, thickness, upright},   {0, level, across, thickness},    {0, 0, across, thickness},
+        {-side, -half, thickness, upright}, {-side, half, thickness, upright},
+        {side, -half, thickness, upright},  {side, half, thickness, upright},
+        {0, level, across, thickness},      {0, 0, across, thickness},
         {0, -level, across, thickness},
     };
     for (int i = 0; i < 7; ++i)
@@ -340,8 +345,14 @@ void GuiTemplates::SetUpCanvas(SceneObject& object) {
 
 std::vector<ScreenNode> GuiTemplates::BlockScreen() {
     return {
-        {"InfoDrawer", "", INFO_DRAWER, A::BOTTOM_STRETCH, {0, 0, -2.0f * DrawerUi::offsetLeft, drawerOpenHeight},
-         "", "", ""},
+        {"InfoDrawer",
+         "",
+         INFO_DRAWER,
+         A::BOTTOM_STRETCH,
+         {0, 0, -2.0f * DrawerUi::offsetLeft, drawerOpenHeight},
+         "",
+         "",
+         ""},
         {"HandDrawer", "", HAND_DRAWER, A::BOTTOM_CENTER, {0, handLowered, 740, 230}, "", "", ""},
         {"ActionPanel", "", ACTION_PANEL, A::BOTTOM_RIGHT, {-30, 0, 160, 700}, "", "", ""},
         {"Clock", "", COUNTDOWN_CLOCK, A::TOP_RIGHT, {-40, 0, 300, 150}, "", "", ""},

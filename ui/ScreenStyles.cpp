@@ -140,26 +140,27 @@ const std::vector<std::pair<std::string, Style>>& Table() {
         // The symbols' card frame.
         table.emplace_back("cardFrame", Image(GeneralColors::offWhite, Sprite::FRAME, 14.0f));
         // Texts.
-        table.emplace_back("message", Text(Kind::RICH_TEXT, 30, TextAnchor::MIDDLE_CENTER, GeneralColors::offWhite,
-                                           FontStyle::NORMAL, true));
+        table.emplace_back("message", Text(Kind::RICH_TEXT, 30, TextAnchor::MIDDLE_CENTER,
+                                           GeneralColors::offWhite, FontStyle::NORMAL, true));
         table.emplace_back("info", Text(Kind::RICH_TEXT, 26, TextAnchor::UPPER_LEFT, GeneralColors::offWhite,
                                         FontStyle::NORMAL, true));
         table.emplace_back("caption", Text(Kind::TEXT, 22, TextAnchor::MIDDLE_LEFT, GeneralColors::halfGray));
-        table.emplace_back("title", Text(Kind::TEXT, 34, TextAnchor::MIDDLE_LEFT, GeneralColors::golden,
-                                         FontStyle::BOLD));
+        table.emplace_back(
+            "title", Text(Kind::TEXT, 34, TextAnchor::MIDDLE_LEFT, GeneralColors::golden, FontStyle::BOLD));
         table.emplace_back("body", Text(Kind::RICH_TEXT, 27, TextAnchor::UPPER_LEFT, GeneralColors::offWhite,
                                         FontStyle::NORMAL, true));
-        table.emplace_back("notice", Text(Kind::RICH_TEXT, 64, TextAnchor::MIDDLE_CENTER, GeneralColors::offWhite,
-                                          FontStyle::BOLD, false, 1));
+        table.emplace_back("notice", Text(Kind::RICH_TEXT, 64, TextAnchor::MIDDLE_CENTER,
+                                          GeneralColors::offWhite, FontStyle::BOLD, false, 1));
         table.emplace_back("hint", Text(Kind::TEXT, 26, TextAnchor::MIDDLE_CENTER, GeneralColors::halfGray));
         table.emplace_back("buttonLabel", Text(Kind::RICH_TEXT, 26, TextAnchor::MIDDLE_CENTER,
                                                GeneralColors::offWhite, FontStyle::BOLD));
-        table.emplace_back("annotation", Text(Kind::RICH_TEXT, 30, TextAnchor::UPPER_LEFT, GeneralColors::offWhite,
-                                              FontStyle::NORMAL, true));
+        table.emplace_back("annotation", Text(Kind::RICH_TEXT, 30, TextAnchor::UPPER_LEFT,
+                                              GeneralColors::offWhite, FontStyle::NORMAL, true));
         // Glyphs.
         table.emplace_back("icon", Text(Kind::GLYPH, 60, TextAnchor::MIDDLE_CENTER));
         table.emplace_back("smallIcon", Text(Kind::GLYPH, 40, TextAnchor::MIDDLE_CENTER));
-        table.emplace_back("pointer", Text(Kind::GLYPH, 90, TextAnchor::MIDDLE_CENTER, GeneralColors::annotation));
+        table.emplace_back("pointer",
+                           Text(Kind::GLYPH, 90, TextAnchor::MIDDLE_CENTER, GeneralColors::annotation));
         return table;
     }();
     return styles;
@@ -184,7 +185,8 @@ UiImage& AddImage(SceneObject& node, const Style& style) {
 // The glyph text for a node's text: an icon by name, an arrow by name, or the text itself.
 std::string GlyphFor(std::string_view text) {
     const std::string key(text);
-    if (const std::string* icon = RichTextFontAwesome::Symbols().get(key); icon && !icon->empty()) return *icon;
+    if (const std::string* icon = RichTextFontAwesome::Symbols().get(key); icon && !icon->empty())
+        return *icon;
     if (const std::string* arrow = FontArrow::Symbols().get(key)) return *arrow;
     return key;
 }
@@ -200,7 +202,8 @@ Label& AddLabel(SceneObject& node, const Style& style, std::string_view text) {
     if (style.kind == Kind::GLYPH) label.settings.wrap = false;
     if (style.outline > 0 && style.outline < int(OutlinePresets().size()))
         label.outline = OutlinePresets()[size_t(style.outline)];
-    if (style.fitHeight) node.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PREFERRED_SIZE;
+    if (style.fitHeight)
+        node.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PREFERRED_SIZE;
     return label;
 }
 

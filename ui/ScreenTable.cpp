@@ -82,7 +82,8 @@ void ScreenTable::Place(SceneObject& node, ScreenAnchor anchor, const glm::vec4&
     transform->sizeDelta = {rect.z, rect.w};
 }
 
-ScreenWidgets ScreenTable::Build(SceneObject& root, std::span<const ScreenNode> rows, const ScreenActions& actions) {
+ScreenWidgets ScreenTable::Build(SceneObject& root, std::span<const ScreenNode> rows,
+                                 const ScreenActions& actions) {
     ScreenWidgets widgets;
     for (const ScreenNode& row : rows) {
         SceneObject* parent = &root;

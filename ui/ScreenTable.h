@@ -71,7 +71,9 @@ public:
         return node ? node->GetComponent<T>() : nullptr;
     }
     // Adds a node (the builder does).
-    void Add(std::string name, SceneObject& node) { nodes.emplace_back(std::move(name), Handle<SceneObject>(node)); }
+    void Add(std::string name, SceneObject& node) {
+        nodes.emplace_back(std::move(name), Handle<SceneObject>(node));
+    }
 
 private:
     std::vector<std::pair<std::string, Handle<SceneObject>>> nodes;

@@ -25,7 +25,8 @@ void TextAnnotation::Setup(float x, float y, float z, const glm::vec2& size, con
     if (Canvas* canvas = Object().GetComponent<Canvas>()) canvas->UpdateLayout();
     const Label* label = text ? text->text.Get() : nullptr;
     const float textHeight = (label ? label->PreferredHeight() : 0.0f) / canvasUnitsPerWorldUnit;
-    if (textPanel) textPanel->SetHeight(std::max(minPanelHeight, textHeight + 0.2f) * canvasUnitsPerWorldUnit);
+    if (textPanel)
+        textPanel->SetHeight(std::max(minPanelHeight, textHeight + 0.2f) * canvasUnitsPerWorldUnit);
 }
 
 void TextAnnotation::LateUpdate() {

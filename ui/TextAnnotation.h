@@ -29,8 +29,8 @@ public:
     // Stands the annotation at the world point (x, y, z) with a panel of
     // size.x wide showing `body`, the arrow shown exactly when `showPointer` is
     // set; the title is not shown.
-    void Setup(float x, float y, float z, const glm::vec2& size, const std::string& body, const std::string& title,
-               bool showPointer);
+    void Setup(float x, float y, float z, const glm::vec2& size, const std::string& body,
+               const std::string& title, bool showPointer);
 
     void RemapReferences(const CloneMap& map) override;
 

@@ -34,8 +34,8 @@ void TextPopUp::RemapReferences(const CloneMap& map) {
     map.Remap(replayChapterButton);
 }
 
-void TextPopUp::Setup(float, float, const std::string& body, const std::string& titleText, const std::string& name,
-                      Action next, Action nextChapter, Action replayChapter) {
+void TextPopUp::Setup(float, float, const std::string& body, const std::string& titleText,
+                      const std::string& name, Action next, Action nextChapter, Action replayChapter) {
     SetAnchorUpperCenter();
     if (title) title->SetText(titleText);
     if (text) text->SetText(body);

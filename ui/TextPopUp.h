@@ -31,8 +31,9 @@ public:
     // Fills the pop-up (x and y are not used): the body, the title, the
     // chapter's name; each given action gets its button, which plays the click
     // sound and runs it; the buttons without an action are hidden.
-    void Setup(float x, float y, const std::string& body, const std::string& titleText, const std::string& name,
-               Action next = nullptr, Action nextChapter = nullptr, Action replayChapter = nullptr);
+    void Setup(float x, float y, const std::string& body, const std::string& titleText,
+               const std::string& name, Action next = nullptr, Action nextChapter = nullptr,
+               Action replayChapter = nullptr);
 
     void RemapReferences(const CloneMap& map) override;
 };

@@ -67,7 +67,8 @@ TEST(GameMessages, QueuedMessagesShowInOrderEachOnceAndTheStripSlidesOutOnce) {
 
     EXPECT_EQ(f.SeenTexts(), (std::vector<std::string>{"First", "Second", "Third"}));
     ASSERT_EQ(f.seen.size(), 3u);
-    EXPECT_NEAR(f.seen[1].time - f.seen[0].time, TextGameMessageManager::CalculateTimeFromText("First"), 0.05);
+    EXPECT_NEAR(f.seen[1].time - f.seen[0].time, TextGameMessageManager::CalculateTimeFromText("First"),
+                0.05);
     EXPECT_NEAR(f.seen[2].time - f.seen[1].time, 1.0, 0.05);
     EXPECT_EQ(f.slideOuts, 1);
     EXPECT_TRUE(f.manager.Queue().empty());
@@ -91,7 +92,8 @@ TEST(GameMessages, ABurstOfMessagesKeepsItsOrder) {
 TEST(GameMessages, AMessageArrivingWhileTheStripSlidesOutIsShownInFull) {
     MessageFixture f;
     TextGameMessageManager::ShowMessage("Gone soon", 0);
-    for (int frame = 0; frame < 120 && (f.strip.isActive() || !f.strip.IsMoving()); ++frame) f.Watch(1.0 / 60.0);
+    for (int frame = 0; frame < 120 && (f.strip.isActive() || !f.strip.IsMoving()); ++frame)
+        f.Watch(1.0 / 60.0);
     ASSERT_FALSE(f.strip.isActive());
     ASSERT_TRUE(f.strip.IsMoving()) << "the strip is on its way out";
 

@@ -28,9 +28,11 @@ struct ScreenFixture {
         Canvas::SetScreenSize(size);
         GameManager::settings().showGameMessages = true;
         analyticsWasOn = Analytics::SetEnabled(false);
-        analyticsId = Analytics::Subscribe([this](const AnalyticsEvent& event) { analytics.push_back(event); });
+        analyticsId =
+            Analytics::Subscribe([this](const AnalyticsEvent& event) { analytics.push_back(event); });
         ScreenSounds::Install({[this](ScreenSounds::Sound sound, float) {
-                                   sounds.push_back(sound == ScreenSounds::Sound::CLOCK_TICK ? "tick" : "action");
+                                   sounds.push_back(sound == ScreenSounds::Sound::CLOCK_TICK ? "tick"
+                                                                                             : "action");
                                },
                                [this](const ScreenSounds::Clip&, float) { sounds.push_back("clip"); }});
         UiSounds::Install({[this] { sounds.push_back("click"); }, {}, {}, {}, {}});
