@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
+#include "ui/ScreenSounds.h"
 #include "widgets/UiSounds.h"
 
 namespace gs {
@@ -79,10 +80,16 @@ void AudioManager::Awake() {
     }
     instance = this;
     clips = audioClips;
-    // The board view and the widgets play their sounds through this service from now on.
+    // The board view, the widgets and the screen's blocks play their sounds through this service from now on.
     BoardSoundHooks::Install();
     UiSounds::Install({&AudioManager::PlayUiClick, &AudioManager::PlayUiBack, &AudioManager::PlayUiSwoosh,
                        &AudioManager::PlayUiOpenMenu, &AudioManager::PlayUiSwitch});
+    ScreenSounds::Install({[](ScreenSounds::Sound sound, float volume) {
+                               PlayUiSound(sound == ScreenSounds::Sound::CLOCK_TICK ? clips.uiClockTick
+                                                                                    : clips.uiActionButton,
+                                           volume);
+                           },
+                           &AudioManager::PlayUiSound});
 }
 
 void AudioManager::OnDestroy() {

@@ -6,6 +6,7 @@
 
 #include "tests/app/AudioFixture.h"
 #include "tests/support/LogCapture.h"
+#include "ui/ScreenSounds.h"
 #include "widgets/UiSounds.h"
 
 namespace gs {
@@ -142,6 +143,19 @@ TEST(AudioManager, WidgetButtonsSoundThroughTheServiceOnceItWakes) {
         play();
         EXPECT_EQ(f.Voices(), before + 1);
     }
+}
+
+// The action buttons' press, the clock's tick and a clip a caller chose.
+TEST(AudioManager, ScreenBlocksSoundThroughTheServiceOnceItWakes) {
+    AudioFixture f;
+    ScreenSounds::Uninstall();
+    ScreenSounds::Play(ScreenSounds::Sound::CLOCK_TICK);
+    EXPECT_EQ(f.Voices(), 0);
+    f.LoadManagerScene("Boot", GameClips());
+    ScreenSounds::Play(ScreenSounds::Sound::CLOCK_TICK);
+    ScreenSounds::Play(ScreenSounds::Sound::ACTION_BUTTON);
+    ScreenSounds::PlayClip(GameClips().uiStar, ScreenSounds::Sound::ACTION_BUTTON);
+    EXPECT_EQ(f.Voices(), 3);
 }
 
 TEST(AudioManager, EveryOperationDoesNothingWithoutAnInstance) {
