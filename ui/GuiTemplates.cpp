@@ -154,21 +154,21 @@ void PopUp(SceneRuntime& runtime, const std::string& name) {
     SceneObject* root = nullptr;
     const std::string button = GuiTemplates::POP_UP_BUTTON;
     const ScreenWidgets nodes =
-        Template(runtime, name, A::TOP_CENTER, {0, -150, 760, 200},
+        Template(runtime, name, A::TOP_CENTER, {0, -150, 860, 200},
                  {
                      {"Panel", "", "", A::STRETCH, {0, 0, 0, 0}, "panel", "", ""},
-                     {"Chapter", "", "", A::TOP_STRETCH, {0, -14, -56, 26}, "caption", "", ""},
-                     {"Title", "", "", A::TOP_STRETCH, {0, -40, -56, 42}, "title", "", ""},
-                     {"Text", "", "", A::TOP_STRETCH, {0, -80, -56, 40}, "body", "", ""},
-                     {"Buttons", "", "", A::BOTTOM_STRETCH, {0, -36, 0, 56}, "", "", ""},
-                     {"Next", "Buttons", button, A::CENTER, {0, 0, 230, 56}, "", "Next", ""},
-                     {"NextChapter", "Buttons", button, A::CENTER, {0, 0, 230, 56}, "", "Next chapter", ""},
-                     {"Replay", "Buttons", button, A::CENTER, {0, 0, 230, 56}, "", "Replay chapter", ""},
+                     {"Chapter", "", "", A::TOP_STRETCH, {0, -12, -56, 26}, "caption", "", ""},
+                     {"Title", "", "", A::TOP_STRETCH, {0, -36, -56, 42}, "title", "", ""},
+                     {"Text", "", "", A::TOP_STRETCH, {0, -76, -56, 40}, "body", "", ""},
+                     {"Buttons", "", "", A::BOTTOM_STRETCH, {0, -46, 0, 56}, "", "", ""},
+                     {"Next", "Buttons", button, A::CENTER, {0, 0, 250, 56}, "", "Next", ""},
+                     {"NextChapter", "Buttons", button, A::CENTER, {0, 0, 250, 56}, "", "Next chapter", ""},
+                     {"Replay", "Buttons", button, A::CENTER, {0, 0, 250, 56}, "", "Replay chapter", ""},
                  },
                  &root);
     GridLayoutGroup& row = nodes.Find("Buttons")->AddComponent<GridLayoutGroup>();
-    row.cellSize = {230, 56};
-    row.spacing = {20, 0};
+    row.cellSize = {250, 56};
+    row.spacing = {16, 0};
     row.constraint = GridLayoutGroup::Constraint::FIXED_ROW_COUNT;
     row.constraintCount = 1;
     row.childAlignment = ChildAlignment::MIDDLE_CENTER;
@@ -234,7 +234,7 @@ void InfoDrawer(SceneRuntime& runtime) {
                  {
                      {"Grip", "", "", A::TOP_CENTER, {0, -14, 120, 8}, "grip", "", ""},
                      {"Content", "", "", A::STRETCH, {0, -10, -40, -60}, "", "", ""},
-                     {"NotAllowed", "", "", A::TOP_CENTER, {0, -100, 150, 150}, "", "", ""},
+                     {"NotAllowed", "", "", A::TOP_CENTER, {0, -30, 150, 150}, "", "", ""},
                      {"ButtonBlocker", "", "", A::STRETCH, {0, 0, 0, 0}, "catcher", "", ""},
                  },
                  &root);

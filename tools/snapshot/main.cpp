@@ -1,6 +1,8 @@
 // snapshot SUBJECT ... OUT.png: renders a subject headless and writes it as a PNG.
 //   snapshot assets OUT.png         every board template laid out on a sheet
 //   snapshot widgets OUT.png        every widget kind, glyph and colour of the interface
+//   snapshot blocks OUT             the in-game screen's blocks in their states over a
+//                                   course, as OUT-<state>.png and all on OUT.png
 //   snapshot board NAME OUT.png     the board scene of a layout, bound to a game
 //                                   (antenna and flag poles up), seen from the
 //                                   default board camera over the board centre
@@ -34,6 +36,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneRuntime.h"
+#include "tools/snapshot/BlockSheet.h"
 #include "tools/snapshot/WidgetSheet.h"
 #include "view/BoardSceneConstruction.h"
 #include "view/BoardScenes.h"
@@ -47,6 +50,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: snapshot [--size WxH] assets OUT.png\n"
                  "       snapshot [--size WxH] widgets OUT.png\n"
+                 "       snapshot [--size WxH] blocks OUT\n"
                  "       snapshot [--size WxH] [--framed] [--seed N] board NAME OUT.png\n");
     return 2;
 }
@@ -219,6 +223,7 @@ int main(int argc, char** argv) {
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() == 2 && args[0] == "widgets") return RenderWidgetSheet(args[1], width, height);
+    if (args.size() == 2 && args[0] == "blocks") return RenderBlockSheet(args[1], width, height);
     bool sheet = args.size() == 2 && args[0] == "assets";
     bool board = args.size() == 3 && args[0] == "board";
     if (!sheet && !board) return Usage();

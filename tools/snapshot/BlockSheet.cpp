@@ -1,0 +1,288 @@
+#include "tools/snapshot/BlockSheet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layouts/Layouts.h"
+#include "model/BoardConfig.h"
+#include "model/BoardConstruction.h"
+#include "model/GameManager.h"
+#include "model/UtilityMotion.h"
+#include "platform/core/Clock.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/UiRenderer.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/LightComponent.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/scene/SceneRuntime.h"
+#include "ui/ActionPanel.h"
+#include "ui/CountdownClock.h"
+#include "ui/DrawerAuto.h"
+#include "ui/DrawerUi.h"
+#include "ui/GuiTemplates.h"
+#include "ui/PlayerNotifierScreen.h"
+#include "ui/ScreenTable.h"
+#include "ui/TextAnnotation.h"
+#include "ui/TextGameMessageManager.h"
+#include "ui/TextPopUp.h"
+#include "view/BoardSceneConstruction.h"
+#include "view/BoardScenes.h"
+#include "view/PrefabManager.h"
+#include "view/SceneBoardBinding.h"
+
+namespace gs {
+namespace {
+
+// The course under the blocks, seen from the near side.
+constexpr const char* COURSE = "Chess";
+
+// One entry of an action-panel set.
+struct PanelButton {
+    std::string name;
+    std::string symbol;
+    float size;
+};
+
+class BlockStates {
+public:
+    BlockStates(SceneRuntime& runtime, SceneObject& canvas)
+        : runtime(runtime),
+          screen(ScreenTable::Build(canvas, GuiTemplates::BlockScreen())),
+          drawer(*screen.Get<DrawerUi>("InfoDrawer")),
+          hand(*screen.Get<DrawerAuto>("HandDrawer")),
+          panel(*screen.Get<ActionPanel>("ActionPanel")),
+          clock(*screen.Get<CountdownClock>("Clock")),
+          notice(*screen.Get<PlayerNotifierScreen>("Notifier")),
+          symbols(PrefabManager::Instance()->gui.symbols) {
+        GuiTemplates::Connect(screen);
+    }
+
+    // A set of the HUD: its name and buttons, the first the lowest.
+    void Set(const std::string& name, const std::vector<PanelButton>& buttons) {
+        panel.NewPanel(name);
+        for (const PanelButton& button : buttons)
+            panel.AddButton(button.name, GuiTemplates::Symbol(runtime, button.symbol), nullptr, nullptr,
+                            std::nullopt, button.size, 1.0f);
+        if (!buttons.empty()) panel.AnimateButtonEntry();
+    }
+    void Settle(double seconds) { runtime.Run(int(seconds * 60.0)); }
+
+    TextPopUp& PopUp() {
+        SceneObject* copy = runtime.Instantiate(PrefabManager::Instance()->gui.textPopUpPrefab, screen.Find("PopUps"));
+        return *copy->GetComponent<TextPopUp>();
+    }
+    TextAnnotation& Annotation() {
+        SceneObject* copy = runtime.Instantiate(PrefabManager::Instance()->gui.textAnnotationPrefab);
+        return *copy->GetComponent<TextAnnotation>();
+    }
+
+    SceneRuntime& runtime;
+    ScreenWidgets screen;
+    DrawerUi& drawer;
+    DrawerAuto& hand;
+    ActionPanel& panel;
+    CountdownClock& clock;
+    PlayerNotifierScreen& notice;
+    const PrefabManager::GUI::Symbols& symbols;
+};
+
+// Draws the board, the annotations standing on it and the screen over it.
+class Frame {
+public:
+    Frame(SceneRuntime& runtime, CameraComponent& camera) : runtime(runtime), camera(camera), scene(runtime) {
+        scene.presentAfterFrame = false;
+    }
+    Image Draw() {
+        scene.RenderFrame();
+        Camera over = camera.Synced();
+        over.clearFlags = Camera::ClearFlags::NOTHING;
+        RenderList list;
+        ui.AddWorldCanvases(runtime, list);
+        renderer.Render(over, list);
+        ui.DrawScreenCanvases(runtime, renderer);
+        return ScreenCapture::ReadScreen();
+    }
+
+private:
+    SceneRuntime& runtime;
+    CameraComponent& camera;
+    SceneRenderer scene;
+    Renderer renderer;
+    UiRenderer ui;
+};
+
+// Half of an image, each pixel the mean of four.
+Image Half(const Image& image) {
+    Image half;
+    half.width = image.width / 2;
+    half.height = image.height / 2;
+    half.rgba.assign(size_t(half.width) * size_t(half.height) * 4, 0);
+    for (int y = 0; y < half.height; ++y)
+        for (int x = 0; x < half.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) sum += image.Pixel(2 * x + dx, 2 * y + dy)[c];
+                half.rgba[(size_t(y) * size_t(half.width) + size_t(x)) * 4 + size_t(c)] = uint8_t(sum / 4);
+            }
+    return half;
+}
+
+// The images laid out in rows of `columns`, first at the top left, on a dark ground.
+Image TileImages(const std::vector<Image>& images, int columns) {
+    const int gap = 8;
+    const int cellWidth = images.front().width, cellHeight = images.front().height;
+    const int rows = (int(images.size()) + columns - 1) / columns;
+    Image sheet;
+    sheet.width = columns * cellWidth + (columns + 1) * gap;
+    sheet.height = rows * cellHeight + (rows + 1) * gap;
+    sheet.rgba.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 20);
+    for (size_t i = 0; i < images.size(); ++i) {
+        const int column = int(i) % columns, row = int(i) / columns;
+        const int left = gap + column * (cellWidth + gap);
+        const int bottom = sheet.height - (row + 1) * (cellHeight + gap);
+        for (int y = 0; y < cellHeight; ++y)
+            for (int x = 0; x < cellWidth; ++x) {
+                const glm::u8vec4 pixel = images[i].Pixel(x, y);
+                const size_t at = (size_t(bottom + y) * size_t(sheet.width) + size_t(left + x)) * 4;
+                for (int c = 0; c < 4; ++c) sheet.rgba[at + size_t(c)] = pixel[c];
+            }
+    }
+    return sheet;
+}
+
+}  // namespace
+
+int RenderBlockSheet(const std::string& out, int width, int height) {
+    std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateOffscreen(width, height);
+    if (!context) return 1;
+
+    ManualClock frameClock(1.0 / 60.0);
+    ScopedClock scopedClock(frameClock);
+    SceneRuntime runtime;
+    Canvas::SetScreenSize({float(width), float(height)});
+    GameManager::settings().showGameMessages = true;
+
+    // The course board, lit and seen from the near side as the camera rig starts.
+    BoardScenes::BuildSharedBoard(runtime);
+    std::unique_ptr<BoardConfig> layout = CreateLayout(COURSE);
+    if (!layout || !BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, false)) return 1;
+    SceneBoardBinding binding(&runtime);
+    if (!BoardConstruction(&binding).ConfigureBoard(*layout)) return 1;
+    SceneObject& sun = runtime.CreateObject("Sun");
+    sun.SetEulerAngles({55.0f, 25.0f, 0.0f});
+    sun.AddComponent<LightComponent>(Light::Type::DIRECTIONAL).light.intensity = 0.9f;
+    SceneObject& cameraObject = runtime.CreateObject("Main Camera");
+    cameraObject.tag = CameraComponent::MAIN_TAG;
+    CameraComponent& camera = cameraObject.AddComponent<CameraComponent>();
+    camera.camera.fieldOfView = 40.0f;
+    camera.camera.farClipPlane = 300.0f;
+    camera.camera.backgroundColor = glm::vec4(0.11f, 0.12f, 0.14f, 1.0f);
+    const glm::vec3 centre((layout->GetTileSizeX() - 1) * 0.5f, 0.0f, (layout->GetTileSizeZ() - 1) * 0.5f);
+    cameraObject.SetEulerAngles({60.0f, 0.0f, 0.0f});
+    cameraObject.SetPosition(centre - cameraObject.Forward() * float(layout->GetTileSizeZ()) * 1.25f);
+
+    GuiTemplates::Register(runtime);
+    SceneObject& canvasObject = runtime.CreateObject("GUI");
+    GuiTemplates::SetUpCanvas(canvasObject);
+    BlockStates s(runtime, canvasObject);
+    Frame frame(runtime, camera);
+    const auto& sym = s.symbols;
+
+    std::vector<std::pair<std::string, std::function<void()>>> states = {
+        {"start",
+         [&] {
+             s.Set("Start", {{"Start", sym.Instruction, 1.3f}, {"Shutdown", sym.ShutdownPrefab, 1.0f}});
+             TextGameMessageManager::ShowMessage("Robot 2 has been destroyed.", 5);
+             s.Settle(2.0);
+         }},
+        {"programming",
+         [&] {
+             s.drawer.Close();
+             s.hand.Open();
+             s.Set("Execute", {{"Execute", sym.Play, 1.3f}});
+             s.clock.Activate(GuiTemplates::Symbol(runtime, sym.Instruction));
+             s.clock.Set(27);
+             TextGameMessageManager::ShowInfo(
+                 "<b>Conveyor belt</b>\n<margin=0.5em>\xE2\x80\xA2<indent=1em>Moves a robot standing on it one "
+                 "tile in the second belt pass</indent>\n\xE2\x80\xA2<indent=1em>Turns it at a "
+                 "corner</indent>\n");
+             s.Settle(2.0);
+         }},
+        {"powerdown",
+         [&] {
+             TextGameMessageManager::ShowInfo(std::nullopt);
+             s.hand.Close();
+             s.Set("Execute", {{"Execute", sym.Play, 1.3f}, {"Abort", sym.Back, 1.0f}});
+             s.clock.Set(4);
+             s.Settle(2.0);
+         }},
+        {"refused",
+         [&] {
+             s.clock.Abort();
+             s.drawer.Open();
+             s.drawer.allowedFullScreen = false;
+             s.Set("FastForward", {{"FastForward", sym.FastForward, 1.0f}});
+             TextGameMessageManager::ShowMessage("Timer expiration. The remaining registers are randomly set.");
+             s.Settle(3.0);
+             s.drawer.Full();
+             s.Settle(0.1);
+         }},
+        {"full",
+         [&] {
+             s.drawer.allowedFullScreen = true;
+             s.Set("Manual", {{"Stop", sym.Stop, 1.3f}});
+             s.drawer.Full();
+             s.Settle(2.0);
+         }},
+        {"popup",
+         [&] {
+             s.drawer.Close();
+             s.Set("Demo", {{"Start", sym.Instruction, 1.3f}, {"Shutdown", sym.ShutdownPrefab, 1.0f}});
+             TextPopUp& popUp = s.PopUp();
+             popUp.Setup(0, 0,
+                         "Drag a card from your hand into a register. The registers run from left to right, "
+                         "one card each.",
+                         "Programming", "Chapter 1", [] {});
+             s.Annotation().Setup(4.0f, 0.75f, 4.0f, {3.5f, 1.0f}, "Your robot starts here.", "", true);
+             s.Settle(2.0);
+         }},
+        {"final",
+         [&] {
+             Utility::DeleteChildren(*s.screen.Find("PopUps"));
+             s.PopUp().Setup(0, 0, "Go to next chapter or replay this one.", "Chapter finished", "Chapter 1",
+                             nullptr, [] {}, [] {});
+             s.Settle(1.0);
+         }},
+        {"notice",
+         [&] {
+             Utility::DeleteChildren(*s.screen.Find("PopUps"));
+             s.notice.Setup("Player \"Anna\"\nprogramming");
+             s.Settle(1.0);
+         }},
+    };
+
+    std::vector<Image> halves;
+    bool written = true;
+    for (auto& [name, enter] : states) {
+        enter();
+        const Image image = frame.Draw();
+        if (!GraphicsContext::CheckErrors("snapshot")) return 1;
+        written = ScreenCapture::WritePng(out + "-" + name + ".png", image) && written;
+        halves.push_back(Half(image));
+        std::printf("snapshot: blocks %s %dx%d\n", name.c_str(), width, height);
+    }
+    written = ScreenCapture::WritePng(out + ".png", TileImages(halves, 3)) && written;
+    GameManager::settings().showGameMessages = false;
+    return written ? 0 : 1;
+}
+
+}  // namespace gs
