@@ -14,10 +14,10 @@ namespace gs {
 class SceneObject;
 
 // The countdown clock (the time source of the frame loop is the other Clock):
-// two seven-segment digits and the symbol of what is
-// being timed, in a box that hangs from the top edge of the screen. It slides
-// down into view when a timer starts and back up when it is aborted; it shows
-// whole seconds and ticks in the last five. The box turns about its top edge:
+// two seven-segment digits and the symbol of what is being timed, in a box
+// that hangs from the top edge of the screen. It slides down into view when a
+// timer starts and back up when it is aborted; it shows whole seconds and
+// ticks in the last five. The box turns about its top edge:
 // at y = 20 it shows, at y = its height + 20 it is out of view.
 //
 // Every slide goes from where the clock is to its target and replaces the

@@ -31,9 +31,10 @@ struct PanelFixture : ScreenFixture {
     void StartSet(ActionPanel::Callback onStart) {
         const auto& symbols = registry.gui.symbols;
         panel.NewPanel("Start");
-        panel.AddButton("Start", Symbol(symbols.Instruction), std::move(onStart), nullptr, std::nullopt, 1.3f, 1.0f);
-        panel.AddButton("Shutdown", Symbol(symbols.ShutdownPrefab), Press("Shutdown"), nullptr, std::nullopt, 1.0f,
+        panel.AddButton("Start", Symbol(symbols.Instruction), std::move(onStart), nullptr, std::nullopt, 1.3f,
                         1.0f);
+        panel.AddButton("Shutdown", Symbol(symbols.ShutdownPrefab), Press("Shutdown"), nullptr, std::nullopt,
+                        1.0f, 1.0f);
         panel.AddButton("Toolkit", Symbol(symbols.Stop), Press("Toolkit"), nullptr, std::nullopt, 1.0f, 1.0f);
         panel.AnimateButtonEntry();
     }
@@ -50,7 +51,9 @@ struct PanelFixture : ScreenFixture {
         const glm::vec2 half = button.GetSize() * 0.5f / UnitsPerPixel();
         Click(corner + glm::vec2(-half.x, half.y));
     }
-    int PoolButtons() const { return int(panel.Object().GetComponentsInChildren<GeneralButton>(true).size()); }
+    int PoolButtons() const {
+        return int(panel.Object().GetComponentsInChildren<GeneralButton>(true).size());
+    }
 };
 
 // A set's buttons stack upward from the panel's bottom and grow in one after
@@ -105,8 +108,8 @@ TEST(ActionPanel, APressedButtonShrinksFirstAndTheNextSetWaits) {
     EXPECT_EQ(f.panel.pressedButton.Get(), &start);
 
     f.panel.NewPanel("Execute");
-    f.panel.AddButton("Execute", f.Symbol(f.registry.gui.symbols.Play), f.Press("Execute"), nullptr, std::nullopt,
-                      1.3f, 1.0f);
+    f.panel.AddButton("Execute", f.Symbol(f.registry.gui.symbols.Play), f.Press("Execute"), nullptr,
+                      std::nullopt, 1.3f, 1.0f);
     f.panel.AnimateButtonEntry();
     GeneralButton& execute = f.Button("Execute");
     EXPECT_FALSE(shutdown.IsInteractable()) << "a set on its way out takes no presses";

@@ -121,7 +121,7 @@ TEST(CountdownClock, ShowsWholeSecondsAndTicksAtTheEnd) {
         int units;
         bool tick;
     } cases[] = {
-        {30, 3, 0, false}, {12, 1, 2, false}, {7, -1, 7, false}, {4, -1, 4, true},  {0, -1, 0, true},
+        {30, 3, 0, false},  {12, 1, 2, false},   {7, -1, 7, false}, {4, -1, 4, true},    {0, -1, 0, true},
         {-1, -1, -1, true}, {123, -1, 3, false}, {99, 9, 9, false}, {-12, -1, -1, true},
     };
     for (const auto& c : cases) {

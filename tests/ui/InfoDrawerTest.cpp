@@ -35,7 +35,8 @@ public:
 struct DrawerFixture : ScreenFixture {
     DrawerUi& drawer = *screen.Get<DrawerUi>("InfoDrawer");
     ActionPanel& panel = *screen.Get<ActionPanel>("ActionPanel");
-    RecordingContent& content = screen.Find("InfoDrawer")->FindChild("Content")->AddComponent<RecordingContent>();
+    RecordingContent& content =
+        screen.Find("InfoDrawer")->FindChild("Content")->AddComponent<RecordingContent>();
     test::LogCapture log;
 
     DrawerFixture() {
@@ -130,8 +131,8 @@ TEST(InfoDrawer, DragsAndFlingsMoveBetweenTheStates) {
         if (const AnalyticsValue* state = event.parameters.Get("state")) states.push_back(state->text());
     EXPECT_EQ(states, (std::vector<std::string>{"OPEN", "FULL", "CLOSED"}));
     // Every drag began with a touch, showed the main robot unless FULL, and each state gave its action.
-    EXPECT_EQ(f.content.calls, (std::vector<std::string>{"clear", "main", "location", "clear", "main", "inventory",
-                                                         "clear", "null"}));
+    EXPECT_EQ(f.content.calls, (std::vector<std::string>{"clear", "main", "location", "clear", "main",
+                                                         "inventory", "clear", "null"}));
     EXPECT_TRUE(f.log.Contains("DrawerUi: Begin dragging drawer"));
 }
 

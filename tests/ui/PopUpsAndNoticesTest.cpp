@@ -61,8 +61,9 @@ TEST(TextPopUp, EachButtonRunsItsOwnAction) {
     PopUpFixture f;
     std::vector<std::string> ran;
     TextPopUp& popUp = f.NewPopUp();
-    popUp.Setup(0, 0, "Go to next chapter or replay this one.", "Chapter finished", "Tutorial", nullptr,
-                [&ran] { ran.push_back("next chapter"); }, [&ran] { ran.push_back("replay"); });
+    popUp.Setup(
+        0, 0, "Go to next chapter or replay this one.", "Chapter finished", "Tutorial", nullptr,
+        [&ran] { ran.push_back("next chapter"); }, [&ran] { ran.push_back("replay"); });
     f.runtime.Step();
     f.ClickOn(*popUp.replayChapterButton);
     f.ClickOn(*popUp.nextChapterButton);

@@ -31,7 +31,13 @@ TEST(ScreenTable, BuildsTheNodesOfItsRows) {
     const std::vector<ScreenNode> rows = {
         {"Panel", "", "", ScreenAnchor::TOP_RIGHT, {-10, -20, 300, 200}, "panel", "", ""},
         {"Title", "Panel", "", ScreenAnchor::TOP_STRETCH, {0, -10, -20, 40}, "title", "Hello", ""},
-        {"Go", "Panel", GuiTemplates::POP_UP_BUTTON, ScreenAnchor::BOTTOM_CENTER, {0, 10, 200, 50}, "", "Go",
+        {"Go",
+         "Panel",
+         GuiTemplates::POP_UP_BUTTON,
+         ScreenAnchor::BOTTOM_CENTER,
+         {0, 10, 200, 50},
+         "",
+         "Go",
          "go"},
         {"Lost", "Nowhere", "", ScreenAnchor::CENTER, {0, 0, 10, 10}, "nostyle", "", "missing"},
     };
@@ -107,8 +113,8 @@ struct LayoutFixture : ScreenFixture {
 // Execute), the start step (drawer open, Start, Shutdown and the toolkit),
 // the clock and both strips.
 TEST(ScreenLayout, TheBlocksFitEveryScreenWithoutOverlapping) {
-    for (const glm::vec2 size : {glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(2560, 1440),
-                                 glm::vec2(2340, 1080)}) {
+    for (const glm::vec2 size :
+         {glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(2560, 1440), glm::vec2(2340, 1080)}) {
         const std::string at = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
         LayoutFixture f(size);
         auto& drawer = *f.screen.Get<DrawerUi>("InfoDrawer");
@@ -135,8 +141,7 @@ TEST(ScreenLayout, TheBlocksFitEveryScreenWithoutOverlapping) {
         const SceneObject& display = f.Child("Clock", "Display");
         const std::vector<const SceneObject*> shown = {&execute, &hand.Object(), &display,
                                                        &f.Child("Clock", "SymbolParent")};
-        for (const SceneObject* node : shown)
-            f.ExpectOnScreen(*node, at + " " + node->Name());
+        for (const SceneObject* node : shown) f.ExpectOnScreen(*node, at + " " + node->Name());
         f.ExpectOnScreen(*message.FindChild("Text"), at + " message text");
         f.ExpectOnScreen(*info.FindChild("Text"), at + " info text");
         f.ExpectApart(execute, hand.Object(), at + " Execute and the hand");
@@ -158,7 +163,8 @@ TEST(ScreenLayout, TheBlocksFitEveryScreenWithoutOverlapping) {
         f.ExpectOnScreen(*drawer.Object().FindChild("Content"), at + " the open drawer's contents");
         for (const GeneralButton* button : buttons) {
             f.ExpectOnScreen(button->Object(), at + " " + button->Object().Name());
-            f.ExpectApart(button->Object(), clock.Object(), at + " " + button->Object().Name() + " and the clock");
+            f.ExpectApart(button->Object(), clock.Object(),
+                          at + " " + button->Object().Name() + " and the clock");
             EXPECT_GE(f.OnScreen(button->Object()).min.y, f.OnScreen(drawer.Object()).max.y - 0.5f)
                 << at << " " << button->Object().Name() << " rides above the drawer";
         }

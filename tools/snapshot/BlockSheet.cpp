@@ -76,7 +76,8 @@ public:
     void Settle(double seconds) { runtime.Run(int(seconds * 60.0)); }
 
     TextPopUp& PopUp() {
-        SceneObject* copy = runtime.Instantiate(PrefabManager::Instance()->gui.textPopUpPrefab, screen.Find("PopUps"));
+        SceneObject* copy =
+            runtime.Instantiate(PrefabManager::Instance()->gui.textPopUpPrefab, screen.Find("PopUps"));
         return *copy->GetComponent<TextPopUp>();
     }
     TextAnnotation& Annotation() {
@@ -212,7 +213,8 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
              s.clock.Activate(GuiTemplates::Symbol(runtime, sym.Instruction));
              s.clock.Set(27);
              TextGameMessageManager::ShowInfo(
-                 "<b>Conveyor belt</b>\n<margin=0.5em>\xE2\x80\xA2<indent=1em>Moves a robot standing on it one "
+                 "<b>Conveyor belt</b>\n<margin=0.5em>\xE2\x80\xA2<indent=1em>Moves a robot standing on it "
+                 "one "
                  "tile in the second belt pass</indent>\n\xE2\x80\xA2<indent=1em>Turns it at a "
                  "corner</indent>\n");
              s.Settle(2.0);
@@ -231,7 +233,8 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
              s.drawer.Open();
              s.drawer.allowedFullScreen = false;
              s.Set("FastForward", {{"FastForward", sym.FastForward, 1.0f}});
-             TextGameMessageManager::ShowMessage("Timer expiration. The remaining registers are randomly set.");
+             TextGameMessageManager::ShowMessage(
+                 "Timer expiration. The remaining registers are randomly set.");
              s.Settle(3.0);
              s.drawer.Full();
              s.Settle(0.1);
@@ -258,8 +261,9 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
         {"final",
          [&] {
              Utility::DeleteChildren(*s.screen.Find("PopUps"));
-             s.PopUp().Setup(0, 0, "Go to next chapter or replay this one.", "Chapter finished", "Chapter 1",
-                             nullptr, [] {}, [] {});
+             s.PopUp().Setup(
+                 0, 0, "Go to next chapter or replay this one.", "Chapter finished", "Chapter 1", nullptr,
+                 [] {}, [] {});
              s.Settle(1.0);
          }},
         {"notice",
