@@ -117,9 +117,11 @@ void ActionPanel::ButtonStore::RemoveFromFirstGroup(GeneralButton& button) {
     store.emplace_back(&button);
 }
 
-void ActionPanel::ButtonStore::NewGroup() {
+std::vector<GeneralButton*> ActionPanel::ButtonStore::NewGroup() {
+    const std::vector<GeneralButton*> queued = Live(newButtons);
     activeButtonsGroups.push_back(std::move(newButtons));
     newButtons.clear();
+    return queued;
 }
 
 void ActionPanel::ButtonStore::ClearFirstGroup() {
@@ -219,8 +221,8 @@ void ActionPanel::AddButton(const std::string& name, const CardSymbol* symbol, C
 
 void ActionPanel::AnimateButtonEntry() {
     EnsureStore();
-    buttonStore.NewGroup();
-    const std::vector<GeneralButton*> group = buttonStore.GetFirstGroup();
+    // The queued buttons grow in, even when an earlier group was never emptied.
+    const std::vector<GeneralButton*> group = buttonStore.NewGroup();
     if (group.empty()) return;
     const std::vector<float> heights = StackedHeights(group);
     for (size_t i = 0; i < group.size(); ++i) group[i]->SetPosition(0.0f, heights[i]);

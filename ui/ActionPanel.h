@@ -51,8 +51,8 @@ public:
         void AddToFirstGroup(GeneralButton& button, int location);
         // Takes the button out of the current group and frees it (named "Unused", no callbacks).
         void RemoveFromFirstGroup(GeneralButton& button);
-        // Makes the queue a new group and empties the queue.
-        void NewGroup();
+        // Makes the queue a new group, empties the queue and gives the new group's buttons.
+        std::vector<GeneralButton*> NewGroup();
         // Frees every button of the current group and drops the group.
         void ClearFirstGroup();
         // A copy of the current group (empty when there is none).
