@@ -46,6 +46,7 @@ public:
 
         // Takes the first free button (null when none is left).
         GeneralButton* GetButton();
+        // Queues the button for the next set.
         void AddButtonToQueue(GeneralButton& button);
         // Puts the button last (location -1) or first (any other location) in the current group.
         void AddToFirstGroup(GeneralButton& button, int location);
@@ -59,6 +60,7 @@ public:
         std::vector<GeneralButton*> GetFirstGroup() const;
         // The first button of that name in the current group, or null.
         GeneralButton* FindInFirstGroup(std::string_view name) const;
+        // The free buttons.
         int FreeCount() const { return int(store.size()); }
 
     private:

@@ -81,6 +81,7 @@ public:
     void Open();
     void Close();
     void Full();
+    // Whether the drawer is FULL.
     bool IsFullScreen() const { return state == State::FULL; }
     // Lets the drawer react to drags or not; a drawer made inactive closes.
     void SetActive(bool status);
@@ -100,6 +101,8 @@ public:
     // Blinks the not-allowed sign for 1.5 s (one sign at a time).
     Routine WaitForNotAllowed();
 
+    // A touch drops the enlarged equipment card; a drag moves the drawer with
+    // the pointer and its release picks the next state.
     void OnPointerDown(PointerEventData& event) override;
     void OnBeginDrag(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;
