@@ -17,4 +17,13 @@ bool DocumentPath::IsValid() const {
     return IsUsableName(collection) && IsUsableName(document);
 }
 
+bool CloudDatabase::IsUsablePresenceId(const std::string& id) {
+    if (id.empty() || id.size() > CloudLimits::maxIdBytes) return false;
+    for (unsigned char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 }  // namespace gs

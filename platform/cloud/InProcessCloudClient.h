@@ -16,8 +16,9 @@ namespace gs {
 // a write shows up in this client's own listeners first as a pending state
 // (server times still null) and then as the confirmed state, and every
 // callback waits in this client's queue until Pump. While disconnected
-// (SetConnected(false)) the client neither writes, reads nor hears of changes;
-// on reconnecting, each listener gets the document's current state.
+// (SetConnected(false)) the client neither writes, reads nor hears of changes,
+// and its on-disconnect presence values apply; on reconnecting, each listener
+// gets the current state again.
 class InProcessCloudClient : public CloudDatabase {
 public:
     explicit InProcessCloudClient(std::shared_ptr<InProcessCloudStore> store);
@@ -31,11 +32,18 @@ public:
     ListenerId Listen(const DocumentPath& path, SnapshotCallback onSnapshot) override;
     void StopListening(ListenerId id) override;
     bool IsConnected() const override { return connected; }
+    void CheckDependencies(DependencyCallback done) override;
+    void FixDependencies(FixCallback done) override;
+    void SignIn(const std::string& user, const std::string& password, SignInCallback done) override;
+    ListenerId ListenConnection(ConnectionCallback onChange) override;
+    void SetOnDisconnect(const std::string& id, CloudMap value, Completion done = {}) override;
+    void SetPresence(const std::string& id, CloudMap value, Completion done = {}) override;
+    ListenerId ListenPresence(const std::string& id, PresenceCallback onChange) override;
     int Pump() override;
 
     // Cuts or restores this client's connection to the store.
     void SetConnected(bool on);
-    // Listeners running.
+    // Listeners running, of every kind.
     int ListenerCount() const;
 
 private:
@@ -43,23 +51,34 @@ private:
 
     struct Listener {
         DocumentPath path;
-        SnapshotCallback callback;
+        std::string presenceId;
+        SnapshotCallback onSnapshot;
+        PresenceCallback onPresence;
+        ConnectionCallback onConnection;
     };
-    // A queued callback: a snapshot for a listener (listener != 0) or a plain call.
+    // A queued callback: an event for a listener (listener != 0) or a plain call.
     struct Pending {
         ListenerId listener = 0;
         DocumentSnapshot snapshot;
+        PresenceSnapshot presence;
+        bool connected = false;
         std::function<void()> call;
     };
 
     // Called by the store, under its lock, when a document changed (null: deleted).
     void OnDocumentChanged(const DocumentPath& path, const CloudMap* fields);
+    // Called by the store, under its lock, when a presence record changed.
+    void OnPresenceChanged(const PresenceSnapshot& snapshot);
     // Queues a snapshot of `fields` for every listener of `path` (all listeners when `only` is 0).
     void QueueSnapshotsLocked(const DocumentPath& path, const CloudMap* fields, bool pending,
                               ListenerId only = 0);
+    void QueuePresenceLocked(const PresenceSnapshot& snapshot, ListenerId only = 0);
+    void QueueConnectionLocked(bool on, ListenerId only = 0);
     void QueueCall(std::function<void()> call);
     // Logs why a request is refused and returns false.
-    bool Refuse(const char* request, const DocumentPath& path, const std::string& reason);
+    bool Refuse(const char* request, const std::string& what, const std::string& reason);
+    // Why a presence request cannot go out, or empty.
+    std::string PresenceRefusal(const std::string& id, const CloudMap& value) const;
 
     std::shared_ptr<InProcessCloudStore> store;
     mutable std::mutex mutex;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/cloud/CloudCodec.h"
 #include "platform/cloud/InProcessCloudClient.h"
 
 namespace gs {
@@ -50,13 +51,18 @@ CloudValue Resolve(const CloudValue& value, const CloudValue& serverTime) {
 InProcessCloudStore::InProcessCloudStore(TimeSource now)
     : now(now ? std::move(now) : TimeSource(CloudTimestamp::Now)) {}
 
-bool InProcessCloudStore::CheckWrite(const CloudMap& fields, std::string& reason) {
+bool InProcessCloudStore::CheckWrite(const CloudMap& fields, std::string& reason, size_t maxBytes) {
     for (const auto& [key, value] : fields) {
         if (key.empty()) {
             reason = "an empty field name";
             return false;
         }
         if (!CheckValue(value, false, 1, reason)) return false;
+    }
+    const size_t bytes = CloudCodec::Encode(fields).size();
+    if (bytes > maxBytes) {
+        reason = "larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
     }
     return true;
 }
@@ -89,12 +95,17 @@ std::optional<CloudMap> InProcessCloudStore::Read(const DocumentPath& path) cons
     return it->second;
 }
 
-CloudTimestamp InProcessCloudStore::Commit(const DocumentPath& path, const CloudMap& fields) {
-    std::lock_guard lock(mutex);
+CloudTimestamp InProcessCloudStore::NextTimeLocked() {
     CloudTimestamp time = now();
     if (!time.IsValid()) time.nanos = std::clamp(time.nanos, 0, 999999999);
     if (lastCommit && time <= *lastCommit) time = lastCommit->Next();
     lastCommit = time;
+    return time;
+}
+
+CloudTimestamp InProcessCloudStore::Commit(const DocumentPath& path, const CloudMap& fields) {
+    std::lock_guard lock(mutex);
+    const CloudTimestamp time = NextTimeLocked();
     CloudMap& document = documents[path];
     MergeFields(document, fields, CloudValue(time));
     NotifyLocked(path, &document);
@@ -110,6 +121,67 @@ void InProcessCloudStore::Remove(const DocumentPath& path) {
 size_t InProcessCloudStore::DocumentCount() const {
     std::lock_guard lock(mutex);
     return documents.size();
+}
+
+void InProcessCloudStore::SetAccount(std::string user, std::string password) {
+    std::lock_guard lock(mutex);
+    account.emplace(std::move(user), std::move(password));
+}
+
+bool InProcessCloudStore::CheckAccount(const std::string& user, const std::string& password) const {
+    std::lock_guard lock(mutex);
+    return !account || (account->first == user && account->second == password);
+}
+
+void InProcessCloudStore::SetPresence(InProcessCloudClient* owner, const std::string& id, const CloudMap& value) {
+    std::lock_guard lock(mutex);
+    Presence& record = presence[id];
+    record.value.clear();
+    MergeFields(record.value, value, CloudValue(NextTimeLocked()));
+    record.hasValue = true;
+    record.owner = owner;
+    NotifyPresenceLocked(id, record);
+}
+
+void InProcessCloudStore::SetOnDisconnect(InProcessCloudClient* owner, const std::string& id,
+                                          const CloudMap& value) {
+    std::lock_guard lock(mutex);
+    Presence& record = presence[id];
+    record.onDisconnect = value;
+    record.onDisconnectOwner = owner;
+}
+
+void InProcessCloudStore::ConnectionLost(InProcessCloudClient* owner) {
+    std::lock_guard lock(mutex);
+    for (auto& [id, record] : presence) {
+        if (record.owner == owner) record.owner = nullptr;
+        if (record.onDisconnectOwner != owner || !record.onDisconnect) continue;
+        record.value.clear();
+        MergeFields(record.value, *record.onDisconnect, CloudValue(NextTimeLocked()));
+        record.hasValue = true;
+        record.onDisconnect.reset();
+        record.onDisconnectOwner = nullptr;
+        NotifyPresenceLocked(id, record);
+    }
+}
+
+PresenceSnapshot InProcessCloudStore::ReadPresence(const std::string& id) const {
+    std::lock_guard lock(mutex);
+    PresenceSnapshot snapshot;
+    snapshot.id = id;
+    if (auto it = presence.find(id); it != presence.end() && it->second.hasValue) {
+        snapshot.exists = true;
+        snapshot.value = it->second.value;
+    }
+    return snapshot;
+}
+
+void InProcessCloudStore::NotifyPresenceLocked(const std::string& id, const Presence& record) {
+    PresenceSnapshot snapshot;
+    snapshot.id = id;
+    snapshot.exists = true;
+    snapshot.value = record.value;
+    for (InProcessCloudClient* client : clients) client->OnPresenceChanged(snapshot);
 }
 
 void InProcessCloudStore::Attach(InProcessCloudClient* client) {
