@@ -1,0 +1,161 @@
+#include "platform/cloud/RedisConnection.h"
+
+#include <hiredis/hiredis.h>
+#include <sys/time.h>
+
+namespace gs {
+
+namespace {
+
+RedisReply Copy(const redisReply* reply) {
+    RedisReply out;
+    switch (reply->type) {
+        case REDIS_REPLY_STRING:
+            out.type = RedisReply::Type::STRING;
+            out.text.assign(reply->str, reply->len);
+            break;
+        case REDIS_REPLY_STATUS:
+            out.type = RedisReply::Type::STATUS;
+            out.text.assign(reply->str, reply->len);
+            break;
+        case REDIS_REPLY_ERROR:
+            out.type = RedisReply::Type::ERROR;
+            out.text.assign(reply->str, reply->len);
+            break;
+        case REDIS_REPLY_INTEGER:
+            out.type = RedisReply::Type::INTEGER;
+            out.integer = reply->integer;
+            break;
+        case REDIS_REPLY_ARRAY:
+            out.type = RedisReply::Type::ARRAY;
+            out.elements.reserve(reply->elements);
+            for (size_t i = 0; i < reply->elements; ++i) out.elements.push_back(Copy(reply->element[i]));
+            break;
+        default:
+            out.type = RedisReply::Type::NIL;
+            break;
+    }
+    return out;
+}
+
+timeval ToTimeval(std::chrono::milliseconds timeout) {
+    timeval tv;
+    tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);
+    tv.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
+    return tv;
+}
+
+}  // namespace
+
+RedisReply RedisReply::Lost(std::string why) {
+    RedisReply reply;
+    reply.type = Type::LOST;
+    reply.text = std::move(why);
+    return reply;
+}
+
+std::string RedisReply::ErrorCode() const {
+    if (!IsError()) return {};
+    if (type == Type::LOST) return "LOST";
+    return text.substr(0, text.find(' '));
+}
+
+RedisConnection::~RedisConnection() {
+    Close();
+}
+
+bool RedisConnection::Open(const RedisEndpoint& endpoint, std::chrono::milliseconds timeout, std::string& error) {
+    Close();
+    const timeval tv = ToTimeval(timeout);
+    context = endpoint.IsSocket() ? redisConnectUnixWithTimeout(endpoint.socketPath.c_str(), tv)
+                                  : redisConnectWithTimeout(endpoint.host.c_str(), endpoint.port, tv);
+    if (!context) {
+        error = "out of memory";
+        return false;
+    }
+    if (context->err) {
+        error = context->errstr;
+        Close();
+        return false;
+    }
+    redisSetTimeout(context, tv);
+    if (!endpoint.IsSocket()) redisEnableKeepAlive(context);
+    return true;
+}
+
+bool RedisConnection::Authenticate(const std::string& user, const std::string& password, std::string& error) {
+    const RedisReply reply = Command({"AUTH", user, password});
+    if (reply.IsError()) {
+        error = reply.text;
+        return false;
+    }
+    return true;
+}
+
+void RedisConnection::Close() {
+    if (context) redisFree(context);
+    context = nullptr;
+}
+
+bool RedisConnection::Append(const std::vector<std::string>& argv) {
+    if (!context) return false;
+    std::vector<const char*> pointers;
+    std::vector<size_t> lengths;
+    pointers.reserve(argv.size());
+    lengths.reserve(argv.size());
+    for (const std::string& arg : argv) {
+        pointers.push_back(arg.data());
+        lengths.push_back(arg.size());
+    }
+    return redisAppendCommandArgv(context, static_cast<int>(argv.size()), pointers.data(), lengths.data()) ==
+           REDIS_OK;
+}
+
+bool RedisConnection::Flush() {
+    if (!context) return false;
+    int done = 0;
+    while (!done)
+        if (redisBufferWrite(context, &done) != REDIS_OK) return false;
+    return true;
+}
+
+RedisReply RedisConnection::Read() {
+    if (!context) return RedisReply::Lost("not connected");
+    void* raw = nullptr;
+    if (redisGetReply(context, &raw) != REDIS_OK || !raw) {
+        RedisReply lost = RedisReply::Lost(context->errstr[0] ? context->errstr : "connection lost");
+        Close();
+        return lost;
+    }
+    RedisReply reply = Copy(static_cast<redisReply*>(raw));
+    freeReplyObject(raw);
+    return reply;
+}
+
+bool RedisConnection::ReadAvailable(std::vector<RedisReply>& out) {
+    if (!context || redisBufferRead(context) != REDIS_OK) {
+        Close();
+        return false;
+    }
+    while (true) {
+        void* raw = nullptr;
+        if (redisGetReplyFromReader(context, &raw) != REDIS_OK) {
+            Close();
+            return false;
+        }
+        if (!raw) return true;
+        out.push_back(Copy(static_cast<redisReply*>(raw)));
+        freeReplyObject(raw);
+    }
+}
+
+RedisReply RedisConnection::Command(const std::vector<std::string>& argv) {
+    if (!Append(argv)) return RedisReply::Lost("not connected");
+    return Read();
+}
+
+int RedisConnection::Fd() const {
+    return context ? context->fd : -1;
+}
+
+}  // namespace gs
