@@ -444,6 +444,8 @@ void RedisCloudDatabase::OnSubscriberState(bool up) {
     std::lock_guard lock(mutex);
     subscriberUp = up;
     if (!up) {
+        // The server may have dropped the command link too: let it look now.
+        link.Run([] {});
         // Changes may be missed from now on: every listener starts over with a
         // fresh snapshot once its channel is subscribed again.
         confirmed.clear();

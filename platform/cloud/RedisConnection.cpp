@@ -1,7 +1,11 @@
 #include "platform/cloud/RedisConnection.h"
 
 #include <hiredis/hiredis.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/time.h>
+
+#include <mutex>
 
 namespace gs {
 
@@ -65,6 +69,9 @@ RedisConnection::~RedisConnection() {
 }
 
 bool RedisConnection::Open(const RedisEndpoint& endpoint, std::chrono::milliseconds timeout, std::string& error) {
+    // A server that goes away must show as a failed write, not end the process.
+    static std::once_flag ignorePipe;
+    std::call_once(ignorePipe, [] { signal(SIGPIPE, SIG_IGN); });
     Close();
     const timeval tv = ToTimeval(timeout);
     context = endpoint.IsSocket() ? redisConnectUnixWithTimeout(endpoint.socketPath.c_str(), tv)
@@ -152,6 +159,12 @@ bool RedisConnection::ReadAvailable(std::vector<RedisReply>& out) {
 RedisReply RedisConnection::Command(const std::vector<std::string>& argv) {
     if (!Append(argv)) return RedisReply::Lost("not connected");
     return Read();
+}
+
+bool RedisConnection::HasClosedWhileIdle() const {
+    if (!context) return true;
+    pollfd fd{context->fd, POLLIN, 0};
+    return poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR));
 }
 
 int RedisConnection::Fd() const {

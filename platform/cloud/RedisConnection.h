@@ -58,6 +58,9 @@ public:
     bool ReadAvailable(std::vector<RedisReply>& out);
     // The socket, for poll().
     int Fd() const;
+    // True when a connection that waits for no reply has something to read,
+    // which can only be its end (the server closed it or went away).
+    bool HasClosedWhileIdle() const;
 
 private:
     redisContext* context = nullptr;

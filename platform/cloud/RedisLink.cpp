@@ -167,6 +167,15 @@ void RedisLink::Loop(std::stop_token stop) {
             SetState(false);
             continue;
         }
+        if (connection.HasClosedWhileIdle()) {
+            // The server dropped the idle connection: reconnect first, then send.
+            connection.Close();
+            SetState(false);
+            std::lock_guard lock(mutex);
+            requests.insert(requests.begin(), std::make_move_iterator(batch.begin()),
+                            std::make_move_iterator(batch.end()));
+            continue;
+        }
         if (tickInterval.count() > 0 && std::chrono::steady_clock::now() >= nextTick) {
             nextTick = std::chrono::steady_clock::now() + tickInterval;
             if (onTick) onTick();

@@ -123,6 +123,7 @@ protected:
         while (true) {
             for (auto& database : databases) database->Pump();
             for (auto& backend : backends) backend->Pump();
+            Log::DeliverPending();
             if (done()) return true;
             if (std::chrono::steady_clock::now() > deadline) return false;
             kind.Wait(databases.empty() ? nullptr : databases.front().get(),
