@@ -299,14 +299,115 @@ bool FirebaseManager::IsUsableName(std::string_view text, bool identifier) {
     return true;
 }
 
-void FirebaseManager::InitFirebase(std::string id, std::shared_ptr<CloudDatabase> store) {
+void FirebaseManager::UseDatabase(std::shared_ptr<CloudDatabase> store) {
     UnSubscribeAll();
-    playerId = std::move(id);
+    StopPresence();
     database = std::move(store);
-    firebaseReady = database != nullptr;
-    hasCloudConnection = database && database->IsConnected();
+    firebaseReady = false;
+    hasCloudConnection = false;
     pendingFirebaseSetup = false;
-    if (!database) Log::Warning("Firebase: no cloud database to sign in to");
+}
+
+void FirebaseManager::InitFirebase(std::string id, std::shared_ptr<CloudDatabase> store) {
+    UseDatabase(std::move(store));
+    InitFirebase(std::move(id));
+}
+
+void FirebaseManager::InitFirebase(std::string id) {
+    playerId = std::move(id);
+    Log::Info("Firebase: Checking dependencies");
+    if (!database) {
+        Log::Error("Firebase: Could not resolve all dependencies: no cloud database");
+        return;
+    }
+    pendingFirebaseSetup = true;
+    std::weak_ptr<FirebaseManager*> alive = self;
+    database->CheckDependencies([alive](CloudDependencyStatus status, const std::string& detail) {
+        auto owner = alive.lock();
+        if (!owner) return;
+        FirebaseManager& manager = **owner;
+        if (status == CloudDependencyStatus::AVAILABLE) {
+            Log::Info("Firebase: Dependencies ready");
+            manager.SignIn();
+            return;
+        }
+        Log::Info("Firebase: Trying to fix dependencies");
+        manager.database->FixDependencies([alive, status, detail](bool fixed, const std::string& why) {
+            auto owner = alive.lock();
+            if (!owner) return;
+            FirebaseManager& manager = **owner;
+            if (fixed) {
+                Log::Info("Firebase: Dependencies fixed");
+                manager.SignIn();
+                return;
+            }
+            manager.pendingFirebaseSetup = false;
+            static const char* const names[] = {"Available", "UnavailableMissing", "UnavailableOutdated",
+                                                "UnavailableOther"};
+            Log::Error(std::string("Firebase: Could not resolve all dependencies: ") +
+                       names[static_cast<int>(status)] + " (" + detail + "; " + why + ")");
+        });
+    });
+}
+
+void FirebaseManager::SignIn() {
+    std::weak_ptr<FirebaseManager*> alive = self;
+    database->SignIn(user, pword, [alive](const CloudSignInResult& result) {
+        auto owner = alive.lock();
+        if (!owner) return;
+        FirebaseManager& manager = **owner;
+        manager.pendingFirebaseSetup = false;
+        switch (result.outcome) {
+            case CloudSignInResult::Outcome::CANCELLED:
+                Log::Warning("Firebase: SignInWithEmailAndPasswordAsync canceled.");
+                return;
+            case CloudSignInResult::Outcome::FAILED:
+                Log::Warning("Firebase: SignInWithEmailAndPasswordAsync error: " + result.error);
+                if (!result.innerError.empty()) Log::Warning(result.innerError);
+                return;
+            case CloudSignInResult::Outcome::SUCCEEDED:
+                break;
+        }
+        Log::Info("Firebase: User signed in successfully: " + result.displayName + " (" + result.userId +
+                  ")");
+        manager.StopPresence();
+        manager.presenceListener = manager.database->ListenConnection([alive](bool connectedNow) {
+            if (auto owner = alive.lock()) (*owner)->PresenceHandler(connectedNow);
+        });
+        manager.firebaseReady = true;
+    });
+}
+
+void FirebaseManager::PresenceHandler(bool connectedNow) {
+    Log::Info("Firebase: Presence handler execution");
+    if (!connectedNow) {
+        Log::Info("Firebase: self has disconnected from cloud");
+        hasCloudConnection = false;
+        firebaseReady = false;
+        return;
+    }
+    const CloudMap offline{{"connected", false}, {"lastChanged", CloudValue::ServerTimestamp()}};
+    const CloudMap online{{"connected", true}, {"lastChanged", CloudValue::ServerTimestamp()}};
+    std::weak_ptr<FirebaseManager*> alive = self;
+    const std::string id = playerId;
+    database->SetOnDisconnect(id, offline, [alive, id, online](bool ok) {
+        auto owner = alive.lock();
+        if (!owner) return;
+        FirebaseManager& manager = **owner;
+        if (!ok) {
+            // Without it, others would never learn that this device went away.
+            Log::Warning("Firebase: the presence record of " + id + " could not be set up");
+            return;
+        }
+        Log::Info("Firebase: Has realtime database connection");
+        manager.hasCloudConnection = true;
+        manager.database->SetPresence(id, online);
+    });
+}
+
+void FirebaseManager::StopPresence() {
+    if (database && presenceListener) database->StopListening(presenceListener);
+    presenceListener = 0;
 }
 
 CloudDatabase::ListenerId FirebaseManager::Subscribe(const std::string& name, const std::string& collection,
@@ -339,33 +440,46 @@ void FirebaseManager::UnSubscribeAll() {
     fireStoreListeners.clear();
 }
 
-void FirebaseManager::Write(const std::string& collection, const std::string& document, CloudMap data) {
+void FirebaseManager::Write(const std::string& collection, const std::string& document, CloudMap data,
+                            Completion done) {
     if (!database) {
         Log::Warning("Firebase: no cloud database; nothing written to " + collection + "/" + document);
+        if (done) done(false);
         return;
     }
-    database->Set({collection, document}, std::move(data), [collection, document](bool) {
-        Log::Info("Data written to " + collection + "/" + document + "/ in FireStore");
+    database->Set({collection, document}, std::move(data), [collection, document, done](bool ok) {
+        if (ok)
+            Log::Info("Data written to " + collection + "/" + document + "/ in FireStore");
+        else
+            Log::Warning("Firebase: writing to " + collection + "/" + document + "/ failed");
+        if (done) done(ok);
     });
 }
 
-void FirebaseManager::Delete(const std::string& collection, const std::string& document) {
-    if (database) database->Delete({collection, document});
+void FirebaseManager::Delete(const std::string& collection, const std::string& document, Completion done) {
+    if (!database) {
+        Log::Warning("Firebase: no cloud database; " + collection + "/" + document + " not deleted");
+        if (done) done(false);
+        return;
+    }
+    database->Delete({collection, document}, [collection, document, done](bool ok) {
+        if (ok)
+            Log::Info("Document " + collection + "/" + document + "/ deleted in FireStore");
+        else
+            Log::Warning("Firebase: deleting " + collection + "/" + document + "/ failed");
+        if (done) done(ok);
+    });
 }
 
 void FirebaseManager::Update() {
-    if (!database) return;
-    const bool reachable = database->IsConnected();
-    if (reachable != hasCloudConnection) {
-        hasCloudConnection = reachable;
-        Log::Info(reachable ? "Firebase: Has realtime database connection"
-                            : "Firebase: self has disconnected from cloud");
-    }
-    database->Pump();
+    if (database) database->Pump();
 }
 
 void FirebaseManager::OnDestroy() {
     UnSubscribeAll();
+    StopPresence();
+    *self = nullptr;
+    self.reset();
 }
 
 }  // namespace gs

@@ -14,13 +14,16 @@
 
 namespace gs {
 
-// The online layer's way into the cloud document database: it holds the
-// database connection of this device, runs named document listeners (one per
-// name), writes with merge and deletes documents, and hands the database's
-// queued callbacks to their owners once per frame, on the main thread. It also
-// defines every record stored in a document and how each is written and read
-// back; reading checks every value, since any device may have written it.
-// It knows nothing of lobbies, matches or rounds.
+// The online layer's way into the cloud document database. Signing in checks
+// that the database can be used (and has it mended when it can), signs in with
+// the shared account and keeps this player's presence record, whose value
+// turns to {connected: false} for every other player once this device's
+// connection is gone. It runs named document listeners (one per name), writes
+// with merge and deletes documents, reporting failures, and hands the
+// database's queued callbacks to their owners once per frame, on the main
+// thread. It also defines every record stored in a document and how each is
+// written and read back; reading checks every value, since any device may have
+// written it. It knows nothing of lobbies, matches or rounds.
 class FirebaseManager : public Component {
 public:
     using SnapshotCallback = std::function<void(const DocumentSnapshot&)>;
@@ -119,18 +122,28 @@ public:
         static std::optional<FireStoreRespawnData> Read(const CloudValue& value, std::string& error);
     };
 
-    // Signed in: set when a database is in use.
+    using Completion = CloudDatabase::Completion;
+
+    // Signed in (set on a successful sign-in, cleared when the connection is lost).
     bool firebaseReady = false;
-    // The database reports itself reachable.
+    // The connection is up and the on-disconnect value of the presence record is registered.
     bool hasCloudConnection = false;
-    // A sign-in is under way.
+    // A dependency check or sign-in is under way.
     bool pendingFirebaseSetup = false;
     // This player's id; empty until InitFirebase.
     std::string playerId;
+    // The shared account's name and password: settings (CloudServices gives them), never in the code.
+    std::string user;
+    std::string pword;
 
-    // Starts using `database` as this player's connection to the cloud.
+    // The database to sign in to (the application sets it from its services).
+    void UseDatabase(std::shared_ptr<CloudDatabase> database);
+    // Checks the database, then signs in and starts the presence record of `id`;
+    // all of it completes over the next frames.
+    void InitFirebase(std::string id);
+    // UseDatabase, then InitFirebase.
     void InitFirebase(std::string id, std::shared_ptr<CloudDatabase> database);
-    // Signed in and reachable.
+    // Signed in and connected.
     bool connected() const { return firebaseReady && hasCloudConnection; }
     // Connected, or on the way there.
     bool connectedOrTrying() const { return connected() || pendingFirebaseSetup; }
@@ -147,10 +160,11 @@ public:
     void UnSubscribeAll();
     // Whether a listener called `name` runs.
     bool IsSubscribed(const std::string& name) const { return fireStoreListeners.count(name) > 0; }
-    // Merges `data` into the document.
-    void Write(const std::string& collection, const std::string& document, CloudMap data);
-    // Deletes the document; nothing waits for the outcome.
-    void Delete(const std::string& collection, const std::string& document);
+    // Merges `data` into the document; `done` learns whether the database took it.
+    void Write(const std::string& collection, const std::string& document, CloudMap data,
+               Completion done = {});
+    // Deletes the document; `done` learns whether the database did.
+    void Delete(const std::string& collection, const std::string& document, Completion done = {});
 
     // Whether a record read from a peer may be used as a player id, a card name
     // or a display name: bounded, and free of control characters (card and class
@@ -163,8 +177,18 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The steps of the sign-in.
+    void SignIn();
+    // Runs on every change of the connection state.
+    void PresenceHandler(bool connectedNow);
+    // Stops following the connection state.
+    void StopPresence();
+
     std::shared_ptr<CloudDatabase> database;
     std::map<std::string, CloudDatabase::ListenerId> fireStoreListeners;
+    CloudDatabase::ListenerId presenceListener = 0;
+    // Tells callbacks still queued in the database whether this component lives.
+    std::shared_ptr<FirebaseManager*> self = std::make_shared<FirebaseManager*>(this);
 };
 
 }  // namespace gs

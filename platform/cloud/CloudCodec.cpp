@@ -195,7 +195,8 @@ private:
             ++pos;
             CloudValue item;
             if (!ReadValue(item, depth + 1)) return false;
-            if (item.IsServerTimestamp() || item.IsDeleteField()) return Fail("a marker inside a list"), false;
+            if (item.IsServerTimestamp() || item.IsDeleteField())
+                return Fail("a marker inside a list"), false;
             list.push_back(std::move(item));
         }
         out = std::move(list);

@@ -20,7 +20,8 @@ bool DocumentPath::IsValid() const {
 bool CloudDatabase::IsUsablePresenceId(const std::string& id) {
     if (id.empty() || id.size() > CloudLimits::maxIdBytes) return false;
     for (unsigned char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;

@@ -36,7 +36,8 @@ std::optional<CloudServices> CloudServices::Make(const std::string& server, cons
                 ": set GS_CLOUD_PASSWORD or GS_CLOUD_PASSWORD_FILE";
         return std::nullopt;
     }
-    services.database = std::make_shared<RedisCloudDatabase>(*endpoint, credentials, RedisCloudDatabase::Options{});
+    services.database =
+        std::make_shared<RedisCloudDatabase>(*endpoint, credentials, RedisCloudDatabase::Options{});
     services.backend = std::make_shared<RedisGameBackend>(*endpoint, credentials);
     services.user = credentials.user;
     services.password = credentials.password;

@@ -98,7 +98,8 @@ public:
     // All title data.
     virtual void GetTitleData(std::function<void(const TitleData&)> done) = 0;
     // The logged-in account's user data under `keys` (keys it lacks are left out).
-    virtual void GetUserData(const std::vector<std::string>& keys, std::function<void(const UserData&)> done) = 0;
+    virtual void GetUserData(const std::vector<std::string>& keys,
+                             std::function<void(const UserData&)> done) = 0;
 
     // Files a ticket of `entityId` on `queue`. A player waits in at most one
     // ticket per queue.

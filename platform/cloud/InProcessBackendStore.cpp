@@ -105,9 +105,9 @@ GameBackend::UserData InProcessBackendStore::User(const std::string& entityId,
     return data;
 }
 
-GameBackend::TicketCreated InProcessBackendStore::CreateTicket(const std::string& name, const std::string& entityId,
-                                                               const GameBackend::TicketAttributes& attributes,
-                                                               int giveUpSeconds) {
+GameBackend::TicketCreated InProcessBackendStore::CreateTicket(
+    const std::string& name, const std::string& entityId, const GameBackend::TicketAttributes& attributes,
+    int giveUpSeconds) {
     GameBackend::TicketCreated created;
     const auto rule = GameBackend::RuleOf(name);
     const std::string key = attributes.matchKey.value_or("");
@@ -181,7 +181,8 @@ GameBackend::TicketState InProcessBackendStore::Ticket(const std::string& name, 
     return state;
 }
 
-GameBackend::Match InProcessBackendStore::FindMatch(const std::string& name, const std::string& matchId) const {
+GameBackend::Match InProcessBackendStore::FindMatch(const std::string& name,
+                                                    const std::string& matchId) const {
     GameBackend::Match match;
     std::lock_guard lock(mutex);
     if (auto queue = queues.find(name); queue != queues.end()) {
@@ -195,7 +196,8 @@ GameBackend::Match InProcessBackendStore::FindMatch(const std::string& name, con
     return match;
 }
 
-GameBackend::Cancelled InProcessBackendStore::CancelAll(const std::string& name, const std::string& entityId) {
+GameBackend::Cancelled InProcessBackendStore::CancelAll(const std::string& name,
+                                                        const std::string& entityId) {
     GameBackend::Cancelled cancelled;
     if (!GameBackend::RuleOf(name) || !GameBackend::IsUsableId(entityId)) {
         cancelled.error = Refused("not a matchmaking queue or not a usable entity id");
@@ -220,8 +222,8 @@ void InProcessBackendStore::Sweep(Queue& queue, int64_t time) {
         }
 }
 
-void InProcessBackendStore::TryMatch(const std::string& name, const GameBackend::QueueRule& rule, Queue& queue,
-                                     const std::string& matchKey, int64_t time, bool useFill) {
+void InProcessBackendStore::TryMatch(const std::string& name, const GameBackend::QueueRule& rule,
+                                     Queue& queue, const std::string& matchKey, int64_t time, bool useFill) {
     while (true) {
         std::vector<TicketRecord*> waiting;
         for (auto& [number, ticket] : queue.tickets)

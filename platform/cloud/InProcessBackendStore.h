@@ -36,7 +36,8 @@ public:
     GameBackend::TitleData Title() const;
     GameBackend::UserData User(const std::string& entityId, const std::vector<std::string>& keys) const;
     GameBackend::TicketCreated CreateTicket(const std::string& queue, const std::string& entityId,
-                                            const GameBackend::TicketAttributes& attributes, int giveUpSeconds);
+                                            const GameBackend::TicketAttributes& attributes,
+                                            int giveUpSeconds);
     GameBackend::TicketState Ticket(const std::string& queue, const std::string& ticketId);
     GameBackend::Match FindMatch(const std::string& queue, const std::string& matchId) const;
     GameBackend::Cancelled CancelAll(const std::string& queue, const std::string& entityId);

@@ -39,9 +39,9 @@ void InProcessCloudClient::Set(const DocumentPath& path, CloudMap fields, Comple
         CloudMap local = store->Read(path).value_or(CloudMap{});
         InProcessCloudStore::MergeFields(local, fields, CloudValue());
         if (CloudCodec::Encode(local).size() > CloudLimits::maxDocumentBytes) {
-            ok = Refuse("write", path.ToString(),
-                        "the document would grow beyond " + std::to_string(CloudLimits::maxDocumentBytes) +
-                            " bytes");
+            ok = Refuse(
+                "write", path.ToString(),
+                "the document would grow beyond " + std::to_string(CloudLimits::maxDocumentBytes) + " bytes");
         } else {
             {
                 std::lock_guard lock(mutex);
@@ -84,7 +84,8 @@ void InProcessCloudClient::Delete(const DocumentPath& path, Completion done) {
     if (done) QueueCall([done = std::move(done), ok] { done(ok); });
 }
 
-CloudDatabase::ListenerId InProcessCloudClient::Listen(const DocumentPath& path, SnapshotCallback onSnapshot) {
+CloudDatabase::ListenerId InProcessCloudClient::Listen(const DocumentPath& path,
+                                                       SnapshotCallback onSnapshot) {
     if (!store || !path.IsValid() || !onSnapshot) {
         Refuse("listener", path.ToString(),
                !store        ? "no store"
@@ -178,9 +179,13 @@ void InProcessCloudClient::SetPresence(const std::string& id, CloudMap value, Co
     if (done) QueueCall([done = std::move(done), ok] { done(ok); });
 }
 
-CloudDatabase::ListenerId InProcessCloudClient::ListenPresence(const std::string& id, PresenceCallback onChange) {
+CloudDatabase::ListenerId InProcessCloudClient::ListenPresence(const std::string& id,
+                                                               PresenceCallback onChange) {
     if (!store || !IsUsablePresenceId(id) || !onChange) {
-        Refuse("listener", "presence " + id, !store ? "no store" : !onChange ? "no callback" : "not a usable id");
+        Refuse("listener", "presence " + id,
+               !store      ? "no store"
+               : !onChange ? "no callback"
+                           : "not a usable id");
         return 0;
     }
     ListenerId listenerId;
@@ -252,7 +257,8 @@ void InProcessCloudClient::SetConnected(bool on) {
         if (listener.onSnapshot) {
             std::optional<CloudMap> fields = store->Read(listener.path);
             std::lock_guard lock(mutex);
-            if (listeners.count(id)) QueueSnapshotsLocked(listener.path, fields ? &*fields : nullptr, false, id);
+            if (listeners.count(id))
+                QueueSnapshotsLocked(listener.path, fields ? &*fields : nullptr, false, id);
         } else {
             const PresenceSnapshot snapshot = store->ReadPresence(listener.presenceId);
             std::lock_guard lock(mutex);
@@ -263,7 +269,9 @@ void InProcessCloudClient::SetConnected(bool on) {
 
 int InProcessCloudClient::ListenerCount() const {
     std::lock_guard lock(mutex);
-    return static_cast<int>(listeners.size());
+    int count = 0;
+    for (const auto& [id, listener] : listeners) count += listener.onSnapshot != nullptr;
+    return count;
 }
 
 void InProcessCloudClient::OnDocumentChanged(const DocumentPath& path, const CloudMap* fields) {
@@ -278,8 +286,8 @@ void InProcessCloudClient::OnPresenceChanged(const PresenceSnapshot& snapshot) {
     QueuePresenceLocked(snapshot);
 }
 
-void InProcessCloudClient::QueueSnapshotsLocked(const DocumentPath& path, const CloudMap* fields, bool pending,
-                                                ListenerId only) {
+void InProcessCloudClient::QueueSnapshotsLocked(const DocumentPath& path, const CloudMap* fields,
+                                                bool pending, ListenerId only) {
     for (const auto& [id, listener] : listeners) {
         if ((only && id != only) || !listener.onSnapshot || listener.path != path) continue;
         Pending item;

@@ -43,7 +43,7 @@ public:
 
     // Cuts or restores this client's connection to the store.
     void SetConnected(bool on);
-    // Listeners running, of every kind.
+    // Document listeners running.
     int ListenerCount() const;
 
 private:

@@ -133,7 +133,8 @@ bool InProcessCloudStore::CheckAccount(const std::string& user, const std::strin
     return !account || (account->first == user && account->second == password);
 }
 
-void InProcessCloudStore::SetPresence(InProcessCloudClient* owner, const std::string& id, const CloudMap& value) {
+void InProcessCloudStore::SetPresence(InProcessCloudClient* owner, const std::string& id,
+                                      const CloudMap& value) {
     std::lock_guard lock(mutex);
     Presence& record = presence[id];
     record.value.clear();

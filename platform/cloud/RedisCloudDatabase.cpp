@@ -142,7 +142,8 @@ void RedisCloudDatabase::Set(const DocumentPath& path, CloudMap fields, Completi
     {
         std::lock_guard lock(mutex);
         for (auto& [id, listener] : listeners) {
-            if (listener.kind != Listener::Kind::DOCUMENT || !listener.live || listener.path != path) continue;
+            if (listener.kind != Listener::Kind::DOCUMENT || !listener.live || listener.path != path)
+                continue;
             CloudMap local = listener.lastFields.value_or(CloudMap{});
             InProcessCloudStore::MergeFields(local, fields, CloudValue());
             DeliverLocked(id, listener, *listener.last, local, true);
@@ -223,8 +224,8 @@ CloudDatabase::ListenerId RedisCloudDatabase::AddListener(Listener listener) {
 
 CloudDatabase::ListenerId RedisCloudDatabase::Listen(const DocumentPath& path, SnapshotCallback onSnapshot) {
     if (!path.IsValid() || !onSnapshot) {
-        Log::Warning("Cloud: listener of " + path.ToString() + " refused: " +
-                     (onSnapshot ? "not a usable document path" : "no callback"));
+        Log::Warning("Cloud: listener of " + path.ToString() +
+                     " refused: " + (onSnapshot ? "not a usable document path" : "no callback"));
         return 0;
     }
     Listener listener;
@@ -235,10 +236,11 @@ CloudDatabase::ListenerId RedisCloudDatabase::Listen(const DocumentPath& path, S
     return AddListener(std::move(listener));
 }
 
-CloudDatabase::ListenerId RedisCloudDatabase::ListenPresence(const std::string& id, PresenceCallback onChange) {
+CloudDatabase::ListenerId RedisCloudDatabase::ListenPresence(const std::string& id,
+                                                             PresenceCallback onChange) {
     if (!IsUsablePresenceId(id) || !onChange) {
-        Log::Warning("Cloud: listener of presence " + id + " refused: " +
-                     (onChange ? "not a usable id" : "no callback"));
+        Log::Warning("Cloud: listener of presence " + id +
+                     " refused: " + (onChange ? "not a usable id" : "no callback"));
         return 0;
     }
     Listener listener;
@@ -295,12 +297,14 @@ void RedisCloudDatabase::FetchLocked(ListenerId id, Listener& listener) {
         listener.fetching = true;
         const uint64_t generation = listener.generation;
         const DocumentPath& path = listener.path;
-        link.Send({"FCALL_RO", "gs_doc_get", "2", DocumentKey(path), clockKey, path.collection, path.document},
-                  [this, id, generation](const RedisReply& reply) { OnDocumentFetched(id, generation, reply); });
+        link.Send(
+            {"FCALL_RO", "gs_doc_get", "2", DocumentKey(path), clockKey, path.collection, path.document},
+            [this, id, generation](const RedisReply& reply) { OnDocumentFetched(id, generation, reply); });
     } else if (listener.kind == Listener::Kind::PRESENCE) {
         const uint64_t generation = listener.generation;
-        link.Send(PresenceCall("gs_presence_get", listener.presenceId),
-                  [this, id, generation](const RedisReply& reply) { OnPresenceFetched(id, generation, reply); });
+        link.Send(
+            PresenceCall("gs_presence_get", listener.presenceId),
+            [this, id, generation](const RedisReply& reply) { OnPresenceFetched(id, generation, reply); });
     }
 }
 
@@ -349,7 +353,8 @@ void RedisCloudDatabase::OnPresenceFetched(ListenerId id, uint64_t generation, c
         PresenceCallback callback;
         {
             std::lock_guard lock(mutex);
-            if (auto found = listeners.find(id); found != listeners.end()) callback = found->second.onPresence;
+            if (auto found = listeners.find(id); found != listeners.end())
+                callback = found->second.onPresence;
         }
         if (callback) callback(snapshot);
     });
@@ -408,7 +413,8 @@ void RedisCloudDatabase::OnMessage(const std::string& channel, const std::string
         if (!document) {
             FetchLocked(id, listener);
         } else if (listener.live) {
-            if (change->stamp > *listener.last) DeliverLocked(id, listener, change->stamp, change->fields, false);
+            if (change->stamp > *listener.last)
+                DeliverLocked(id, listener, change->stamp, change->fields, false);
         } else if (listener.early.size() < maxEarlyChanges) {
             listener.early.emplace_back(change->stamp, change->fields);
         } else {
@@ -488,24 +494,27 @@ int RedisCloudDatabase::Pump() {
 // ---- Dependencies and sign-in ---------------------------------------------------------
 
 void RedisCloudDatabase::CheckDependencies(DependencyCallback done) {
-    link.Send({"FCALL_RO", "gs_version", "0"}, [this, done = std::move(done)](const RedisReply& reply) mutable {
-        CloudDependencyStatus status = CloudDependencyStatus::AVAILABLE;
-        std::string detail;
-        if (reply.type == RedisReply::Type::INTEGER) {
-            if (reply.integer < ServerLibrary::Version()) {
-                status = CloudDependencyStatus::UNAVAILABLE_OUTDATED;
-                detail = "the server's functions are version " + std::to_string(reply.integer) +
-                         ", this client needs " + std::to_string(ServerLibrary::Version());
-            }
-        } else if (reply.type == RedisReply::Type::ERROR && reply.text.find("not found") != std::string::npos) {
-            status = CloudDependencyStatus::UNAVAILABLE_MISSING;
-            detail = "the server has not loaded the game's functions";
-        } else {
-            status = CloudDependencyStatus::UNAVAILABLE_OTHER;
-            detail = reply.IsError() ? reply.text : "an answer of the wrong shape";
-        }
-        if (done) callbacks.Post([done = std::move(done), status, detail] { done(status, detail); });
-    });
+    link.Send({"FCALL_RO", "gs_version", "0"},
+              [this, done = std::move(done)](const RedisReply& reply) mutable {
+                  CloudDependencyStatus status = CloudDependencyStatus::AVAILABLE;
+                  std::string detail;
+                  if (reply.type == RedisReply::Type::INTEGER) {
+                      if (reply.integer < ServerLibrary::Version()) {
+                          status = CloudDependencyStatus::UNAVAILABLE_OUTDATED;
+                          detail = "the server's functions are version " + std::to_string(reply.integer) +
+                                   ", this client needs " + std::to_string(ServerLibrary::Version());
+                      }
+                  } else if (reply.type == RedisReply::Type::ERROR &&
+                             reply.text.find("not found") != std::string::npos) {
+                      status = CloudDependencyStatus::UNAVAILABLE_MISSING;
+                      detail = "the server has not loaded the game's functions";
+                  } else {
+                      status = CloudDependencyStatus::UNAVAILABLE_OTHER;
+                      detail = reply.IsError() ? reply.text : "an answer of the wrong shape";
+                  }
+                  if (done)
+                      callbacks.Post([done = std::move(done), status, detail] { done(status, detail); });
+              });
 }
 
 void RedisCloudDatabase::FixDependencies(FixCallback done) {
@@ -531,21 +540,24 @@ void RedisCloudDatabase::FixDependencies(FixCallback done) {
 }
 
 void RedisCloudDatabase::SignIn(const std::string& user, const std::string& password, SignInCallback done) {
-    link.Send({"AUTH", user, password}, [this, user, password, done = std::move(done)](const RedisReply& reply) mutable {
-        CloudSignInResult result;
-        if (reply.IsError()) {
-            result.outcome = CloudSignInResult::Outcome::FAILED;
-            result.error = reply.type == RedisReply::Type::LOST ? "cannot reach the server" : "the server refused the account";
-            result.innerError = reply.text;
-        } else {
-            result.outcome = CloudSignInResult::Outcome::SUCCEEDED;
-            result.displayName = user;
-            result.userId = user;
-            link.SetCredentials(user, password);
-            subscriber.SetCredentials(user, password);
-        }
-        if (done) callbacks.Post([done = std::move(done), result = std::move(result)] { done(result); });
-    });
+    link.Send({"AUTH", user, password},
+              [this, user, password, done = std::move(done)](const RedisReply& reply) mutable {
+                  CloudSignInResult result;
+                  if (reply.IsError()) {
+                      result.outcome = CloudSignInResult::Outcome::FAILED;
+                      result.error = reply.type == RedisReply::Type::LOST ? "cannot reach the server"
+                                                                          : "the server refused the account";
+                      result.innerError = reply.text;
+                  } else {
+                      result.outcome = CloudSignInResult::Outcome::SUCCEEDED;
+                      result.displayName = user;
+                      result.userId = user;
+                      link.SetCredentials(user, password);
+                      subscriber.SetCredentials(user, password);
+                  }
+                  if (done)
+                      callbacks.Post([done = std::move(done), result = std::move(result)] { done(result); });
+              });
 }
 
 // ---- Presence ---------------------------------------------------------------------------

@@ -100,8 +100,8 @@ private:
     void OnDocumentFetched(ListenerId id, uint64_t generation, const RedisReply& reply);
     void OnPresenceFetched(ListenerId id, uint64_t generation, const RedisReply& reply);
     // Queues a document state for a listener. Under the lock.
-    void DeliverLocked(ListenerId id, Listener& listener, CloudTimestamp stamp, const std::optional<CloudMap>& fields,
-                       bool pending);
+    void DeliverLocked(ListenerId id, Listener& listener, CloudTimestamp stamp,
+                       const std::optional<CloudMap>& fields, bool pending);
     void OnSubscribed(const std::string& channel);
     void OnMessage(const std::string& channel, const std::string& message);
     void OnLinkState(bool up);

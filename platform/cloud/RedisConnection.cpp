@@ -68,7 +68,8 @@ RedisConnection::~RedisConnection() {
     Close();
 }
 
-bool RedisConnection::Open(const RedisEndpoint& endpoint, std::chrono::milliseconds timeout, std::string& error) {
+bool RedisConnection::Open(const RedisEndpoint& endpoint, std::chrono::milliseconds timeout,
+                           std::string& error) {
     // A server that goes away must show as a failed write, not end the process.
     static std::once_flag ignorePipe;
     std::call_once(ignorePipe, [] { signal(SIGPIPE, SIG_IGN); });

@@ -24,7 +24,7 @@ std::optional<RedisEndpoint> RedisEndpoint::Parse(const std::string& text, std::
         return endpoint;
     }
     if (text.rfind("redis://", 0) != 0) {
-        if (!text.empty() && isSocketPath(text)) {
+        if (!text.empty() && text.find("://") == std::string::npos && isSocketPath(text)) {
             endpoint.socketPath = text;
             return endpoint;
         }

@@ -62,21 +62,21 @@ void RedisGameBackend::Call(std::vector<std::string> argv, std::function<void(co
 
 void RedisGameBackend::LoginWithDevice(const std::string& device, bool createAccount,
                                        std::function<void(const LoginResult&)> done) {
-    Call<LoginResult>({"FCALL", "gs_login", "2", "gs:dev:{" + device + "}", "gs:clock", device,
-                       createAccount ? "1" : "0"},
-                      std::move(done), [this, device](const RedisReply& reply, LoginResult& result) {
-                          std::vector<std::string> texts;
-                          if (!Texts(reply, texts) || texts.size() < 3) {
-                              result.error = WrongShape();
-                              return;
-                          }
-                          result.playerId = texts[0];
-                          result.entityId = texts[1];
-                          result.newlyCreated = texts[2] == "1";
-                          std::lock_guard lock(mutex);
-                          deviceId = device;
-                          entityId = result.entityId;
-                      });
+    Call<LoginResult>(
+        {"FCALL", "gs_login", "2", "gs:dev:{" + device + "}", "gs:clock", device, createAccount ? "1" : "0"},
+        std::move(done), [this, device](const RedisReply& reply, LoginResult& result) {
+            std::vector<std::string> texts;
+            if (!Texts(reply, texts) || texts.size() < 3) {
+                result.error = WrongShape();
+                return;
+            }
+            result.playerId = texts[0];
+            result.entityId = texts[1];
+            result.newlyCreated = texts[2] == "1";
+            std::lock_guard lock(mutex);
+            deviceId = device;
+            entityId = result.entityId;
+        });
 }
 
 void RedisGameBackend::GetAccountInfo(std::function<void(const AccountInfo&)> done) {
@@ -91,8 +91,8 @@ void RedisGameBackend::GetAccountInfo(std::function<void(const AccountInfo&)> do
         if (done) callbacks.Post([done = std::move(done), info] { done(info); });
         return;
     }
-    Call<AccountInfo>({"FCALL_RO", "gs_account_info", "1", "gs:dev:{" + device + "}", device}, std::move(done),
-                      [](const RedisReply& reply, AccountInfo& info) {
+    Call<AccountInfo>({"FCALL_RO", "gs_account_info", "1", "gs:dev:{" + device + "}", device},
+                      std::move(done), [](const RedisReply& reply, AccountInfo& info) {
                           std::vector<std::string> texts;
                           if (!Texts(reply, texts) || texts.size() < 4) {
                               info.error = WrongShape();
@@ -116,7 +116,8 @@ void RedisGameBackend::GetTitleData(std::function<void(const TitleData&)> done) 
                     });
 }
 
-void RedisGameBackend::GetUserData(const std::vector<std::string>& keys, std::function<void(const UserData&)> done) {
+void RedisGameBackend::GetUserData(const std::vector<std::string>& keys,
+                                   std::function<void(const UserData&)> done) {
     std::string entity;
     {
         std::lock_guard lock(mutex);
@@ -143,16 +144,16 @@ void RedisGameBackend::GetUserData(const std::vector<std::string>& keys, std::fu
 void RedisGameBackend::CreateTicket(const std::string& queue, const std::string& entity,
                                     const TicketAttributes& attributes, int giveUpSeconds,
                                     std::function<void(const TicketCreated&)> done) {
-    Call<TicketCreated>({"FCALL", "gs_mm_create", "1", QueueKey(queue), queue, entity,
-                         attributes.matchKey.value_or(""), std::to_string(attributes.playerCount),
-                         std::to_string(giveUpSeconds)},
-                        std::move(done), [](const RedisReply& reply, TicketCreated& created) {
-                            if (reply.type != RedisReply::Type::STRING) {
-                                created.error = WrongShape();
-                                return;
-                            }
-                            created.ticketId = reply.text;
-                        });
+    Call<TicketCreated>(
+        {"FCALL", "gs_mm_create", "1", QueueKey(queue), queue, entity, attributes.matchKey.value_or(""),
+         std::to_string(attributes.playerCount), std::to_string(giveUpSeconds)},
+        std::move(done), [](const RedisReply& reply, TicketCreated& created) {
+            if (reply.type != RedisReply::Type::STRING) {
+                created.error = WrongShape();
+                return;
+            }
+            created.ticketId = reply.text;
+        });
 }
 
 void RedisGameBackend::GetTicket(const std::string& queue, const std::string& ticketId,

@@ -28,9 +28,11 @@ public:
                          std::function<void(const LoginResult&)> done) override;
     void GetAccountInfo(std::function<void(const AccountInfo&)> done) override;
     void GetTitleData(std::function<void(const TitleData&)> done) override;
-    void GetUserData(const std::vector<std::string>& keys, std::function<void(const UserData&)> done) override;
-    void CreateTicket(const std::string& queue, const std::string& entityId, const TicketAttributes& attributes,
-                      int giveUpSeconds, std::function<void(const TicketCreated&)> done) override;
+    void GetUserData(const std::vector<std::string>& keys,
+                     std::function<void(const UserData&)> done) override;
+    void CreateTicket(const std::string& queue, const std::string& entityId,
+                      const TicketAttributes& attributes, int giveUpSeconds,
+                      std::function<void(const TicketCreated&)> done) override;
     void GetTicket(const std::string& queue, const std::string& ticketId,
                    std::function<void(const TicketState&)> done) override;
     void GetMatch(const std::string& queue, const std::string& matchId,

@@ -158,7 +158,8 @@ void RedisLink::Loop(std::stop_token stop) {
             if (stopping) break;
             cutNow = cut;
             if (!cutNow) {
-                batch.assign(std::make_move_iterator(requests.begin()), std::make_move_iterator(requests.end()));
+                batch.assign(std::make_move_iterator(requests.begin()),
+                             std::make_move_iterator(requests.end()));
                 requests.clear();
             }
         }
@@ -188,7 +189,8 @@ void RedisLink::Loop(std::stop_token stop) {
             } else if (connection.IsOpen()) {
                 i = SendRun(batch, i);
             } else {
-                if (batch[i].onReply) batch[i].onReply(RedisReply::Lost("the connection to the server was lost"));
+                if (batch[i].onReply)
+                    batch[i].onReply(RedisReply::Lost("the connection to the server was lost"));
                 ++i;
             }
         }

@@ -72,7 +72,8 @@ void RedisSubscriber::SetCut(bool on) {
 
 void RedisSubscriber::Wake() {
     const uint64_t one = 1;
-    if (wakeFd >= 0) [[maybe_unused]] auto written = write(wakeFd, &one, sizeof one);
+    if (wakeFd >= 0) [[maybe_unused]]
+        auto written = write(wakeFd, &one, sizeof one);
 }
 
 void RedisSubscriber::SetState(bool up) {
@@ -129,7 +130,8 @@ void RedisSubscriber::Loop(std::stop_token stop) {
         std::vector<std::string> add, remove, known;
         {
             std::lock_guard lock(mutex);
-            std::set_difference(wanted.begin(), wanted.end(), sent.begin(), sent.end(), std::back_inserter(add));
+            std::set_difference(wanted.begin(), wanted.end(), sent.begin(), sent.end(),
+                                std::back_inserter(add));
             std::set_difference(sent.begin(), sent.end(), wanted.begin(), wanted.end(),
                                 std::back_inserter(remove));
             for (const std::string& channel : announce)

@@ -34,9 +34,20 @@ TEST(CloudCodec, ShapesOtherThanItsOwnAreRefused) {
     std::string deep = "\"i1\"";
     for (int i = 0; i < CloudCodec::maxDepth + 1; ++i) deep = "{\"k\":" + deep + "}";
     const std::vector<std::string> refused{
-        "",          "[\"L\"]",        "{\"a\":1}",        "{\"a\":\"x\"}",   "{\"a\":\"i12x\"}",
-        "{\"a\":\"b2\"}", "{\"a\":\"t1.5\"}", "{\"a\":[\"i1\"]}", "{\"a\":[\"L\",\"D\"]}", "{\"a\":\"s}",
-        "{\"a\":\"s\"} x", "{\"a\" \"s\"}", "{\"a\":\"s\\q\"}", deep,
+        "",
+        "[\"L\"]",
+        "{\"a\":1}",
+        "{\"a\":\"x\"}",
+        "{\"a\":\"i12x\"}",
+        "{\"a\":\"b2\"}",
+        "{\"a\":\"t1.5\"}",
+        "{\"a\":[\"i1\"]}",
+        "{\"a\":[\"L\",\"D\"]}",
+        "{\"a\":\"s}",
+        "{\"a\":\"s\"} x",
+        "{\"a\" \"s\"}",
+        "{\"a\":\"s\\q\"}",
+        deep,
     };
     for (const std::string& text : refused) {
         std::string error;

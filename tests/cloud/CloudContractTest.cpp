@@ -43,8 +43,12 @@ struct InProcessKind {
     void SetConnected(CloudDatabase& database, bool on) {
         static_cast<InProcessCloudClient&>(database).SetConnected(on);
     }
-    void SetFillSeconds(const std::string& queue, double seconds) { backendStore->SetFillSeconds(queue, seconds); }
-    void SetTitleData(const std::string& key, const std::string& value) { backendStore->SetTitleData(key, value); }
+    void SetFillSeconds(const std::string& queue, double seconds) {
+        backendStore->SetFillSeconds(queue, seconds);
+    }
+    void SetTitleData(const std::string& key, const std::string& value) {
+        backendStore->SetTitleData(key, value);
+    }
     void SetUserData(const std::string& entity, const std::string& key, const std::string& value) {
         backendStore->SetUserData(entity, key, value);
     }
@@ -71,7 +75,9 @@ struct RedisKind {
     std::shared_ptr<GameBackend> NewBackend() {
         return std::make_shared<RedisGameBackend>(server.Endpoint(), server.GameCredentials());
     }
-    void SetConnected(CloudDatabase& database, bool on) { static_cast<RedisCloudDatabase&>(database).SetConnected(on); }
+    void SetConnected(CloudDatabase& database, bool on) {
+        static_cast<RedisCloudDatabase&>(database).SetConnected(on);
+    }
     void SetFillSeconds(const std::string& queue, double seconds) {
         server.Admin({"HSET", "gsconf:mm:{" + queue + "}", "fillSeconds", std::to_string(seconds)});
     }
@@ -169,15 +175,17 @@ const DocumentPath kRound{"open_M1", "round001"};
 TYPED_TEST(CloudContractThreads, WritesMergeNestedMapsAndDeleteFieldsAndDocuments) {
     auto a = this->Database();
     auto b = this->Database();
-    ASSERT_TRUE(this->Write(*a, kRound,
-                            {{"instructions", CloudMap{{"alice", CloudMap{{"n", 1}, {"l", CloudList{"x", 2.5}}}}}},
-                             {"note", "first"},
-                             {"when", CloudTimestamp{1'800'000'000, 7}}}));
+    ASSERT_TRUE(
+        this->Write(*a, kRound,
+                    {{"instructions", CloudMap{{"alice", CloudMap{{"n", 1}, {"l", CloudList{"x", 2.5}}}}}},
+                     {"note", "first"},
+                     {"when", CloudTimestamp{1'800'000'000, 7}}}));
     ASSERT_TRUE(this->Write(*b, kRound, {{"instructions", CloudMap{{"bob", CloudMap{{"n", 2}}}}}}));
-    ASSERT_TRUE(this->Write(*a, kRound,
-                            {{"instructions", CloudMap{{"alice", CloudMap{{"m", true}}}, {"bob", CloudValue::DeleteField()}}},
-                             {"note", CloudValue::DeleteField()},
-                             {"fresh", CloudMap{{"gone", CloudValue::DeleteField()}, {"kept", nullptr}}}}));
+    ASSERT_TRUE(this->Write(
+        *a, kRound,
+        {{"instructions", CloudMap{{"alice", CloudMap{{"m", true}}}, {"bob", CloudValue::DeleteField()}}},
+         {"note", CloudValue::DeleteField()},
+         {"fresh", CloudMap{{"gone", CloudValue::DeleteField()}, {"kept", nullptr}}}}));
 
     const CloudMap expected{
         {"instructions", CloudMap{{"alice", CloudMap{{"l", CloudList{"x", 2.5}}, {"m", true}, {"n", 1}}}}},
@@ -221,7 +229,8 @@ TYPED_TEST(CloudContractThreads, ServerTimeStampsStrictlyIncreaseAcrossConcurren
         const DocumentSnapshot own = this->Read(*clients[0], {"stamps", "own" + std::to_string(w)});
         CloudTimestamp previous;
         for (int i = 0; i < writes; ++i) {
-            const CloudValue* value = CloudValue::Find(own.fields, "w" + std::to_string(w) + "_" + std::to_string(i));
+            const CloudValue* value =
+                CloudValue::Find(own.fields, "w" + std::to_string(w) + "_" + std::to_string(i));
             ASSERT_TRUE(value && value->AsTimestamp());
             // One writer's writes are stamped in the order it sent them.
             if (i > 0) {
@@ -293,7 +302,8 @@ TYPED_TEST(CloudContractThreads, PresenceTurnsToItsOnDisconnectValueWhenTheOwner
     for (bool cut : {true, false}) {
         auto owner = this->kind.NewDatabase();
         int answers = 0;
-        owner->SetOnDisconnect("alice", {{"connected", false}, {"lastChanged", CloudValue::ServerTimestamp()}},
+        owner->SetOnDisconnect("alice",
+                               {{"connected", false}, {"lastChanged", CloudValue::ServerTimestamp()}},
                                [&](bool ok) { answers += ok; });
         owner->SetPresence("alice", {{"connected", true}, {"lastChanged", CloudValue::ServerTimestamp()}},
                            [&](bool ok) { answers += ok; });
@@ -316,8 +326,10 @@ TYPED_TEST(CloudContractThreads, SignInChecksTheSharedAccount) {
     auto database = this->Database();
     const CloudCredentials account = this->kind.Credentials();
     std::vector<CloudSignInResult> results;
-    database->SignIn(account.user, account.password + "x", [&](const CloudSignInResult& r) { results.push_back(r); });
-    database->SignIn(account.user, account.password, [&](const CloudSignInResult& r) { results.push_back(r); });
+    database->SignIn(account.user, account.password + "x",
+                     [&](const CloudSignInResult& r) { results.push_back(r); });
+    database->SignIn(account.user, account.password,
+                     [&](const CloudSignInResult& r) { results.push_back(r); });
     ASSERT_TRUE(this->PumpUntil([&] { return results.size() == 2; }));
     EXPECT_EQ(results[0].outcome, CloudSignInResult::Outcome::FAILED);
     EXPECT_EQ(results[1].outcome, CloudSignInResult::Outcome::SUCCEEDED);
@@ -332,8 +344,10 @@ TYPED_TEST(CloudContractThreads, ADeviceGetsItsAccountOnceHoweverManyLoginsRace)
                                          [&](const GameBackend::LoginResult& r) { results.push_back(r); });
     GameBackend::LoginResult other, unknown;
     this->Backend()->LoginWithDevice("device-8", true, [&](const GameBackend::LoginResult& r) { other = r; });
-    this->Backend()->LoginWithDevice("device-9", false, [&](const GameBackend::LoginResult& r) { unknown = r; });
-    ASSERT_TRUE(this->PumpUntil([&] { return results.size() == 6 && !other.entityId.empty() && unknown.error; }));
+    this->Backend()->LoginWithDevice("device-9", false,
+                                     [&](const GameBackend::LoginResult& r) { unknown = r; });
+    ASSERT_TRUE(
+        this->PumpUntil([&] { return results.size() == 6 && !other.entityId.empty() && unknown.error; }));
 
     int created = 0;
     for (const auto& result : results) {
@@ -367,7 +381,8 @@ TYPED_TEST(CloudContractThreads, TitleDataAccountInfoAndUserDataAreRead) {
     bool answered[3] = {};
     backend->GetTitleData([&](const GameBackend::TitleData& d) { title = d, answered[0] = true; });
     backend->GetAccountInfo([&](const GameBackend::AccountInfo& a) { account = a, answered[1] = true; });
-    backend->GetUserData({"ShipStyle", "ShipColor"}, [&](const GameBackend::UserData& d) { user = d, answered[2] = true; });
+    backend->GetUserData({"ShipStyle", "ShipColor"},
+                         [&](const GameBackend::UserData& d) { user = d, answered[2] = true; });
     ASSERT_TRUE(this->PumpUntil([&] { return answered[0] && answered[1] && answered[2]; }));
     EXPECT_EQ(title.values.at("versionReq"), "1.25");
     EXPECT_EQ(account.entityId, login.entityId);
@@ -411,10 +426,11 @@ TYPED_TEST(CloudContractThreads, TicketsMatchAsTheirQueueAllows) {
             entities.push_back("r" + std::to_string(round) + "p" + std::to_string(i));
             GameBackend::TicketAttributes attributes;
             if (!c.keys[i].empty()) attributes.matchKey = "round" + std::to_string(round) + c.keys[i];
-            clients[i]->CreateTicket(c.queue, entities[i], attributes, 120, [&, i](const GameBackend::TicketCreated& t) {
-                EXPECT_FALSE(t.error) << t.error->report;
-                tickets[i] = t.ticketId;
-            });
+            clients[i]->CreateTicket(c.queue, entities[i], attributes, 120,
+                                     [&, i](const GameBackend::TicketCreated& t) {
+                                         EXPECT_FALSE(t.error) << t.error->report;
+                                         tickets[i] = t.ticketId;
+                                     });
             ASSERT_TRUE(this->PumpUntil([&] { return !tickets[i].empty(); }));
         }
         std::vector<GameBackend::TicketState> states(c.keys.size());
@@ -452,7 +468,8 @@ TYPED_TEST(CloudContractThreads, TicketsMatchAsTheirQueueAllows) {
         // The waiting ones leave before the next case files its tickets.
         int left = 0;
         for (size_t i = 0; i < clients.size(); ++i)
-            clients[i]->CancelAllTickets(c.queue, entities[i], [&](const GameBackend::Cancelled&) { ++left; });
+            clients[i]->CancelAllTickets(c.queue, entities[i],
+                                         [&](const GameBackend::Cancelled&) { ++left; });
         ASSERT_TRUE(this->PumpUntil([&] { return left == static_cast<int>(clients.size()); }));
     }
 }
@@ -461,9 +478,8 @@ TYPED_TEST(CloudContractThreads, TicketsGiveUpAfterTheirTimeAndCancelledOnesNeve
     this->kind.SetFillSeconds("Open4", 0);
     auto lonely = this->Backend();
     std::string ticket;
-    lonely->CreateTicket("Friends2", "lonely", {"KEY", 1}, 1, [&](const GameBackend::TicketCreated& t) {
-        ticket = t.ticketId;
-    });
+    lonely->CreateTicket("Friends2", "lonely", {"KEY", 1}, 1,
+                         [&](const GameBackend::TicketCreated& t) { ticket = t.ticketId; });
     ASSERT_TRUE(this->PumpUntil([&] { return !ticket.empty(); }));
     this->kind.PassTime(1.5);
     GameBackend::TicketState state;
@@ -494,7 +510,8 @@ TYPED_TEST(CloudContractThreads, TicketsGiveUpAfterTheirTimeAndCancelledOnesNeve
     EXPECT_EQ(cancelled.tickets, 1);
     std::vector<GameBackend::TicketState> states;
     for (size_t i : {size_t{0}, size_t{2}})
-        backend->GetTicket("Open4", created[i].ticketId, [&](const GameBackend::TicketState& s) { states.push_back(s); });
+        backend->GetTicket("Open4", created[i].ticketId,
+                           [&](const GameBackend::TicketState& s) { states.push_back(s); });
     ASSERT_TRUE(this->PumpUntil([&] { return states.size() == 2; }));
     EXPECT_EQ(states[0].status, "Canceled");
     EXPECT_EQ(states[0].cancellationReason, "Cancelled");
@@ -524,7 +541,8 @@ TYPED_TEST(CloudContractThreads, WritesThatDoNotFitAreRefusedAndReportedAsFailed
     // A document may not grow past its bound either, write by write.
     const std::string half(CloudLimits::maxWriteBytes - 100, 'y');
     int stored = 0;
-    for (int i = 0; i < 6; ++i) stored += this->Write(*database, kRound, {{"part" + std::to_string(i), half}});
+    for (int i = 0; i < 6; ++i)
+        stored += this->Write(*database, kRound, {{"part" + std::to_string(i), half}});
     EXPECT_EQ(stored, static_cast<int>(CloudLimits::maxDocumentBytes / CloudLimits::maxWriteBytes));
     EXPECT_FALSE(this->Read(*database, kRound).fields.count("part5"));
     EXPECT_TRUE(this->Write(*database, kRound, {{"n", 1}})) << "and the store goes on";
@@ -537,14 +555,16 @@ TYPED_TEST(CloudContractThreads, AClientWithoutConnectionFailsItsWritesAndResume
     std::vector<bool> states;
     reader->Listen(kRound, heard.Callback());
     reader->ListenConnection([&](bool on) { states.push_back(on); });
-    ASSERT_TRUE(this->PumpUntil([&] { return heard.snapshots.size() == 1 && !states.empty() && states.back(); }));
+    ASSERT_TRUE(
+        this->PumpUntil([&] { return heard.snapshots.size() == 1 && !states.empty() && states.back(); }));
 
     this->kind.SetConnected(*reader, false);
     ASSERT_TRUE(this->PumpUntil([&] { return !states.back(); }));
     EXPECT_FALSE(this->Write(*reader, kRound, {{"n", 5}})) << "a write that cannot reach the store fails";
     ASSERT_TRUE(this->Write(*writer, kRound, {{"n", 7}}));
     this->kind.SetConnected(*reader, true);
-    ASSERT_TRUE(this->PumpUntil([&] { return states.back() && !heard.Confirmed().empty() && heard.Confirmed().back() == 7; }));
+    ASSERT_TRUE(this->PumpUntil(
+        [&] { return states.back() && !heard.Confirmed().empty() && heard.Confirmed().back() == 7; }));
     EXPECT_EQ(heard.Confirmed().front(), -1);
 }
 

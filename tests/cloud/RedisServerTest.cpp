@@ -25,8 +25,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(server.Ready()) << server.Error(); }
 
     std::shared_ptr<RedisCloudDatabase> Client(const CloudCredentials& credentials) {
-        return clients.emplace_back(
-            std::make_shared<RedisCloudDatabase>(server.Endpoint(), credentials, RedisCloudDatabase::Options{}));
+        return clients.emplace_back(std::make_shared<RedisCloudDatabase>(server.Endpoint(), credentials,
+                                                                         RedisCloudDatabase::Options{}));
     }
     std::shared_ptr<RedisCloudDatabase> Client() { return Client(server.GameCredentials()); }
 
@@ -105,7 +105,8 @@ TEST_F(RedisServerThreads, MalformedOrOversizedArgumentsAreRefusedAndTheServerGo
 
     const std::string key = RedisCloudDatabase::DocumentKey(kDocument);
     auto set = [&](const std::string& json) {
-        return std::vector<std::string>{"FCALL", "gs_doc_set", "2", key, "gs:clock", "open_M7", "round001", json};
+        return std::vector<std::string>{"FCALL",    "gs_doc_set", "2",        key,
+                                        "gs:clock", "open_M7",    "round001", json};
     };
     std::string deep = "\"i1\"";
     for (int i = 0; i < 30; ++i) deep = "{\"k\":" + deep + "}";
@@ -136,14 +137,16 @@ TEST_F(RedisServerThreads, MalformedOrOversizedArgumentsAreRefusedAndTheServerGo
         {"FCALL", "gs_mm_create", "1", "gs:mm:{Friends2}", "Friends2", "p1", "", "1", "120"},
         {"FCALL", "gs_mm_create", "1", "gs:mm:{Open4}", "Open4", "p1", "", "0", "120"},
         {"FCALL", "gs_mm_create", "1", "gs:mm:{Open4}", "Open4", "p1", "", "1", "0"},
-        {"FCALL", "gs_mm_create", "1", "gs:mm:{Friends2}", "Friends2", "p1", std::string(200, 'k'), "1", "120"},
+        {"FCALL", "gs_mm_create", "1", "gs:mm:{Friends2}", "Friends2", "p1", std::string(200, 'k'), "1",
+         "120"},
         {"FCALL", "gs_mm_get", "1", "gs:mm:{Open4}", "Open4", "one"},
         {"FCALL", "gs_mm_cancel_all", "1", "gs:mm:{Open4}", "Open4", ""},
         {"FCALL_RO", "gs_title_data", "1", "gs:title"},
     };
     for (const auto& argv : malformed) {
         const RedisReply reply = server.AsGame(argv);
-        EXPECT_EQ(reply.ErrorCode(), "GSREFUSED") << argv[1] << " " << argv.back().substr(0, 60) << ": " << reply.text;
+        EXPECT_EQ(reply.ErrorCode(), "GSREFUSED")
+            << argv[1] << " " << argv.back().substr(0, 60) << ": " << reply.text;
     }
     // None of it reached the document, and the server and its other clients go on.
     EXPECT_EQ(heard.size(), 1u);
@@ -218,7 +221,8 @@ TEST_F(RedisServerThreads, AKilledServerLosesNoAcknowledgedWriteAndItsTimeGoesOn
         previous = *value->AsTimestamp();
     }
     // The reader resumed after the restart and holds the final state.
-    ASSERT_TRUE(PumpUntil([&] { return !heard.back().hasPendingWrites && heard.back().fields == stored->fields; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !heard.back().hasPendingWrites && heard.back().fields == stored->fields; }));
 }
 
 TEST_F(RedisServerThreads, ListenersStartOverWithAFreshSnapshotWhenTheServerDropsTheirConnection) {

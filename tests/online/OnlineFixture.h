@@ -56,7 +56,7 @@ struct OnlineFixture {
     }
 
     // Runs the device's registration to its end.
-    void Register(OnlineDevice& device) { RunToEnd(Start(device.manager->WaitForStartMatchTime()), 10); }
+    void Register(OnlineDevice& device) { RunToEnd(Start(device.manager->WaitForStartMatchTime()), 50); }
 
     RoutineHandle Start(Routine routine) { return host->StartRoutine(std::move(routine)); }
 

@@ -115,18 +115,28 @@ RedisReply RedisTestServer::AsGame(const std::vector<std::string>& argv) const {
 }
 
 bool RedisTestServer::LoadLibrary() {
-    const RedisReply reply =
-        Admin({"FUNCTION", "LOAD", "REPLACE", ReadFile(std::string(GS_SOURCE_DIR) + "/server/gearsprint.lua")});
+    const RedisReply reply = Admin(
+        {"FUNCTION", "LOAD", "REPLACE", ReadFile(std::string(GS_SOURCE_DIR) + "/server/gearsprint.lua")});
     if (reply.IsError()) error = "loading the function library: " + reply.text;
     return !reply.IsError();
 }
 
 bool RedisTestServer::Start() {
     const std::string config = std::string(GS_SOURCE_DIR) + "/server/redis.conf";
-    std::vector<std::string> args{"redis-server", config,           "--dir",        folder,
-                                  "--unixsocket", folder + "/redis.sock", "--unixsocketperm", "700",
-                                  "--aclfile",    folder + "/users.acl",  "--logfile",        folder + "/redis.log",
-                                  "--port",       "0"};
+    std::vector<std::string> args{"redis-server",
+                                  config,
+                                  "--dir",
+                                  folder,
+                                  "--unixsocket",
+                                  folder + "/redis.sock",
+                                  "--unixsocketperm",
+                                  "700",
+                                  "--aclfile",
+                                  folder + "/users.acl",
+                                  "--logfile",
+                                  folder + "/redis.log",
+                                  "--port",
+                                  "0"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -38,7 +38,8 @@ public:
     // One command as the administrator, or as the game's user, on a new connection.
     RedisReply Admin(const std::vector<std::string>& argv) const;
     RedisReply AsGame(const std::vector<std::string>& argv) const;
-    RedisReply As(const std::string& user, const std::string& password, const std::vector<std::string>& argv) const;
+    RedisReply As(const std::string& user, const std::string& password,
+                  const std::vector<std::string>& argv) const;
     // Loads server/gearsprint.lua as the administrator.
     bool LoadLibrary();
 
