@@ -56,12 +56,14 @@ std::optional<double> PlayFabManager::cloudVersionRequirement() const {
     const std::optional<std::string> text = dataService.GetTitleDataValue("versionReq");
     if (!text) return std::nullopt;
     double value = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value, std::chars_format::fixed);
+    auto [end, ec] =
+        std::from_chars(text->data(), text->data() + text->size(), value, std::chars_format::fixed);
     if (ec != std::errc() || end != text->data() + text->size() || text->empty()) return std::nullopt;
     return value;
 }
 
-bool PlayFabManager::StartMatchMaking(int giveUpSeconds, const std::optional<std::string>& key, int playerCount) {
+bool PlayFabManager::StartMatchMaking(int giveUpSeconds, const std::optional<std::string>& key,
+                                      int playerCount) {
     PlayFabMatchmakingService* service = matchmakingService.Get();
     if (!dataService.IsLoggedIn || !service) return false;
     service->queueName = key ? "Friends" + std::to_string(playerCount) : "Open4";

@@ -45,7 +45,8 @@ Routine PlayFabMatchmakingService::Poll(std::string ticket) {
         co_await WaitRealSeconds(pollInterval);
         if (!component || !backend) co_return;
         answered->reset();
-        backend->GetTicket(queueName, ticket, [answered](const GameBackend::TicketState& state) { *answered = state; });
+        backend->GetTicket(queueName, ticket,
+                           [answered](const GameBackend::TicketState& state) { *answered = state; });
         while (!answered->has_value()) co_await NextFrame();
         const GameBackend::TicketState state = **answered;
         if (state.error) {
@@ -71,7 +72,8 @@ Routine PlayFabMatchmakingService::Poll(std::string ticket) {
         std::string members;
         for (const std::string& member : (*match)->members)
             members += (members.empty() ? "" : ",") + AnalyticsJson::Quoted(member);
-        Log::Info("{\"MatchId\":" + AnalyticsJson::Quoted((*match)->matchId) + ",\"Members\":[" + members + "]}");
+        Log::Info("{\"MatchId\":" + AnalyticsJson::Quoted((*match)->matchId) + ",\"Members\":[" + members +
+                  "]}");
         matchResult = **match;
         co_return;
     }

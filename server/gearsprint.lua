@@ -12,8 +12,8 @@
 -- Keys (all below the game's prefix "gs:"; "gsconf:" is written by the
 -- administrator and only read here):
 --   gs:clock                      the latest server time stamp handed out
---   gs:d:{collection}/document    a document: hash {doc = JSON, at = stamp}
---   gs:c:{collection}/document    its change channel: "stamp JSON", or "stamp" on delete
+--   gs:d:{collection}/document    a document: hash {at = stamp, size, f<field> = JSON of the field}
+--   gs:c:{collection}/document    its change channel: "stamp JSON of the change", or "stamp" on delete
 --   gs:p:{id}                     a presence record: hash {value, state, at, offline}
 --   gs:p:{id}:alive               exists while the owner keeps it alive (expires)
 --   gs:c:p:{id}                   presence change channel
@@ -228,26 +228,60 @@ local function check_doc_call(keys, args, nargs)
   return nil
 end
 
+-- A change as its channel tells it: the written fields with the time stamp
+-- marker resolved and the delete markers kept, which every listener merges into
+-- the state it holds, as doc_set merged them into the stored document.
+local function resolve_change(v, stamp)
+  if type(v) == 'string' then
+    if v == 'S' then return 't' .. stamp end
+    return v
+  end
+  if is_list(v) then return v end
+  local out = {}
+  for k, item in pairs(v) do out[k] = resolve_change(item, stamp) end
+  return out
+end
+
 -- KEYS: document, clock; ARGV: collection, document, fields JSON.
--- Merges the fields and answers the commit time.
+-- Merges the fields and answers the commit time. A document is a hash: "at"
+-- (the time of its last change), "size" (about its JSON length) and one field
+-- "f<name>" per top-level field holding that field's value as JSON, so a write
+-- reads and writes only the fields it names.
 local function doc_set(keys, args)
   local err = check_doc_call(keys, args, 3)
   if err then return refuse(err) end
   local fields, why = decode_fields(args[3], MAX_WRITE)
   if not fields then return refuse(why) end
   local stamp = next_stamp(keys[2])
-  local stored = redis.call('HGET', keys[1], 'doc')
-  local doc = {}
-  if stored then
-    local ok, decoded = pcall(cjson.decode, stored)
-    if ok and type(decoded) == 'table' then doc = decoded end
+  local size = tonumber(redis.call('HGET', keys[1], 'size') or '0') or 0
+  local updates, deletes = {}, {}
+  for k, v in pairs(fields) do
+    local name = 'f' .. k
+    local old = redis.call('HGET', keys[1], name)
+    if old then size = size - #old - #k - 4 end
+    if v == 'D' then
+      if old then deletes[#deletes + 1] = name end
+    else
+      local value
+      if old and type(v) == 'table' and not is_list(v) then
+        local ok, decoded = pcall(cjson.decode, old)
+        if ok and type(decoded) == 'table' and not is_list(decoded) then
+          merge(decoded, v, stamp)
+          value = decoded
+        end
+      end
+      if value == nil then value = resolve(v, stamp) end
+      local json = cjson.encode(value)
+      size = size + #json + #k + 4
+      updates[#updates + 1] = name
+      updates[#updates + 1] = json
+    end
   end
-  merge(doc, fields, stamp)
-  local json = cjson.encode(doc)
-  if #json > MAX_DOCUMENT then return refuse('the document would grow beyond ' .. MAX_DOCUMENT .. ' bytes') end
+  if size > MAX_DOCUMENT then return refuse('the document would grow beyond ' .. MAX_DOCUMENT .. ' bytes') end
   commit_stamp(keys[2], stamp)
-  redis.call('HSET', keys[1], 'doc', json, 'at', stamp)
-  redis.call('PUBLISH', doc_channel(args[1], args[2]), stamp .. ' ' .. json)
+  redis.call('HSET', keys[1], 'at', stamp, 'size', size, unpack(updates))
+  if #deletes > 0 then redis.call('HDEL', keys[1], unpack(deletes)) end
+  redis.call('PUBLISH', doc_channel(args[1], args[2]), stamp .. ' ' .. cjson.encode(resolve_change(fields, stamp)))
   return stamp
 end
 
@@ -257,9 +291,19 @@ end
 local function doc_get(keys, args)
   local err = check_doc_call(keys, args, 2)
   if err then return refuse(err) end
-  local stored = redis.call('HMGET', keys[1], 'doc', 'at')
-  if stored[1] and stored[2] then return {stored[2], stored[1]} end
-  return {current_stamp(keys[2])}
+  local stored = redis.call('HGETALL', keys[1])
+  local at
+  local parts = {}
+  for i = 1, #stored, 2 do
+    local name = stored[i]
+    if name == 'at' then
+      at = stored[i + 1]
+    elseif string.sub(name, 1, 1) == 'f' then
+      parts[#parts + 1] = cjson.encode(string.sub(name, 2)) .. ':' .. stored[i + 1]
+    end
+  end
+  if not at then return {current_stamp(keys[2])} end
+  return {at, '{' .. table.concat(parts, ',') .. '}'}
 end
 
 -- KEYS: document, clock; ARGV: collection, document. Deletes the document.

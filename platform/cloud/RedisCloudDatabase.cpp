@@ -212,11 +212,26 @@ CloudDatabase::ListenerId RedisCloudDatabase::AddListener(Listener listener) {
         id = nextListener++;
         Listener& added = listeners.emplace(id, std::move(listener)).first->second;
         bool known = false;
+        const Listener* twin = nullptr;
         for (const std::string& channel : channels) {
-            byChannel[channel].insert(id);
+            auto& ids = byChannel[channel];
+            for (ListenerId other : ids) {
+                const Listener& candidate = listeners.at(other);
+                if (candidate.kind == Listener::Kind::DOCUMENT && candidate.live &&
+                    candidate.path == added.path)
+                    twin = &candidate;
+            }
+            ids.insert(id);
             known = known || confirmed.count(channel);
         }
-        if (known) FetchLocked(id, added);
+        if (added.kind == Listener::Kind::DOCUMENT && twin) {
+            // Another listener follows the document already: its state is current
+            // up to its last change, and the channel delivers every later one.
+            added.live = true;
+            DeliverLocked(id, added, *twin->last, twin->lastFields, false);
+        } else if (known) {
+            FetchLocked(id, added);
+        }
     }
     for (const std::string& channel : channels) subscriber.Subscribe(channel);
     return id;
@@ -327,7 +342,7 @@ void RedisCloudDatabase::OnDocumentFetched(ListenerId id, uint64_t generation, c
     std::vector<std::pair<CloudTimestamp, std::optional<CloudMap>>> early;
     early.swap(listener.early);
     for (auto& [stamp, fields] : early)
-        if (stamp > *listener.last) DeliverLocked(id, listener, stamp, fields, false);
+        if (stamp > *listener.last) ApplyLocked(id, listener, stamp, fields);
 }
 
 void RedisCloudDatabase::OnPresenceFetched(ListenerId id, uint64_t generation, const RedisReply& reply) {
@@ -360,11 +375,24 @@ void RedisCloudDatabase::OnPresenceFetched(ListenerId id, uint64_t generation, c
     });
 }
 
+void RedisCloudDatabase::ApplyLocked(ListenerId id, Listener& listener, CloudTimestamp stamp,
+                                     const std::optional<CloudMap>& change) {
+    if (!change) {
+        DeliverLocked(id, listener, stamp, std::nullopt, false);
+        return;
+    }
+    // The change holds resolved time stamps and delete markers: merged as the server merged it.
+    if (!listener.lastFields) listener.lastFields.emplace();
+    InProcessCloudStore::MergeFields(*listener.lastFields, *change, CloudValue());
+    listener.last = stamp;
+    DeliverLocked(id, listener, stamp, listener.lastFields, false);
+}
+
 void RedisCloudDatabase::DeliverLocked(ListenerId id, Listener& listener, CloudTimestamp stamp,
                                        const std::optional<CloudMap>& fields, bool pending) {
     if (!pending) {
         listener.last = stamp;
-        listener.lastFields = fields;
+        if (&fields != &listener.lastFields) listener.lastFields = fields;
     }
     DocumentSnapshot snapshot;
     snapshot.path = listener.path;
@@ -413,8 +441,7 @@ void RedisCloudDatabase::OnMessage(const std::string& channel, const std::string
         if (!document) {
             FetchLocked(id, listener);
         } else if (listener.live) {
-            if (change->stamp > *listener.last)
-                DeliverLocked(id, listener, change->stamp, change->fields, false);
+            if (change->stamp > *listener.last) ApplyLocked(id, listener, change->stamp, change->fields);
         } else if (listener.early.size() < maxEarlyChanges) {
             listener.early.emplace_back(change->stamp, change->fields);
         } else {

@@ -26,9 +26,11 @@ namespace gs {
 //
 // A listener subscribes to its document's channel first and reads the
 // document once the subscription is confirmed, so no change can fall between
-// the snapshot and the first notification; notifications carry the server's
-// time stamp of the change, and only those newer than what the listener has
-// seen are delivered, in order. When the subscriber connection drops, every
+// the snapshot and the first notification; notifications carry the change
+// (merged here into the listener's state as the server merged it) and the
+// server's time stamp of it, and only those newer than what the listener has
+// seen are delivered, in order. A new listener of a document that another
+// listener of this client follows starts from that one's state. When the subscriber connection drops, every
 // listener starts over with a fresh snapshot once it is back. A write shows up
 // first as a pending state in this client's own listeners, as the in-process
 // client does.
@@ -99,6 +101,9 @@ private:
     void FetchLocked(ListenerId id, Listener& listener);
     void OnDocumentFetched(ListenerId id, uint64_t generation, const RedisReply& reply);
     void OnPresenceFetched(ListenerId id, uint64_t generation, const RedisReply& reply);
+    // Merges a change notification (none: a delete) into the listener's state and queues it. Under the lock.
+    void ApplyLocked(ListenerId id, Listener& listener, CloudTimestamp stamp,
+                     const std::optional<CloudMap>& change);
     // Queues a document state for a listener. Under the lock.
     void DeliverLocked(ListenerId id, Listener& listener, CloudTimestamp stamp,
                        const std::optional<CloudMap>& fields, bool pending);

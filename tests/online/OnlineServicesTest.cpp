@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -89,19 +90,22 @@ TEST(FirebaseSignIn, ChecksSignsInAndKeepsAPresenceRecordThatOthersSeeGoOffline)
     store->SetAccount("game", "right");
     auto backends = std::make_shared<InProcessBackendStore>();
     auto aliceClient = std::make_shared<InProcessCloudClient>(store);
-    Device& alice = d.Add(aliceClient, std::make_shared<InProcessGameBackend>(backends), {"game", "right", "admin", ""}, "alice");
-    Device& bob = d.Add(std::make_shared<InProcessCloudClient>(store), std::make_shared<InProcessGameBackend>(backends),
-                        {"game", "bad-pass-77", "admin", ""}, "bob");
+    Device& alice = d.Add(aliceClient, std::make_shared<InProcessGameBackend>(backends),
+                          {"game", "right", "admin", ""}, "alice");
+    Device& bob =
+        d.Add(std::make_shared<InProcessCloudClient>(store), std::make_shared<InProcessGameBackend>(backends),
+              {"game", "bad-pass-77", "admin", ""}, "bob");
 
     alice.firebase->InitFirebase("alice");
     bob.firebase->InitFirebase("bob");
     EXPECT_TRUE(alice.firebase->connectedOrTrying());
     EXPECT_FALSE(alice.firebase->connected());
-    ASSERT_TRUE(d.RunUntil([&] { return alice.firebase->connected() && !bob.firebase->connectedOrTrying(); }));
-    for (const char* line : {"Firebase: Checking dependencies", "Firebase: Dependencies ready",
-                             "Firebase: User signed in successfully: game (game)",
-                             "Firebase: Presence handler execution", "Firebase: Has realtime database connection",
-                             "Firebase: SignInWithEmailAndPasswordAsync error: "})
+    ASSERT_TRUE(
+        d.RunUntil([&] { return alice.firebase->connected() && !bob.firebase->connectedOrTrying(); }));
+    for (const char* line :
+         {"Firebase: Checking dependencies", "Firebase: Dependencies ready",
+          "Firebase: User signed in successfully: game (game)", "Firebase: Presence handler execution",
+          "Firebase: Has realtime database connection", "Firebase: SignInWithEmailAndPasswordAsync error: "})
         EXPECT_GE(d.LinesWith(line), 1) << line;
     EXPECT_FALSE(bob.firebase->connected()) << "a wrong password leaves the device signed out";
     EXPECT_EQ(d.LinesWith("bad-pass-77"), 0) << "no password is logged";
@@ -125,8 +129,9 @@ TEST(FirebaseWrites, FailedWritesAndDeletesAreReportedAndLoggedAsFailures) {
     Devices d;
     auto store = std::make_shared<InProcessCloudStore>();
     auto client = std::make_shared<InProcessCloudClient>(store);
-    Device& alice = d.Add(client, std::make_shared<InProcessGameBackend>(std::make_shared<InProcessBackendStore>()),
-                          {}, "alice");
+    Device& alice =
+        d.Add(client, std::make_shared<InProcessGameBackend>(std::make_shared<InProcessBackendStore>()), {},
+              "alice");
     alice.firebase->InitFirebase("alice");
     ASSERT_TRUE(d.RunUntil([&] { return alice.firebase->connected(); }));
 
@@ -202,7 +207,8 @@ TEST_P(PlayFabMatchmakingThreads, TwoDevicesOfALobbyMeetAndALoneTicketGivesUpQui
         std::string error;
         auto services = CloudServices::Make(server->Endpoint().ToString(), server->GameCredentials(), error);
         EXPECT_TRUE(services) << error;
-        return d.Add(services->database, services->backend, {services->user, services->password, "admin", ""}, name);
+        return d.Add(services->database, services->backend, {services->user, services->password, "admin", ""},
+                     name);
     };
     if (redis) {
         server = std::make_unique<test::RedisTestServer>();
@@ -212,7 +218,9 @@ TEST_P(PlayFabMatchmakingThreads, TwoDevicesOfALobbyMeetAndALoneTicketGivesUpQui
     Device& bob = add("bob");
     Device& carol = add("carol");
     for (Device* device : {&alice, &bob, &carol}) device->playFab->PlayFabLogin();
-    ASSERT_TRUE(d.RunUntil([&] { return alice.playFab->connected() && bob.playFab->connected() && carol.playFab->connected(); }));
+    ASSERT_TRUE(d.RunUntil([&] {
+        return alice.playFab->connected() && bob.playFab->connected() && carol.playFab->connected();
+    }));
     // Signing in to the database with the account the services name.
     alice.firebase->InitFirebase(alice.playFab->playerId());
     ASSERT_TRUE(d.RunUntil([&] { return alice.firebase->connected(); }));
@@ -225,8 +233,12 @@ TEST_P(PlayFabMatchmakingThreads, TwoDevicesOfALobbyMeetAndALoneTicketGivesUpQui
                d.LinesWith("Canceled: Timeout") == 1;
     }));
     EXPECT_EQ(alice.playFab->matchMakingId(), bob.playFab->matchMakingId());
-    EXPECT_EQ(alice.playFab->matchMakingPlayersIds(),
-              (std::vector<std::string>{alice.playFab->playerId(), bob.playFab->playerId()}));
+    // Both tickets went out at once, so either may have come first.
+    std::vector<std::string> members = alice.playFab->matchMakingPlayersIds();
+    std::vector<std::string> expected{alice.playFab->playerId(), bob.playFab->playerId()};
+    std::sort(members.begin(), members.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(members, expected);
     EXPECT_FALSE(carol.playFab->matchMakingReady());
     EXPECT_FALSE(carol.playFab->matchMakingError());
     EXPECT_GE(d.LinesWith("Match found: id = "), 2);
@@ -238,7 +250,9 @@ TEST_P(PlayFabMatchmakingThreads, TwoDevicesOfALobbyMeetAndALoneTicketGivesUpQui
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, PlayFabMatchmakingThreads, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Redis" : "InProcess"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Redis" : "InProcess";
+                         });
 
 TEST(OnlineServicesThreads, TheDatabaseComponentLoadsTheServersFunctionsWhenItMayAndSaysWhyWhenNot) {
     test::RedisTestServer server(false);
@@ -269,7 +283,8 @@ TEST(OnlineServices, TheServerSettingChoosesTheServicesAndPasswordsNeverComeFrom
     auto local = CloudServices::Make("", {}, error);
     ASSERT_TRUE(local);
     EXPECT_TRUE(dynamic_cast<InProcessCloudClient*>(local->database.get()));
-    EXPECT_FALSE(CloudServices::Make("redis://game:secret@127.0.0.1:6379", {"game", "x", "admin", ""}, error));
+    EXPECT_FALSE(
+        CloudServices::Make("redis://game:secret@127.0.0.1:6379", {"game", "x", "admin", ""}, error));
     EXPECT_NE(error.find("password in the server address"), std::string::npos);
     EXPECT_FALSE(CloudServices::Make("/tmp/none.sock", {"game", "", "admin", ""}, error));
     EXPECT_NE(error.find("GS_CLOUD_PASSWORD"), std::string::npos);
