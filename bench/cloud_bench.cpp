@@ -78,7 +78,8 @@ struct Match {
 };
 
 std::string FieldPath(const Exchange& exchange) {
-    return exchange.phase < 0 ? exchange.action : exchange.action + "." + MultiplayerManager::PhaseKey(exchange.phase);
+    return exchange.phase < 0 ? exchange.action
+                              : exchange.action + "." + MultiplayerManager::PhaseKey(exchange.phase);
 }
 
 // Plays one match's rounds on its own thread (standing for the four devices'
@@ -95,11 +96,12 @@ void PlayMatch(Match& match, const std::vector<Exchange>& exchanges, std::vector
             // does: the new one starts, then the old one stops.
             const CloudDatabase::ListenerId old = player.listener;
             player.seen = 0;
-            player.listener =
-                player.database->Listen({match.collection, document}, [&player, path](const DocumentSnapshot& s) {
+            player.listener = player.database->Listen(
+                {match.collection, document}, [&player, path](const DocumentSnapshot& s) {
                     if (s.hasPendingWrites || !s.exists) return;
                     const CloudValue* entries = CloudValue::Find(s.fields, path);
-                    player.seen = entries && entries->AsMap() ? static_cast<int>(entries->AsMap()->size()) : 0;
+                    player.seen =
+                        entries && entries->AsMap() ? static_cast<int>(entries->AsMap()->size()) : 0;
                 });
             if (old) player.database->StopListening(old);
         }
@@ -123,7 +125,8 @@ void PlayMatch(Match& match, const std::vector<Exchange>& exchanges, std::vector
             }
             waiting->database->WaitForCallbacks(std::chrono::milliseconds(1));
         }
-        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - match.lastWrite).count());
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - match.lastWrite).count());
         if (++match.exchange == exchanges.size()) {
             match.exchange = 0;
             if (++match.round > rounds) match.done = true;
@@ -143,10 +146,11 @@ void BM_OnlineRounds(benchmark::State& state) {
         for (int m = 0; m < matches; ++m) {
             all[m].collection = "open_bench" + std::to_string(m);
             for (int p = 0; p < playersPerMatch; ++p)
-                all[m].players.push_back({"m" + std::to_string(m) + "p" + std::to_string(p),
-                                          std::make_shared<RedisCloudDatabase>(
-                                              server.Endpoint(), server.GameCredentials(), RedisCloudDatabase::Options{}),
-                                          0, 0});
+                all[m].players.push_back(
+                    {"m" + std::to_string(m) + "p" + std::to_string(p),
+                     std::make_shared<RedisCloudDatabase>(server.Endpoint(), server.GameCredentials(),
+                                                          RedisCloudDatabase::Options{}),
+                     0, 0});
         }
         std::vector<std::vector<double>> latencies(matches);
         std::vector<long> writes(matches, 0);
@@ -174,7 +178,8 @@ void BM_OnlineRounds(benchmark::State& state) {
         }
         std::sort(all_latencies.begin(), all_latencies.end());
         state.counters["median_ms"] = all_latencies[all_latencies.size() / 2];
-        state.counters["p99_ms"] = all_latencies[std::min(all_latencies.size() - 1, all_latencies.size() * 99 / 100)];
+        state.counters["p99_ms"] =
+            all_latencies[std::min(all_latencies.size() - 1, all_latencies.size() * 99 / 100)];
         state.counters["writes_per_s"] = total / seconds;
         state.counters["exchanges"] = static_cast<double>(all_latencies.size());
         // The server's own time per merged write (gs_doc_set), sockets not counted.
