@@ -29,6 +29,16 @@ std::string ExpiryChannel(const std::string& id) {
     return "__keyspace@0__:" + AliveKey(id);
 }
 
+// Why a presence value cannot go out, or empty.
+std::string PresenceRefusal(const std::string& id, const CloudMap& value) {
+    std::string reason;
+    if (!CloudDatabase::IsUsablePresenceId(id))
+        reason = "not a usable presence id";
+    else
+        InProcessCloudStore::CheckWrite(value, reason, CloudLimits::maxPresenceBytes);
+    return reason;
+}
+
 // A change notification or a read: the time stamp and the fields (none for a missing document).
 struct Change {
     CloudTimestamp stamp;
@@ -590,12 +600,7 @@ void RedisCloudDatabase::SignIn(const std::string& user, const std::string& pass
 // ---- Presence ---------------------------------------------------------------------------
 
 void RedisCloudDatabase::SetOnDisconnect(const std::string& id, CloudMap value, Completion done) {
-    std::string reason;
-    if (!IsUsablePresenceId(id))
-        reason = "not a usable presence id";
-    else
-        InProcessCloudStore::CheckWrite(value, reason, CloudLimits::maxPresenceBytes);
-    if (!reason.empty()) {
+    if (const std::string reason = PresenceRefusal(id, value); !reason.empty()) {
         Complete("on-disconnect value", "presence " + id, RedisReply::Lost(reason), std::move(done));
         return;
     }
@@ -610,12 +615,7 @@ void RedisCloudDatabase::SetOnDisconnect(const std::string& id, CloudMap value, 
 }
 
 void RedisCloudDatabase::SetPresence(const std::string& id, CloudMap value, Completion done) {
-    std::string reason;
-    if (!IsUsablePresenceId(id))
-        reason = "not a usable presence id";
-    else
-        InProcessCloudStore::CheckWrite(value, reason, CloudLimits::maxPresenceBytes);
-    if (!reason.empty()) {
+    if (const std::string reason = PresenceRefusal(id, value); !reason.empty()) {
         Complete("presence", "presence " + id, RedisReply::Lost(reason), std::move(done));
         return;
     }

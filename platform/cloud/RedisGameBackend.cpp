@@ -20,6 +20,14 @@ bool Texts(const RedisReply& reply, std::vector<std::string>& out) {
     return true;
 }
 
+// The key, value, ... of an array reply as a map.
+bool Pairs(const RedisReply& reply, std::map<std::string, std::string>& out) {
+    std::vector<std::string> texts;
+    if (!Texts(reply, texts) || texts.size() % 2 != 0) return false;
+    for (size_t i = 0; i + 1 < texts.size(); i += 2) out[texts[i]] = texts[i + 1];
+    return true;
+}
+
 GameBackend::Error WrongShape() {
     return {"ServerError", "an answer of the wrong shape"};
 }
@@ -107,12 +115,7 @@ void RedisGameBackend::GetAccountInfo(std::function<void(const AccountInfo&)> do
 void RedisGameBackend::GetTitleData(std::function<void(const TitleData&)> done) {
     Call<TitleData>({"FCALL_RO", "gs_title_data", "1", "gsconf:title"}, std::move(done),
                     [](const RedisReply& reply, TitleData& data) {
-                        std::vector<std::string> texts;
-                        if (!Texts(reply, texts) || texts.size() % 2 != 0) {
-                            data.error = WrongShape();
-                            return;
-                        }
-                        for (size_t i = 0; i + 1 < texts.size(); i += 2) data.values[texts[i]] = texts[i + 1];
+                        if (!Pairs(reply, data.values)) data.error = WrongShape();
                     });
 }
 
@@ -132,12 +135,7 @@ void RedisGameBackend::GetUserData(const std::vector<std::string>& keys,
     std::vector<std::string> argv{"FCALL_RO", "gs_user_data", "1", "gs:ud:{" + entity + "}", entity};
     argv.insert(argv.end(), keys.begin(), keys.end());
     Call<UserData>(std::move(argv), std::move(done), [](const RedisReply& reply, UserData& data) {
-        std::vector<std::string> texts;
-        if (!Texts(reply, texts) || texts.size() % 2 != 0) {
-            data.error = WrongShape();
-            return;
-        }
-        for (size_t i = 0; i + 1 < texts.size(); i += 2) data.values[texts[i]] = texts[i + 1];
+        if (!Pairs(reply, data.values)) data.error = WrongShape();
     });
 }
 

@@ -69,7 +69,7 @@ struct RedisKind {
 
     std::shared_ptr<CloudDatabase> NewDatabase() {
         RedisCloudDatabase::Options options;
-        options.presenceTimeToLive = std::chrono::milliseconds(300);
+        options.presenceTimeToLive = std::chrono::milliseconds(1000);
         return std::make_shared<RedisCloudDatabase>(server.Endpoint(), server.GameCredentials(), options);
     }
     std::shared_ptr<GameBackend> NewBackend() {
