@@ -21,9 +21,8 @@ void ExceptionDisplay::Awake() {
     if (SceneObject* panel = background.Get()) panel->SetActive(false);
     if (GeneralButton* mail = mailButton.Get()) mail->AddCallback([this] { SendMail(); });
     if (GeneralButton* close = closeButton.Get()) close->AddCallback([this] { DeactivateLogs(); });
-}
-
-void ExceptionDisplay::Start() {
+    // Subscribed at once, so that an error of the start-up (the game manager
+    // starts before this display would) opens the panel too.
     subscription =
         Log::Subscribe([this](const Log::Line& line) { Capture(static_cast<int>(line.level), line.text); });
 }

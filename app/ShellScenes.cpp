@@ -35,15 +35,29 @@ namespace gs {
 
 namespace {
 
-// Widgets placed by their upper-left corner, in canvas units from the parent's.
-SceneObject& Place(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
-    SceneObject& object = parent.AddChild(name);
-    object.AddComponent<RectTransform>();
-    GeneralUiElement& element = object.AddComponent<GeneralUiElement>();
+// The widget component T on `object`, bound to its rectangle at once: the
+// scene is being built and its components wake only when it is activated.
+template <class T = GeneralUiElement>
+T& Element(SceneObject& object) {
+    RectTransform* rect = object.GetComponent<RectTransform>();
+    if (!rect) rect = &object.AddComponent<RectTransform>();
+    T& element = object.AddComponent<T>();
+    element.rect = rect;
+    return element;
+}
+
+// A widget placed by its upper-left corner, in canvas units from the parent's.
+template <class T = GeneralUiElement>
+T& PlaceAs(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
+    T& element = Element<T>(parent.AddChild(name));
     element.SetAnchorUpperLeft();
     element.SetSize(w, h);
     element.SetPosition(x, -y);
-    return object;
+    return element;
+}
+
+SceneObject& Place(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
+    return PlaceAs(parent, name, x, y, w, h).Object();
 }
 
 UiImage& Backdrop(SceneObject& object, uint32_t color) {
@@ -62,7 +76,8 @@ Label& Text(SceneObject& object, int size, bool rich) {
 
 GeneralButton& MakeButton(SceneObject& parent, const std::string& name, const std::string& caption, float x,
                           float y) {
-    SceneObject& object = Place(parent, name, x, y, 120, 40);
+    GeneralButton& button = PlaceAs<GeneralButton>(parent, name, x, y, 120, 40);
+    SceneObject& object = button.Object();
     UiImage& background = Backdrop(object, GeneralColors::gray);
     background.raycastTarget = true;
     Button& control = object.AddComponent<Button>();
@@ -73,7 +88,7 @@ GeneralButton& MakeButton(SceneObject& parent, const std::string& name, const st
     label.settings.verticalAlignment = VerticalAlignment::MIDDLE;
     GeneralRichText& text = textObject.AddComponent<GeneralRichText>();
     text.text = &label;
-    GeneralButton& button = object.AddComponent<GeneralButton>();
+    button.button = &control;
     button.background = &background;
     button.text = &text;
     button.playClickSound = GeneralButton::ClickSound::UI_CLICK;
@@ -92,16 +107,14 @@ void BuildOverlay(SceneObject& parent, const ShellScenes::Options& options) {
     rate.AddComponent<FrameRateDisplay>();
 
     SceneObject& panel = canvasObject.AddChild("ErrorLog");
-    panel.AddComponent<RectTransform>();
-    GeneralUiElement& panelElement = panel.AddComponent<GeneralUiElement>();
+    GeneralUiElement& panelElement = Element(panel);
     panelElement.SetAnchorStretch();
     panelElement.SetOffset(40, 40, 40, 40);
     Backdrop(panel, PackRgba(20, 22, 26, 235)).raycastTarget = true;
     SceneObject& title = Place(panel, "Title", 20, 14, 600, 36);
     Text(title, 26, true).text = "<b>Error log</b>";
     SceneObject& lines = panel.AddChild("Lines");
-    lines.AddComponent<RectTransform>();
-    GeneralUiElement& linesElement = lines.AddComponent<GeneralUiElement>();
+    GeneralUiElement& linesElement = Element(lines);
     linesElement.SetAnchorStretch();
     linesElement.SetOffset(20, 20, 64, 20);
     Label& text = Text(lines, 16, false);
@@ -154,23 +167,7 @@ void BuildMainMenu(Scene& scene) {
     canvasObject.AddComponent<RectTransform>();
     canvasObject.AddComponent<Canvas>();
     canvasObject.AddComponent<AutoplayMenu>();
-
-    SceneObject& panel = canvasObject.AddChild("Changelog");
-    panel.AddComponent<RectTransform>();
-    Changelog& changelog = panel.AddComponent<Changelog>();
-    changelog.SetAnchorCenter();
-    changelog.SetSize(720, 400);
-    Backdrop(panel, PackRgba(30, 34, 40, 240));
-    SceneObject& textObject = panel.AddChild("Text");
-    textObject.AddComponent<RectTransform>();
-    GeneralUiElement& textElement = textObject.AddComponent<GeneralUiElement>();
-    textElement.SetAnchorStretch();
-    textElement.SetOffset(24, 24, 24, 56);
-    changelog.text = &Text(textObject, 22, true);
-    GeneralButton& close = MakeButton(panel, "CloseButton", "Close", 0, 0);
-    close.SetAnchorBottomCenter();
-    close.SetPosition(0, 8);
-    close.AddCallback([&changelog] { changelog.Close_Callback(); });
+    ShellScenes::BuildChangelog(canvasObject);
 }
 
 // The game's camera and lights in the shared board scene.
@@ -194,6 +191,27 @@ void BuildGui(Scene& scene) {
 }
 
 }  // namespace
+
+Changelog& ShellScenes::BuildChangelog(SceneObject& canvas) {
+    SceneObject& panel = canvas.AddChild("Changelog");
+    Changelog& changelog = Element<Changelog>(panel);
+    changelog.SetAnchorCenter();
+    changelog.SetSize(760, 400);
+    Backdrop(panel, PackRgba(30, 34, 40, 240));
+    SceneObject& title = Place(panel, "Title", 24, 16, 600, 36);
+    Text(title, 28, true).text = "<b>What is new</b>";
+    SceneObject& textObject = panel.AddChild("Text");
+    GeneralUiElement& textElement = Element(textObject);
+    textElement.SetAnchorStretch();
+    textElement.SetOffset(24, 24, 64, 64);
+    changelog.text = &Text(textObject, 20, true);
+    changelog.heightOffset = 128;
+    GeneralButton& close = MakeButton(panel, "CloseButton", "Close", 0, 0);
+    close.SetAnchorBottomCenter();
+    close.SetPosition(0, 12);
+    close.AddCallback([&changelog] { changelog.Close_Callback(); });
+    return changelog;
+}
 
 void ShellScenes::Register(SceneRuntime& runtime, const Options& options) {
     runtime.RegisterScene(bootScene, [&options](Scene& scene) { BuildBoot(scene, options); });

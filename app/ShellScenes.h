@@ -6,6 +6,8 @@
 
 namespace gs {
 
+class Changelog;
+class SceneObject;
 class SceneRuntime;
 class SoundLibrary;
 class AudioDevice;
@@ -32,6 +34,8 @@ public:
 
     // Registers the boot and main-menu scenes; `options` must outlive the runtime's loads.
     static void Register(SceneRuntime& runtime, const Options& options);
+    // Builds the main menu's changelog panel (hidden until it decides to show) on `canvas`.
+    static Changelog& BuildChangelog(SceneObject& canvas);
 };
 
 }  // namespace gs

@@ -11,13 +11,22 @@
 #include "app/DesktopLoop.h"
 #include "app/ExceptionDisplay.h"
 #include "app/FrameRateDisplay.h"
+#include "app/ShellScenes.h"
 #include "model/ApplicationData.h"
 #include "platform/core/Url.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/UiRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace gs {
 namespace {
@@ -194,6 +203,75 @@ TEST_F(ShellDisplays, TheFrameRateShowsOncePerSecondInADevelopmentReleaseOnly) {
         runtime->Run(45);
         EXPECT_EQ(label->text, development ? "Frame rate = 60" : "");
     }
+}
+
+// Draws the interface of the runtime on black and reads the screen back.
+Image DrawInterface(SceneRuntime& runtime, const std::string& png) {
+    Renderer renderer;
+    Camera clear;
+    clear.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    renderer.Render(clear, RenderList{});
+    UiRenderer interface;
+    interface.DrawScreenCanvases(runtime, renderer);
+    Image image = ScreenCapture::ReadScreen();
+    ScreenCapture::WritePng(png, image);
+    return image;
+}
+
+// Pixels of a rectangle (origin at the bottom left) whose colour is `rgb` within 6, and
+// bright ones (text), out of all.
+struct Census {
+    int matching = 0;
+    int bright = 0;
+    int all = 0;
+};
+Census Count(const Image& image, int x0, int y0, int x1, int y1, glm::ivec3 rgb) {
+    Census census;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const glm::u8vec4 p = image.Pixel(x, y);
+            ++census.all;
+            census.matching +=
+                std::abs(p[0] - rgb.r) <= 6 && std::abs(p[1] - rgb.g) <= 6 && std::abs(p[2] - rgb.b) <= 6;
+            census.bright += p[0] > 180 && p[1] > 180 && p[2] > 180;
+        }
+    return census;
+}
+
+TEST_F(ShellDisplays, TheChangelogAndTheErrorLogDrawOverEverything) {
+    GraphicsContext* context = test::HeadlessContext();
+    ASSERT_NE(context, nullptr);
+    context->SetSize(1280, 720);
+    ApplicationData older;
+    older.applicationVersion = {"1.5"};
+    older.Save();
+    Boot();
+    SceneObject& canvas = runtime->CreateObject("Menu");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    Changelog& changelog = ShellScenes::BuildChangelog(canvas);
+    changelog.Activate();
+    runtime->Step();
+    ASSERT_TRUE(changelog.Object().ActiveSelf());
+
+    // The panel at the centre of the screen, its height fitted to the text, the text on it.
+    const Image menu = DrawInterface(*runtime, "shell-changelog.png");
+    ASSERT_EQ(menu.width, 1280);
+    const int half = static_cast<int>(changelog.GetHeight() / 2);
+    const Census panel = Count(menu, 260, 360 - half + 4, 1020, 360 + half - 4, {30, 34, 40});
+    EXPECT_GT(panel.matching, panel.all / 2) << "the panel's backdrop";
+    EXPECT_GT(panel.bright, 2000) << "its text";
+    const Census outside = Count(menu, 0, 0, 200, 720, {0, 0, 0});
+    EXPECT_EQ(outside.matching, outside.all);
+
+    // An error: the error log covers the screen but its margin, the newest line at its top.
+    Log::Error("Test: shown on top");
+    runtime->Step();
+    const Image error = DrawInterface(*runtime, "shell-error-log.png");
+    const Census cover = Count(error, 60, 60, 1220, 600, {20, 22, 26});
+    EXPECT_GT(cover.matching, cover.all * 8 / 10);
+    EXPECT_GT(Count(error, 60, 560, 700, 620, {0, 0, 0}).bright, 300) << "the lines at the top";
+    context->SetSize(160, 120);
 }
 
 TEST(WindowEvents, TheWindowsOwnKeysFocusAndMinimiseAreTakenOutOfTheGamesInput) {
