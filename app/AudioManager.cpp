@@ -92,6 +92,12 @@ void AudioManager::Awake() {
                            &AudioManager::PlayUiSound});
 }
 
+void AudioManager::SetClips(const AudioClips& set) {
+    if (!instance) return;
+    instance->audioClips = set;
+    clips = set;
+}
+
 void AudioManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

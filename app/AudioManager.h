@@ -140,6 +140,10 @@ public:
     // Stops and forgets the repeated effect under `key`; an unknown key does nothing.
     static void Stop(std::string_view key);
 
+    // Replaces the clip set of the service (a set that became ready after the
+    // service woke) and publishes it as `clips`.
+    static void SetClips(const AudioClips& set);
+
     // Music and volumes.
 
     // Enables or disables the music source, then PlayMusic.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -186,13 +187,16 @@ int DesktopLoop::Run(const LaunchOptions& options) {
     AudioDevice audio(options.headless ? AudioDevice::Output::SILENT : AudioDevice::Output::AUTOMATIC);
     AudioDevice* previousAudio = AudioDevice::Install(&audio);
     SoundLibrary::SetUpMixer(audio.Mixer());
-    const SoundLibrary sounds;
+    // The clips are synthesized beside the start-up and handed to the sound
+    // service once they are ready; until then the game is silent.
+    std::future<std::unique_ptr<SoundLibrary>> synthesis =
+        std::async(std::launch::async, [] { return std::make_unique<SoundLibrary>(); });
+    std::unique_ptr<SoundLibrary> sounds;
 
     ShellScenes::Options shell;
     shell.switches = options.switches;
     shell.supportAddress = options.supportMail;
     shell.audio = &audio;
-    shell.sounds = &sounds;
 
     // Nobody watches a headless run: every frame is one sixtieth of a second of
     // game time, however long it takes to make, so the run is as fast as the
@@ -211,6 +215,7 @@ int DesktopLoop::Run(const LaunchOptions& options) {
         GameReport report;
         bool ending = false;
         bool quitting = false;
+        bool playSceneShown = false;
 
         runtime.inputHook = [&] {
             input.BeginFrame(clock.RealTime());
@@ -242,6 +247,11 @@ int DesktopLoop::Run(const LaunchOptions& options) {
                 std::fflush(stdout);
             }
             context->Present();
+            if (!playSceneShown) {
+                const PlayManager* game = PlayManager::instance();
+                playSceneShown = game && game->mainBoard;
+                if (playSceneShown) Log::Info("DesktopLoop: the first frame of the play scene is drawn");
+            }
         };
 
         ShellScenes::Register(runtime, shell);
@@ -257,6 +267,10 @@ int DesktopLoop::Run(const LaunchOptions& options) {
                         ReportScreen(*context, &input);
                     }
                     if (!Application::QuitRequested()) continue;
+                }
+                if (!sounds && synthesis.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                    sounds = synthesis.get();
+                    ShellScenes::UseSounds(*sounds);
                 }
                 quitting = Application::QuitRequested();
                 const auto frameStart = std::chrono::steady_clock::now();

@@ -192,6 +192,14 @@ void BuildGui(Scene& scene) {
 
 }  // namespace
 
+void ShellScenes::UseSounds(const SoundLibrary& sounds) {
+    AudioManager* service = AudioManager::instance;
+    if (!service) return;
+    AudioManager::SetClips(AudioManager::AudioClips::FromLibrary(sounds));
+    if (AudioSourceComponent* music = service->musicAudioSource.Get())
+        music->Source().SetClip(sounds.Music());
+}
+
 Changelog& ShellScenes::BuildChangelog(SceneObject& canvas) {
     SceneObject& panel = canvas.AddChild("Changelog");
     Changelog& changelog = Element<Changelog>(panel);

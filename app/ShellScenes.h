@@ -34,6 +34,8 @@ public:
 
     // Registers the boot and main-menu scenes; `options` must outlive the runtime's loads.
     static void Register(SceneRuntime& runtime, const Options& options);
+    // Gives the sound service of the boot scene its clips and its music.
+    static void UseSounds(const SoundLibrary& sounds);
     // Builds the main menu's changelog panel (hidden until it decides to show) on `canvas`.
     static Changelog& BuildChangelog(SceneObject& canvas);
 };

@@ -67,7 +67,9 @@ TEST_F(ShellDisplays, KeepsTheLast50LinesNewestFirstAndOpensOnlyOnAnError) {
     EXPECT_TRUE(display.IsShowing());
 }
 
-TEST_F(ShellDisplays, AnErrorOfAWorkerThreadReachesThePanelOnTheMainThreadOnly) {
+using ErrorLogThreads = test::ShellFixture;
+
+TEST_F(ErrorLogThreads, AnErrorOfAWorkerThreadReachesThePanelOnTheMainThreadOnly) {
     Boot();
     ExceptionDisplay& display = *ExceptionDisplay::instance;
     std::thread::id panelThread;
