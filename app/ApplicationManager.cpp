@@ -61,6 +61,16 @@ std::optional<NewLevel> ConvertedLevel(int oldNumber) {
     return std::nullopt;
 }
 
+// Puts `value` into the record held in `slot`, keeping the record's address:
+// a game's scope and the access point may hold it.
+template <class T>
+void Replace(std::unique_ptr<T>& slot, T value) {
+    if (slot)
+        *slot = std::move(value);
+    else
+        slot = std::make_unique<T>(std::move(value));
+}
+
 // The scene of every puzzle level.
 constexpr const char* kPuzzleScene = "PuzzleLevel";
 
@@ -134,11 +144,11 @@ void ApplicationManager::OnDestroy() {
 void ApplicationManager::LoadData() {
     Log::Info("GameManager: Checking for data to load");
     std::optional<ClassicGameData> classic = ClassicGameData().Load();
-    ownClassicGameData = std::make_unique<ClassicGameData>(classic ? std::move(*classic) : ClassicGameData());
+    Replace(ownClassicGameData, classic ? std::move(*classic) : ClassicGameData());
     GameManager::SetClassicGameData(ownClassicGameData.get());
 
     std::optional<ClassicStats> stats = ClassicStats().Load();
-    ownClassicStats = std::make_unique<ClassicStats>(stats ? std::move(*stats) : ClassicStats());
+    Replace(ownClassicStats, stats ? std::move(*stats) : ClassicStats());
     GameManager::SetClassicStats(ownClassicStats.get());
 
     std::optional<PuzzleStats> older = PuzzleStats().Load();
@@ -170,7 +180,7 @@ void ApplicationManager::LoadData() {
 }
 
 ClassicGameData& ApplicationManager::FreshClassicGameData() {
-    ownClassicGameData = std::make_unique<ClassicGameData>();
+    Replace(ownClassicGameData, ClassicGameData());
     GameManager::SetClassicGameData(ownClassicGameData.get());
     return *ownClassicGameData;
 }
@@ -187,9 +197,12 @@ std::shared_ptr<SceneLoad> ApplicationManager::LoadMainMenu() {
 }
 
 Routine ApplicationManager::EndGameScope(std::shared_ptr<SceneLoad> load) {
-    // The play manager, whose workers read the game's settings, goes with the play scenes.
+    // Play scenes without an interface scene end the game once the menu is in.
     while (!load->IsDone()) co_await NextFrame();
-    co_await NextFrame();
+    EndGame();
+}
+
+void ApplicationManager::EndGame() {
     if (!gameIsRunning) gameScope.reset();
 }
 

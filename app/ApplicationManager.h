@@ -60,6 +60,11 @@ public:
     void LoadPuzzle() override;
     void LoadTutorial() override;
 
+    // Ends the settings and switches of the game that was played, once its play
+    // scenes have gone while the main menu loads (PlayScenesEnd); a game still
+    // running keeps them.
+    void EndGame();
+
     // Games that have come to their end since start-up (counted by the play
     // scene's end stand-in), for unattended runs.
     int gamesFinished = 0;

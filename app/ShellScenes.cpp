@@ -9,6 +9,7 @@
 #include "app/FrameRateDisplay.h"
 #include "app/GameEndReturn.h"
 #include "app/PlaySceneBuilder.h"
+#include "app/PlayScenesEnd.h"
 #include "app/SoundLibrary.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/gui/Button.h"
@@ -187,7 +188,9 @@ void BuildBoardView(SceneRuntime& runtime) {
 
 // The in-game interface: until the HUD exists, the end-of-game return of the test mode.
 void BuildGui(Scene& scene) {
-    scene.CreateObject("GUI").AddComponent<GameEndReturn>();
+    SceneObject& gui = scene.CreateObject("GUI");
+    gui.AddComponent<GameEndReturn>();
+    gui.AddComponent<PlayScenesEnd>();
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ double StartToFirstPlayFrame(const std::filesystem::path& data) {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<std::string> arguments = {GS_GEARSPRINT, "--headless", "--autoplay", "--seed", "1",
-                                          "--data-dir", data.string()};
+    std::vector<std::string> arguments = {GS_GEARSPRINT, "--headless", "--autoplay", "--seed",
+                                          "1",           "--data-dir", data.string()};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

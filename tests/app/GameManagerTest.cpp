@@ -7,6 +7,7 @@
 
 #include "app/ApplicationManager.h"
 #include "app/AutoplayMenu.h"
+#include "app/PlayScenesEnd.h"
 #include "model/ApplicationData.h"
 #include "model/ClassicGameData.h"
 #include "model/ClassicStats.h"
@@ -138,14 +139,31 @@ TEST_F(StartUp, CurrentPuzzleResultsLoadAsTheyAreAndADamagedGameIsFresh) {
     EXPECT_TRUE(GameManager::firstRunEver());
 }
 
+// Notes the game-wide settings record in use when it starts.
+class SettingsProbe : public Component {
+public:
+    std::vector<const Settings*>* seen = nullptr;
+
+protected:
+    void Start() override { seen->push_back(&GameManager::settings()); }
+};
+
 // A shell whose play scenes are empty stand-ins that count their loads; the
 // board scene holds scenery tagged for the low-quality switch.
 class LaunchTest : public test::ShellFixture {
 protected:
     void SetUp() override {
         test::ShellFixture::SetUp();
-        for (const char* name : {"SharedBoard", "GUI"})
-            extraScenes.push_back({name, [this, name](Scene&) { ++loads[name]; }});
+        extraScenes.push_back({"SharedBoard", [this](Scene&) { ++loads["SharedBoard"]; }});
+        extraScenes.push_back({"GUI", [this](Scene& scene) {
+                                   ++loads["GUI"];
+                                   scene.CreateObject("GUI").AddComponent<PlayScenesEnd>();
+                               }});
+        // The menu notes which settings record its start sees.
+        extraScenes.push_back({"TestMenu", [this](Scene& scene) {
+                                   scene.CreateObject("Menu").AddComponent<SettingsProbe>().seen =
+                                       &menuSettings;
+                               }});
         extraScenes.push_back({"Chess", [this](Scene& scene) {
                                    ++loads["Chess"];
                                    scene.CreateObject("smoke").tag = "BoardSmoke";
@@ -158,6 +176,7 @@ protected:
     void Settle() { runtime->Run(8); }
 
     std::map<std::string, int> loads;
+    std::vector<const Settings*> menuSettings;
 };
 
 TEST_F(LaunchTest, ASecondLaunchWhileOneRunsIsRefusedAndChangesNothing) {
@@ -185,10 +204,12 @@ TEST_F(LaunchTest, ASecondLaunchWhileOneRunsIsRefusedAndChangesNothing) {
     EXPECT_EQ(runtime->FindObject("box"), nullptr);
     EXPECT_NE(runtime->FindObject("lamp"), nullptr);
 
-    // Back in the menu, a launch is accepted again.
+    // The game plays on a copy of the settings; the menu starts with the application's own again.
+    EXPECT_NE(&GameManager::settings(), &manager.settings());
     GameManager::LoadMainMenu();
     EXPECT_FALSE(manager.gameIsRunning);
     Settle();
+    EXPECT_EQ(menuSettings, (std::vector<const Settings*>{&manager.settings(), &manager.settings()}));
     GameManager::LoadClassic();
     Settle();
     EXPECT_EQ(loads["Chess"], 2);
