@@ -12,6 +12,7 @@
 #include "model/ClassicGameData.h"
 #include "model/ClassicStats.h"
 #include "model/CommonGameData.h"
+#include "model/Player.h"
 #include "model/PuzzleGameData.h"
 #include "model/PuzzleStats.h"
 #include "model/PuzzleStats2.h"
@@ -19,6 +20,7 @@
 #include "platform/device/QualitySettings.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "rounds/PlayManager.h"
 #include "tests/app/ShellFixture.h"
 
 namespace gs {
@@ -231,6 +233,45 @@ TEST_F(LaunchTest, ALaunchIntoAMissingSceneIsLoggedAndTheMenuStays) {
     GameManager::LoadClassic();
     Settle();
     EXPECT_EQ(runtime->ActiveScene()->Name(), "Chess");
+}
+
+// The autoplay menu over stand-in play scenes whose play manager only waits to be told the game is over.
+class AutoplayLoop : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        test::ShellFixture::SetUp();
+        options.switches.mainMenuScene = AutoplayMenu::sceneName;
+        options.switches.autoplayTestMode = true;
+        extraScenes.push_back({"SharedBoard", [this](Scene& scene) {
+                                   ++launches;
+                                   scene.CreateObject("PlayManager").AddComponent<PlayManager>();
+                               }});
+        for (const std::string& course : AutoplayMenu::Courses())
+            extraScenes.push_back({course, [](Scene&) {}});
+    }
+    int launches = 0;
+};
+
+TEST_F(AutoplayLoop, TheEndOfAGameGoesBackToTheMenuWhichStartsTheNext) {
+    ApplicationManager& manager = Boot();
+    runtime->Run(8);
+    ASSERT_EQ(launches, 1);
+    ASSERT_TRUE(manager.gameIsRunning);
+    ASSERT_NE(PlayManager::instance(), nullptr);
+    EXPECT_TRUE(log.Contains("MainMenu: Trying to start game "));
+    const ClassicGameData& record = *GameManager::classicGameData();
+    EXPECT_EQ(record.playerDataDict->size(), 4u);
+    EXPECT_EQ(record.playerDataDict->get("Player")->type, Player::Type::MAIN);
+    EXPECT_EQ(record.playerDataDict->get("Ai3")->type, Player::Type::AI);
+    runtime->Run(20);
+    EXPECT_EQ(launches, 1) << "a game goes on until it is over";
+
+    PlayManager::instance()->gameIsFinished = true;
+    runtime->Run(8);
+    EXPECT_EQ(manager.gamesFinished, 1);
+    EXPECT_EQ(launches, 2);
+    EXPECT_TRUE(manager.gameIsRunning);
+    EXPECT_EQ(log.Count(Log::Level::ERROR), 0);
 }
 
 TEST(ScreenDpi, ADisplayWithoutUsableDpiCountsAs96) {

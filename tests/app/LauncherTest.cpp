@@ -167,25 +167,6 @@ TEST(Launcher, HeadlessAutoplayPlaysOneGameAndWritesTheLastFrame) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(Launcher, TheEndOfAnAutoplayGameStartsTheNext) {
-    const std::filesystem::path folder = RunFolder("two");
-    const RunResult run = Launch("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(GS_GEARSPRINT) +
-                                 " --headless --autoplay --games 2 --seed 1 --window 160x90 --data-dir " +
-                                 (folder / "data").string() + " --log " + (folder / "log").string());
-    ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("game 1 on "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("game 2 on "), std::string::npos) << run.out;
-    std::ifstream log(folder / "log");
-    const std::string text{std::istreambuf_iterator<char>(log), {}};
-    size_t menus = 0;
-    for (size_t at = text.find("Opening Main menu"); at != std::string::npos;
-         at = text.find("Opening Main menu", at + 1))
-        ++menus;
-    EXPECT_EQ(menus, 2u) << "the first game's end went back to the menu, which started the second";
-    EXPECT_EQ(text.find("[error]"), std::string::npos);
-    std::filesystem::remove_all(folder);
-}
-
 TEST(Launcher, UnderAnXServerTheWindowPlaysOneGame) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const std::filesystem::path folder = RunFolder("window");
