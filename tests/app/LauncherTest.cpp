@@ -155,7 +155,7 @@ TEST(Launcher, HeadlessAutoplayPlaysOneGameAndWritesTheLastFrame) {
     const std::filesystem::path shot = folder / "shot.png";
     const RunResult run =
         Launch("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(GS_GEARSPRINT) +
-               " --headless --autoplay --games 1 --seed 6 --window 480x270 --screenshot " + shot.string() +
+               " --headless --autoplay --games 1 --seed 1 --window 480x270 --screenshot " + shot.string() +
                " --data-dir " + (folder / "data").string() + " --log " + (folder / "log").string());
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("round 1: "), std::string::npos) << run.out;
