@@ -62,9 +62,12 @@ public:
         }
         if (!manager || !manager->mainBoard || reported) return;
         if (manager->round != lastRound) {
+            // The round counter starts at 1 when the game is loaded; each step on ends a round.
+            if (lastRound >= 1) {
+                std::printf("round %d: %s\n", lastRound, Standings(*manager, false).c_str());
+                std::fflush(stdout);
+            }
             lastRound = manager->round;
-            std::printf("round %d: %s\n", lastRound - 1, Standings(*manager, false).c_str());
-            std::fflush(stdout);
         }
         if (manager->gameIsFinished) {
             reported = true;
