@@ -9,6 +9,16 @@ namespace gs {
 class SceneObject;
 class SceneRuntime;
 
+// Something that lives and dies with one scene, such as its physics world. The
+// scene destroys its services after its objects; the runtime calls FixedStep
+// after every FixedUpdate phase while the scene runs.
+class SceneService {
+public:
+    virtual ~SceneService() = default;
+    // Runs once per fixed step, after the components' FixedUpdate.
+    virtual void FixedStep() {}
+};
+
 // One loaded scene: a named list of root objects. A scene made by a builder is
 // staged (not running) until it is activated; the objects of a staged scene are
 // not active in the hierarchy and their components have not woken.
@@ -28,6 +38,21 @@ public:
     int RootCount() const { return static_cast<int>(roots.size()); }
     SceneObject& Root(int index) const { return *roots[index]; }
 
+    // The scene's service of type T, or null.
+    template <class T>
+    T* FindService() const {
+        for (const auto& service : services)
+            if (T* found = dynamic_cast<T*>(service.get())) return found;
+        return nullptr;
+    }
+    // Adds a service owned by the scene.
+    template <class T>
+    T& AddService(std::unique_ptr<T> service) {
+        T& added = *service;
+        services.push_back(std::move(service));
+        return added;
+    }
+
 private:
     friend class SceneRuntime;
     friend class SceneObject;
@@ -36,6 +61,8 @@ private:
 
     SceneRuntime* runtime;
     std::string name;
+    // Declared before the roots, so that the objects go first.
+    std::vector<std::unique_ptr<SceneService>> services;
     std::vector<std::unique_ptr<SceneObject>> roots;
     bool running;
 };

@@ -232,6 +232,17 @@ void SceneRuntime::RunPhase(void (Component::*method)()) {
     }
 }
 
+void SceneRuntime::RunFixedServices() {
+    PhaseScope scope(phaseDepth);
+    auto run = [](Scene& scene) {
+        if (!scene.running) return;
+        // A service may add another while it runs: go by index.
+        for (size_t i = 0; i < scene.services.size(); ++i) scene.services[i]->FixedStep();
+    };
+    run(*persistentScene);
+    for (size_t i = 0; i < loadedScenes.size(); ++i) run(*loadedScenes[i]);
+}
+
 void SceneRuntime::CollectRunning(const Scene& scene, std::vector<Component*>& out) {
     for (const auto& root : scene.roots) CollectRunning(*root, out);
 }
@@ -582,6 +593,7 @@ void SceneRuntime::Step() {
     while (fixedTime + step <= now + 1e-6) {  // game time sums float steps
         fixedTime += step;
         RunPhase(&Component::FixedUpdate);
+        RunFixedServices();
     }
     RunPendingStarts();
     RunPhase(&Component::Update);

@@ -29,7 +29,8 @@ using SceneBuilder = std::function<void(Scene&)>;
 // current one, which static helpers use; a test creates its own.
 //
 // One frame (Step): the clock begins the frame; the input hook; pending Starts;
-// the fixed steps of 0.02 s of game time that have come due (FixedUpdate);
+// the fixed steps of 0.02 s of game time that have come due (FixedUpdate, then
+// the scenes' services, such as physics);
 // pending Starts; Update; the routines; LateUpdate; the rendering hook; the
 // destroys asked for during the frame; scene loads; delivery of queued log lines.
 // Components are visited in hierarchy order: persistent objects first, then the
@@ -140,6 +141,8 @@ private:
     void RefreshTree(SceneObject& root);
     void RunPendingStarts();
     void RunPhase(void (Component::*method)());
+    // The fixed steps of the running scenes' services.
+    void RunFixedServices();
     void DestroyNow(SceneObject& object);
     void DestroyNow(Component& component);
     void ProcessDestroys();
