@@ -10,6 +10,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "assets/TexturePainter.h"
+#include "platform/render/LightComponent.h"
 #include "platform/render/LineRendererComponent.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -333,6 +334,27 @@ std::shared_ptr<Texture> PusherTexture() {
     return p.ToTexture();
 }
 
+// Cardboard with a strip of tape over the lid and a printed arrow.
+std::shared_ptr<Texture> CardboardTexture() {
+    const Vec4 card(0.70f, 0.52f, 0.32f, 1.0f);
+    TexturePainter p(64, 64, card);
+    p.Noise(0.04f, 11);
+    p.Rect({0.42f, 0.0f}, {0.58f, 1.0f}, Vec4(0.80f, 0.68f, 0.46f, 1.0f));
+    p.Frame({0.0f, 0.0f}, {1.0f, 1.0f}, 0.03f, Vec4(Vec3(card) * 0.8f, 1.0f));
+    p.Polygon({{0.15f, 0.55f}, {0.25f, 0.75f}, {0.35f, 0.55f}}, Vec4(0.25f, 0.17f, 0.10f, 1.0f));
+    p.Rect({0.22f, 0.30f}, {0.28f, 0.56f}, Vec4(0.25f, 0.17f, 0.10f, 1.0f));
+    return p.ToTexture();
+}
+
+// The side of a drum, round which it is wrapped (U round, V up): bands and a label.
+std::shared_ptr<Texture> DrumTexture(const Vec4& base, const Vec4& band, unsigned seed) {
+    TexturePainter p(64, 64, base);
+    p.Noise(0.05f, seed);
+    for (float v : {0.12f, 0.5f, 0.88f}) p.Rect({0.0f, v - 0.03f}, {1.0f, v + 0.03f}, band);
+    p.Rect({0.35f, 0.6f}, {0.65f, 0.78f}, Vec4(0.92f, 0.90f, 0.82f, 1.0f));
+    return p.ToTexture();
+}
+
 // Every mesh and material of the board, made once.
 struct Library {
     std::shared_ptr<Mesh> tileSlab = Box({1.0f, 0.1f, 1.0f}, {0.0f, -0.05f, 0.0f});
@@ -382,6 +404,17 @@ struct Library {
     std::shared_ptr<Mesh> hammerHandle = Box({0.05f, 0.4f, 0.05f});
     std::shared_ptr<Mesh> hammerHead = Box({0.18f, 0.08f, 0.08f});
     std::shared_ptr<Mesh> paperSheet = FlatQuad(0.21f, 0.297f, 0.003f, "PaperSheet");
+    // Loose props and lamps.
+    std::shared_ptr<Mesh> cardboardBox = Box({0.36f, 0.30f, 0.36f}, {0.0f, 0.15f, 0.0f});
+    std::shared_ptr<Mesh> drum = Cylinder(0.17f, 0.52f, 16);
+    std::shared_ptr<Mesh> drumLid = Cylinder(0.15f, 0.01f, 16);
+    std::shared_ptr<Mesh> canister = Cylinder(0.09f, 0.46f, 14);
+    std::shared_ptr<Mesh> canisterValve = Cylinder(0.03f, 0.06f, 8);
+    std::shared_ptr<Mesh> lampCord = Cylinder(0.008f, 0.6f, 6);
+    std::shared_ptr<Mesh> lampShade = Cylinder(0.16f, 0.1f, 16);
+    std::shared_ptr<Mesh> lampBulb = Box(Vec3(0.07f));
+    std::shared_ptr<Mesh> tubeHousing = Box({0.9f, 0.05f, 0.12f});
+    std::shared_ptr<Mesh> tube = Cylinder(0.022f, 0.8f, 8);
     // Frame pieces by length (1, 12 and 16 tiles).
     std::array<std::shared_ptr<Mesh>, 3> lowerFrame, upperFrame, roof;
 
@@ -422,6 +455,15 @@ struct Library {
     std::shared_ptr<Material> extinguisherRed = Lit("ExtinguisherRed", Vec4(0.80f, 0.08f, 0.06f, 1.0f));
     std::shared_ptr<Material> wood = Lit("Wood", Vec4(0.55f, 0.36f, 0.18f, 1.0f));
     std::shared_ptr<Material> paper = Lit("Paper", WHITE);
+    std::shared_ptr<Material> cardboard = Lit("Cardboard", Vec4(1.0f), CardboardTexture());
+    std::shared_ptr<Material> plastic =
+        Lit("PlasticBarrel", Vec4(1.0f),
+            DrumTexture({0.15f, 0.35f, 0.75f, 1.0f}, {0.10f, 0.25f, 0.55f, 1.0f}, 12));
+    std::shared_ptr<Material> metalDrum = Lit(
+        "MetalBarrel", Vec4(1.0f), DrumTexture({0.62f, 0.16f, 0.10f, 1.0f}, {0.35f, 0.33f, 0.32f, 1.0f}, 13));
+    std::shared_ptr<Material> canisterPaint = Lit("Canister", Vec4(0.20f, 0.50f, 0.28f, 1.0f));
+    std::shared_ptr<Material> warmGlow = Glow("LampBulb", Vec4(1.0f, 0.88f, 0.62f, 1.0f), false);
+    std::shared_ptr<Material> coldGlow = Glow("LampTube", Vec4(0.85f, 0.95f, 1.0f, 1.0f), false);
     std::array<std::shared_ptr<Material>, 10> starts;
     std::array<std::shared_ptr<Material>, 10> checkpoints;
     std::array<std::shared_ptr<Material>, 9> flags;
@@ -612,6 +654,51 @@ void Paper(SceneObject& root) {
     Part(root, "Sheet", Lib().paperSheet, Lib().paper);
 }
 
+// Props stand on the floor at their origin.
+void CardboardBox(SceneObject& root) {
+    Part(root, BoardAssets::BODY, Lib().cardboardBox, Lib().cardboard);
+}
+
+void Drum(SceneObject& root, const std::shared_ptr<Material>& paint) {
+    Library& lib = Lib();
+    Part(root, BoardAssets::BODY, lib.drum, paint, {0.0f, 0.26f, 0.0f});
+    Part(root, "Lid", lib.drumLid, lib.darkSteel, {0.0f, 0.525f, 0.0f});
+}
+
+// A gas bottle lying along X.
+void Canister(SceneObject& root) {
+    Library& lib = Lib();
+    Part(root, BoardAssets::BODY, lib.canister, lib.canisterPaint, {0.0f, 0.09f, 0.0f}, {0.0f, 0.0f, 90.0f});
+    Part(root, "Valve", lib.canisterValve, lib.steel, {0.26f, 0.09f, 0.0f}, {0.0f, 0.0f, 90.0f});
+}
+
+// A lamp hanging from its origin, with its light under the shade.
+void SwingingLamp(SceneObject& root) {
+    Library& lib = Lib();
+    Part(root, "Cord", lib.lampCord, lib.darkSteel, {0.0f, -0.3f, 0.0f});
+    Part(root, "Shade", lib.lampShade, lib.darkSteel, {0.0f, -0.63f, 0.0f});
+    Part(root, "Bulb", lib.lampBulb, lib.warmGlow, {0.0f, -0.7f, 0.0f});
+    SceneObject& glow = root.AddChild(BoardAssets::LAMP_LIGHT);
+    glow.SetLocalPosition({0.0f, -0.8f, 0.0f});
+    Light& light = glow.AddComponent<LightComponent>(Light::Type::POINT).light;
+    light.color = Vec4(1.0f, 0.85f, 0.62f, 1.0f);
+    light.intensity = 1.4f;
+    light.range = 4.0f;
+}
+
+// A tube lamp under a ceiling or on a wall, its tube along X.
+void TubeLamp(SceneObject& root) {
+    Library& lib = Lib();
+    Part(root, "Housing", lib.tubeHousing, lib.steel);
+    Part(root, "Tube", lib.tube, lib.coldGlow, {0.0f, -0.05f, 0.0f}, {0.0f, 0.0f, 90.0f});
+    SceneObject& glow = root.AddChild(BoardAssets::LAMP_LIGHT);
+    glow.SetLocalPosition({0.0f, -0.15f, 0.0f});
+    Light& light = glow.AddComponent<LightComponent>(Light::Type::POINT).light;
+    light.color = Vec4(0.85f, 0.93f, 1.0f, 1.0f);
+    light.intensity = 1.2f;
+    light.range = 4.5f;
+}
+
 void DishTargetRay(SceneObject& root) {
     LineRenderer& line = root.AddComponent<LineRendererComponent>().line;
     line.positions = {Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f)};
@@ -706,6 +793,12 @@ const std::vector<TemplateDefinition>& Definitions() {
             {BoardAssets::FIRE_EXTINGUISHER, FireExtinguisher},
             {BoardAssets::HAMMER, Hammer},
             {BoardAssets::PAPER, Paper},
+            {BoardAssets::CARDBOARD_BOX, CardboardBox},
+            {BoardAssets::PLASTIC_BARREL, [](SceneObject& o) { Drum(o, Lib().plastic); }},
+            {BoardAssets::METALLIC_BARREL, [](SceneObject& o) { Drum(o, Lib().metalDrum); }},
+            {BoardAssets::METALLIC_CANNISTER, Canister},
+            {BoardAssets::SWINGING_LAMP, SwingingLamp},
+            {BoardAssets::FLICKERING_LAMP, TubeLamp},
             // The canvas the tile markers are laid on; the markers bring their own art.
             {BoardAssets::MARKER_CANVAS, [](SceneObject&) {}},
             {BoardAssets::DISH_TARGET_RAY, DishTargetRay},

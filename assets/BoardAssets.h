@@ -15,11 +15,11 @@ class SceneRuntime;
 // The look of the board, in one place: every template the board construction
 // copies (tiles of every kind, belts, gears, pits, walls, wall lasers, pushers,
 // the frame, pillars, roof, flag poles, the antenna tower, the off-board
-// trigger), the markings that tell start, checkpoint and antenna tiles apart,
-// and the robot model. Meshes are boxes, cylinders and extrusions; textures are
-// drawn by TexturePainter. Nothing here knows the game's rules: the templates
-// are scene objects with meshes, and the few helpers below only change how they
-// look. A real artist's models could replace these templates name for name.
+// trigger, the scenery, its loose props and lamps), the markings that tell start, checkpoint and antenna
+// tiles apart, and the robot model. Meshes are boxes, cylinders and extrusions; textures are drawn by
+// TexturePainter. Nothing here knows the game's rules: the templates are scene objects with meshes, and the
+// few helpers below only change how they look. A real artist's models could replace these templates name for
+// name.
 //
 // Placement conventions of the templates (so the construction's placement
 // rules put them right). A board heading turns by Vector::AsRotationY, which
@@ -85,6 +85,13 @@ public:
     static constexpr const char* FIRE_EXTINGUISHER = "fireExtinguisher";
     static constexpr const char* HAMMER = "hammer";
     static constexpr const char* PAPER = "paper_0";
+    // Loose props, standing on the floor at their origin, and lamps.
+    static constexpr const char* CARDBOARD_BOX = "cardboardBox";
+    static constexpr const char* PLASTIC_BARREL = "plasticBarrel";
+    static constexpr const char* METALLIC_BARREL = "metallicBarrel";
+    static constexpr const char* METALLIC_CANNISTER = "metallicCannister";
+    static constexpr const char* SWINGING_LAMP = "swingingLamp";
+    static constexpr const char* FLICKERING_LAMP = "flickeringLamp";
     static constexpr const char* MARKER_CANVAS = "markerCanvas";
     // The antenna's ray onto a robot: a line whose two points the antenna sets.
     static constexpr const char* DISH_TARGET_RAY = "dishTargetRay";
@@ -99,6 +106,7 @@ public:
     static constexpr const char* INDICATOR = "Indicator";
     static constexpr const char* SHOT_FORWARD = "ShotForwardStartLocation";
     static constexpr const char* SHOT_BACK = "ShotBackStartLocation";
+    static constexpr const char* LAMP_LIGHT = "Light";
 
     // The turn of the tile and wall templates, and of a robot's inner model.
     static constexpr float FACING_YAW = -90.0f;
