@@ -39,6 +39,16 @@ const AudioManager::Clip& ClipOf(Effect effect) {
             return clips.fxAntennaRay;
         case Effect::PUSHER:
             return clips.fxPusher;
+        case Effect::BOX_HIT_1:
+            return clips.fxBoxHit1;
+        case Effect::BOX_HIT_2:
+            return clips.fxBoxHit2;
+        case Effect::METAL_HIT_1:
+            return clips.fxMetalHit1;
+        case Effect::METAL_HIT_2:
+            return clips.fxMetalHit2;
+        case Effect::GLASS_BREAKS:
+            return clips.fxGlassBreaks;
     }
     static const AudioManager::Clip none;
     return none;

@@ -22,6 +22,7 @@
 #include "view/OffBoardTrigger.h"
 #include "view/PawnGraphics.h"
 #include "view/Pusher.h"
+#include "view/SceneryTemplates.h"
 #include "view/TileGraphics.h"
 #include "view/WallGraphics.h"
 
@@ -100,14 +101,14 @@ void ShotTemplates(SceneRuntime& runtime) {
     twin.beamOffset = glm::vec3(0.11f, 0.0f, 0.0f);
 
     // The magnetic beams carry their lines with them: a wide haze round a thin core.
-    auto magnetic = [&](const char* name, const glm::vec4& haze, const glm::vec4& core) {
+    auto magnetic = [&](const char* name, bool push, const glm::vec4& haze, const glm::vec4& core) {
         SceneObject& root = runtime.CreateTemplate(name);
-        root.AddComponent<MagneticRay>();
+        root.AddComponent<MagneticRay>().push = push;
         AddBeam(root.AddChild("Haze"), 0.22f, 0.12f, haze);
         AddBeam(root.AddChild("Core"), 0.05f, 0.03f, core);
     };
-    magnetic(BoardTemplates::PRESSOR_BEAM, {0.2f, 1.0f, 0.35f, 0.35f}, {0.7f, 1.0f, 0.75f, 1.0f});
-    magnetic(BoardTemplates::TRACTOR_BEAM, {0.25f, 0.45f, 1.0f, 0.35f}, {0.7f, 0.8f, 1.0f, 1.0f});
+    magnetic(BoardTemplates::PRESSOR_BEAM, true, {0.2f, 1.0f, 0.35f, 0.35f}, {0.7f, 1.0f, 0.75f, 1.0f});
+    magnetic(BoardTemplates::TRACTOR_BEAM, false, {0.25f, 0.45f, 1.0f, 0.35f}, {0.7f, 0.8f, 1.0f, 1.0f});
 }
 
 }  // namespace
@@ -132,6 +133,7 @@ void BoardTemplates::Register(SceneRuntime& runtime) {
     for (int model = 0; model < BoardAssets::PAWN_MODEL_COUNT; ++model)
         AddTo<PawnGraphics>(runtime, (BoardAssets::PAWN_GRAPHICS + std::to_string(model)).c_str());
     ShotTemplates(runtime);
+    SceneryTemplates::Register(runtime);
 }
 
 }  // namespace gs

@@ -9,9 +9,9 @@ class SceneRuntime;
 // the plain tile), WallGraphics on the walls, LaserTurret on the laser head,
 // Pusher on the pusher, FlagPoleGraphics on the flag pole, AntennaGraphics on
 // the antenna tower, OffBoardTrigger on the board collider and PawnGraphics
-// on the robot models. It also makes the shots the weapons fire: the laser,
-// the twin laser, the pressor and tractor beams, their beam lines and the
-// burst at the end of a laser beam.
+// on the robot models, and their physics (SceneryTemplates). It also makes the
+// shots the weapons fire: the laser, the twin laser, the pressor and tractor
+// beams, their beam lines and the burst at the end of a laser beam.
 class BoardTemplates {
 public:
     // The shots, by the names the weapons give.

@@ -1,14 +1,7 @@
 #include "view/Laser.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
-#include "platform/render/Bounds.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/LineRendererComponent.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "view/AnimationSpeed.h"
@@ -18,29 +11,6 @@
 namespace gs {
 
 namespace {
-
-// The distance along the ray at which it enters `box`; nothing when it misses
-// the box or starts inside it.
-std::optional<float> Entry(const Bounds& box, const glm::vec3& origin, const glm::vec3& direction) {
-    const glm::vec3 low = box.Min(), high = box.Max();
-    float near = 0.0f, far = std::numeric_limits<float>::infinity();
-    bool inside = true;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (origin[axis] < low[axis] || origin[axis] > high[axis]) inside = false;
-        if (std::abs(direction[axis]) < 1e-8f) {
-            if (origin[axis] < low[axis] || origin[axis] > high[axis]) return std::nullopt;
-            continue;
-        }
-        float t0 = (low[axis] - origin[axis]) / direction[axis];
-        float t1 = (high[axis] - origin[axis]) / direction[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        near = std::max(near, t0);
-        far = std::min(far, t1);
-        if (near > far) return std::nullopt;
-    }
-    if (inside) return std::nullopt;
-    return near;
-}
 
 // The model that fired the shot: the outermost Graphics above it (a robot, or
 // the wall that carries the laser head), else the shot itself.
@@ -63,22 +33,10 @@ Laser::Laser(const Laser& other)
 
 std::optional<glm::vec3> Laser::FirstHit(const SceneObject& shot, const glm::vec3& origin,
                                          const glm::vec3& worldDirection, uint32_t mask) {
-    if (glm::dot(worldDirection, worldDirection) < 1e-12f) return std::nullopt;
-    const glm::vec3 unit = glm::normalize(worldDirection);
-    const SceneObject& shooter = Shooter(shot);
-    std::optional<float> nearest;
-    shot.Runtime().ForEachObject([&](SceneObject& object) {
-        if (!(mask & (uint32_t{1} << (object.layer & 31)))) return;
-        const MeshRenderer* renderer = object.GetComponent<MeshRenderer>();
-        const MeshFilter* filter = object.GetComponent<MeshFilter>();
-        if (!renderer || !renderer->IsActiveAndEnabled() || !filter || !filter->SharedMesh()) return;
-        if (shooter.IsAncestorOf(object)) return;
-        const Bounds box = filter->SharedMesh()->GetBounds().Transformed(object.LocalToWorldMatrix());
-        if (const std::optional<float> distance = Entry(box, origin, unit))
-            if (!nearest || *distance < *nearest) nearest = distance;
-    });
-    if (!nearest) return std::nullopt;
-    return origin + unit * *nearest;
+    const std::optional<RaycastHit> hit =
+        Physics::Raycast(origin, worldDirection, Physics::UNLIMITED, mask, false, &Shooter(shot));
+    if (!hit) return std::nullopt;
+    return hit->point;
 }
 
 glm::vec3 Laser::BeamEnd(LineRendererComponent& line) {

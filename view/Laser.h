@@ -37,11 +37,10 @@ public:
     // Where the shot fires, in its own frame.
     glm::vec3 direction{0.0f, 0.0f, 1.0f};
 
-    // The nearest point where a ray from `origin` along `worldDirection` enters
-    // the box of a drawn mesh on a layer of `mask`, or nothing. Left out are the
-    // meshes of `shot` and of the model that fired it (the outermost Graphics
-    // above it), inactive objects, and boxes the ray starts inside. The scene
-    // has no colliders: the boxes of the meshes stand in for them.
+    // The nearest point where a ray from `origin` along `worldDirection` meets a
+    // collider on a layer of `mask` (the physics' ray, of unlimited length), or
+    // nothing. Left out are the colliders of `shot` and of the model that fired
+    // it (the outermost Graphics above it) and colliders the ray starts inside.
     static std::optional<glm::vec3> FirstHit(const SceneObject& shot, const glm::vec3& origin,
                                              const glm::vec3& worldDirection, uint32_t mask);
     // Where the beam of `line` ends in the world (its end point, index 1).

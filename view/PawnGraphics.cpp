@@ -7,6 +7,7 @@
 #include "model/GameSettings.h"
 #include "model/Pawn.h"
 #include "platform/core/Clock.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystemComponent.h"
 #include "platform/scene/SceneObject.h"
@@ -72,6 +73,12 @@ void PawnGraphics::Awake() {
     if (!respawn) respawn = &model.AddComponent<gs::RespawnPawn>();
     kill = model.GetComponent<gs::KillPawn>();
     if (!kill) kill = &model.AddComponent<gs::KillPawn>();
+    body = model.GetComponent<RigidBody>();
+    if (!body) {
+        RigidBody& added = model.AddComponent<RigidBody>();
+        added.SetKinematic(true);
+        body = &added;
+    }
     if (respawn) {
         respawn->renderer = renderer;
         respawn->materials = materials;
@@ -125,8 +132,16 @@ void PawnGraphics::PlayAudioWorkshop() {
     ViewSounds::PlayOneShot(Object(), ViewSounds::Effect::WORKSHOP, 1.0f);
 }
 
+bool PawnGraphics::IsKinematic() const {
+    return !body || body->IsKinematic();
+}
+
+void PawnGraphics::SetKinematic(bool on) {
+    if (body) body->SetKinematic(on);
+}
+
 gs::RespawnPawn* PawnGraphics::RespawnPawn(const Pawn& pawn) {
-    kinematic = true;
+    SetKinematic(true);
     if (!respawn) return nullptr;
     respawn->animateTo_Position = pawn.position;
     respawn->animateTo_Orientation = pawn.orientation;

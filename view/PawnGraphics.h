@@ -19,6 +19,7 @@ class MovePawn;
 class ParticleSystemComponent;
 class Pawn;
 class RespawnPawn;
+class RigidBody;
 
 // The 3D model of one robot: its colour, its damage effects and the hand-off
 // to its move, destruction and respawn animations, which are components of
@@ -26,9 +27,10 @@ class RespawnPawn;
 // whose frame is the world frame, so a robot at (x, z) stands at (x, 0, z)
 // and its heading is the model's turn about the vertical axis.
 //
-// The model is kinematic while it stands on the board; the scenery physics
-// makes it dynamic when it falls into a pit or off the board, which ends its
-// move at once.
+// The model's rigid body is kinematic while it stands on the board, so the
+// model goes where the board puts it and shoves the props aside; the scenery
+// physics makes it dynamic when it falls into a pit or off the board, which
+// ends its move at once.
 class PawnGraphics : public CopyableComponent<PawnGraphics, Graphics> {
 public:
     using Materials = PawnMaterials;
@@ -52,9 +54,11 @@ public:
     // Makes the model kinematic and returns the respawn animation aimed at the robot's pose.
     gs::RespawnPawn* RespawnPawn(const Pawn& pawn);
     // Whether the model's body follows the board rather than physics.
-    bool IsKinematic() const { return kinematic; }
+    bool IsKinematic() const;
     // Hands the model to physics (false) or back to the board (true).
-    void SetKinematic(bool on) { kinematic = on; }
+    void SetKinematic(bool on);
+    // The model's rigid body (a kinematic one is given to a model template without).
+    RigidBody* Body() const { return body.Get(); }
     // Hides the model.
     void DeActivate();
     // The body colour, packed RGBA with red in the first byte, kept per renderer.
@@ -110,7 +114,7 @@ private:
     Handle<SceneObject> moveMarker;
     Handle<SceneObject> shutdownMarker;
     glm::vec3 previousPosition{0.0f};
-    bool kinematic = true;
+    Handle<RigidBody> body;
 };
 
 }  // namespace gs

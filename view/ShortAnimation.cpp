@@ -1,5 +1,6 @@
 #include "view/ShortAnimation.h"
 
+#include "platform/physics/LayerMask.h"
 #include "platform/scene/Handle.h"
 
 namespace gs {
@@ -18,8 +19,26 @@ Routine ShortAnimation::AnimateGraphics_local() {
     co_await NextFrame();
 }
 
+void BoardLayers::Name() {
+    static const bool named = [] {
+        LayerMask::SetName(DEFAULT, "Default");
+        LayerMask::SetName(IGNORE_RAYCAST, "Ignore Raycast");
+        LayerMask::SetName(BOXES, "Boxes");
+        LayerMask::SetName(WINDOWS, "Windows");
+        LayerMask::SetName(PAWN_INFO, "PawnInfo");
+        LayerMask::SetName(ROBOT_SCREENSHOT, "RobotScreenshot");
+        return true;
+    }();
+    (void)named;
+}
+
+uint32_t BoardLayers::Mask(std::initializer_list<std::string_view> names) {
+    Name();
+    return LayerMask::GetMask(names);
+}
+
 uint32_t ShortAnimation::ShootingMask() {
-    return ~((uint32_t{1} << BoardLayers::BOXES) | (uint32_t{1} << BoardLayers::IGNORE_RAYCAST));
+    return ~BoardLayers::Mask({"Boxes", "Ignore Raycast"});
 }
 
 }  // namespace gs

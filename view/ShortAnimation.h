@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
 
 namespace gs {
 
-// Layer numbers of the board scenes that the shots, the physics and the pointer look at.
+// The layers of the board scenes that the shots, the physics and the pointer
+// look at, by number and by the names that masks are made from ("Boxes",
+// "Windows", "Ignore Raycast", "PawnInfo", "RobotScreenshot", "Default").
 struct BoardLayers {
     static constexpr int DEFAULT = 0;
     // Objects that must never stop a shot or a ray.
@@ -18,6 +22,13 @@ struct BoardLayers {
     static constexpr int WINDOWS = 9;
     // The robots' floating badges: interface that does not stop a board gesture.
     static constexpr int PAWN_INFO = 10;
+    // A robot model while its portrait is rendered.
+    static constexpr int ROBOT_SCREENSHOT = 11;
+
+    // Gives the layers their names (once; later calls do nothing).
+    static void Name();
+    // The mask of the named layers, named first.
+    static uint32_t Mask(std::initializer_list<std::string_view> names);
 };
 
 // The base of every animated board object: a robot moving, dissolving or
@@ -41,7 +52,7 @@ public:
     // True for exactly the duration of one run of AnimateGraphics.
     bool AnimationIsRunning() const { return animationIsRunning; }
 
-    // The layer mask of every layer except BOXES and IGNORE_RAYCAST, for shot rays.
+    // The layer mask of every layer but "Boxes" and "Ignore Raycast", for shot rays.
     static uint32_t ShootingMask();
 
 protected:

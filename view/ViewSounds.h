@@ -8,12 +8,11 @@ namespace gs {
 class SceneObject;
 
 // The sound effects of the board view: robot moves, destruction and respawn,
-// the checkpoint and workshop chimes, the antenna's ray, pusher strokes and
-// shots. The sound service lives above the view and installs the callbacks
-// through which they play when it starts; with a callback missing, that kind
-// of sound is silent. Every effect plays on the audio source of the scene
-// object that makes it (a robot model, the antenna, a pusher, a shot).
-// Main thread only.
+// the checkpoint and workshop chimes, the antenna's ray, pusher strokes,
+// shots and the knocks of the scenery props. The sound service lives above the view and installs the
+// callbacks through which they play when it starts; with a callback missing, that kind of sound is silent.
+// Every effect plays on the audio source of the scene object that makes it (a robot model, the antenna, a
+// pusher, a shot). Main thread only.
 class ViewSounds {
 public:
     // The effects the view plays.
@@ -28,6 +27,11 @@ public:
         WORKSHOP,
         ANTENNA_RAY,
         PUSHER,
+        BOX_HIT_1,
+        BOX_HIT_2,
+        METAL_HIT_1,
+        METAL_HIT_2,
+        GLASS_BREAKS,
     };
 
     struct Hooks {
