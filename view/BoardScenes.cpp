@@ -13,6 +13,7 @@
 #include "view/BoardTemplates.h"
 #include "view/ConfigurationManager.h"
 #include "view/PrefabManager.h"
+#include "view/SceneryProps.h"
 
 namespace gs {
 
@@ -45,6 +46,8 @@ void BoardScenes::BuildCourse(const std::string& layoutName) {
     builder.BuildBoard();
     builder.MakeupFrame();
     builder.MakeupBoard();
+    if (const std::unique_ptr<BoardConfig> layout = CreateLayout(layoutName))
+        SceneryProps::Place(*layout, seed);
 
     Utility::SeedSharedGenerators(resumeInt, resumeFloat);
 }

@@ -8,8 +8,9 @@ class SceneRuntime;
 
 // The board scenes of the courses: one scene per course layout, named after
 // the layout, whose builder runs the board tools (BoardBuilder: the board,
-// the frame decoration and the board decoration) with fixed seeds, so that a
-// course looks the same every time it loads. The scenes need the templates
+// the frame decoration and the board decoration) and dresses it with its
+// props and lamps (SceneryProps), with fixed seeds, so that a course looks the
+// same every time it loads. The scenes need the templates
 // (BoardTemplates) and the registries (ConfigurationManager, PrefabManager)
 // of the shared board scene loaded before them, which every play scene, tool
 // and test that shows a board starts from.

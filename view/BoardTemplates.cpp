@@ -64,7 +64,10 @@ void AddBeam(SceneObject& object, float startWidth, float endWidth, const glm::v
 // A short spray of hot sparks that dies out on its own.
 void Burst(SceneRuntime& runtime) {
     SceneObject& root = runtime.CreateTemplate(BoardTemplates::LASER_EXPLOSION);
-    root.AddComponent<Explosion>();
+    // A small, sharp blast: it throws the props near the end of the beam, not those across the board.
+    Explosion& blast = root.AddComponent<Explosion>();
+    blast.radius = 2.5f;
+    blast.power = 150.0f;
     // The burst is copied unturned; its sparks spray up and out from the point
     // where the beam ended.
     SceneObject& sparks = root.AddChild("Sparks");

@@ -15,8 +15,9 @@ class SceneObject;
 // The scene-wide registry of the view's visual templates, grouped by purpose;
 // templates are named templates of the scene runtime, copied with
 // SceneRuntime::Instantiate. This holds the groups the board scenes read: the
-// belt materials, the marker canvas, the pit smoke, the antenna's ray and the
-// board decorations; and the interface templates the in-game screens copy.
+// belt materials, the marker canvas, the pit smoke, the antenna's ray, the
+// board decorations and the scenery's props and lamps; and the interface
+// templates the in-game screens copy.
 // A field left empty names no template, and the code that would copy it skips it.
 class PrefabManager : public CopyableComponent<PrefabManager> {
 public:
@@ -63,9 +64,15 @@ public:
         std::string ladder = "ladder";
         std::string fireExtinguisher = "fireExtinguisher";
         std::string hammer = "hammer";
-        std::vector<std::string> cardboardBoxes;
+        std::vector<std::string> cardboardBoxes = {"cardboardBox"};
         std::vector<std::string> papers = {"paper_0"};
         std::string window = "window";
+        // Loose props and lamps of the course scenes (SceneryProps).
+        std::string plasticBarrel = "plasticBarrel";
+        std::string metallicBarrel = "metallicBarrel";
+        std::string metallicCannister = "metallicCannister";
+        std::string swingingLamp = "swingingLamp";
+        std::string flickeringLamp = "flickeringLamp";
     };
     struct Materials {
         // Belt surfaces of speed 1 and 2 that boards built at run time copy.

@@ -65,6 +65,9 @@ SceneObject& TriggerChild(SceneObject& tile, const char* name, const glm::vec3& 
 // per second towards +Z of the drawing, curves round the corner they turn about.
 void Belt(SceneObject& tile, float speed, bool curved) {
     SceneObject& trigger = TriggerChild(tile, "BeltTrigger", {1.0f, 0.5f, 1.0f}, 0.5f);
+    // A straight belt reaches a little past its end, so that it tips what it carries
+    // over the edge of the board rather than leaving it balanced there.
+    if (!curved) trigger.SetLocalPosition(trigger.LocalPosition() + glm::vec3(0.0f, 0.0f, 0.1f));
     // Facing against the way the belt runs, which the belt's motion is measured against.
     trigger.SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     BeltMover& mover = trigger.AddComponent<BeltMover>();
@@ -127,12 +130,12 @@ void Props(SceneRuntime& runtime) {
             collider.convex = true;
         };
         if (std::string_view(name) == BoardAssets::PLASTIC_BARREL)
-            Prop<PlasticBarrel>(*barrel, 2.0f, BoardLayers::BOXES, drum);
+            Prop<PlasticBarrel>(*barrel, 1.0f, BoardLayers::BOXES, drum);
         else
-            Prop<MetallicBarrel>(*barrel, 8.0f, BoardLayers::BOXES, drum);
+            Prop<MetallicBarrel>(*barrel, 4.0f, BoardLayers::BOXES, drum);
     }
     if (SceneObject* canister = Find(runtime, BoardAssets::METALLIC_CANNISTER))
-        Prop<MetallicCannister>(*canister, 4.0f, BoardLayers::BOXES, [](SceneObject& root) {
+        Prop<MetallicCannister>(*canister, 2.0f, BoardLayers::BOXES, [](SceneObject& root) {
             // A bottle with round shoulders, lying along X.
             CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>();
             capsule.center = {0.0f, 0.09f, 0.0f};
@@ -220,11 +223,12 @@ void SceneryTemplates::Register(SceneRuntime& runtime) {
             Belt(*tile, std::abs(BoardAssets::BeltScrollSpeed(speed)), curved);
     if (SceneObject* tile = Find(runtime, BoardAssets::GEAR_LEFT_TILE)) Gear(*tile, false);
     if (SceneObject* tile = Find(runtime, BoardAssets::GEAR_RIGHT_TILE)) Gear(*tile, true);
-    // Pits and voids let robots fall when they come over the middle of the hole.
-    if (SceneObject* tile = Find(runtime, BoardAssets::PIT_TILE))
-        TriggerChild(*tile, "PitTrigger", {0.4f, 0.3f, 0.4f}, 0.05f).AddComponent<InPitTrigger>();
-    if (SceneObject* tile = Find(runtime, BoardAssets::VOID_TILE))
-        TriggerChild(*tile, "PitTrigger", {0.5f, 0.3f, 0.5f}, 0.05f).AddComponent<InPitTrigger>();
+    // Pits and voids let robots fall when they come over the middle of the hole,
+    // so that they drop in rather than catch on the rim. (The trigger reaches up
+    // into the robot's body, which stands above its treads.)
+    for (const char* name : {BoardAssets::PIT_TILE, BoardAssets::VOID_TILE})
+        if (SceneObject* tile = Find(runtime, name))
+            TriggerChild(*tile, "PitTrigger", {0.12f, 0.6f, 0.12f}, 0.3f).AddComponent<InPitTrigger>();
     if (SceneObject* board = Find(runtime, BoardAssets::BOARD_COLLIDER)) {
         OffBoardTrigger* trigger = board->GetComponent<OffBoardTrigger>();
         if (!trigger) trigger = &board->AddComponent<OffBoardTrigger>();

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "assets/BoardAssets.h"
+#include "platform/physics/Colliders.h"
 #include "platform/render/MeshFilter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/view/BoardViewFixture.h"
@@ -193,6 +194,12 @@ TEST_F(BoardSceneConstructionTest, TilesBeltsWallsAndLasersStandWhereTheCodesSay
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->center, glm::vec3(1.0f, 1.0f, 0.5f));
     EXPECT_EQ(trigger->size, glm::vec3(3.0f, 2.0f, 2.0f));
+    // The physics' trigger box is the one sized.
+    const BoxCollider* box = trigger->Object().GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_EQ(box->center, trigger->center);
+    EXPECT_EQ(box->size, trigger->size);
 }
 
 TEST_F(BoardSceneConstructionTest, FrameFollowsTheBoardSizeAndFlags) {
