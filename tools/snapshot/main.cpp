@@ -6,6 +6,9 @@
 //   snapshot board NAME OUT.png     the board scene of a layout, bound to a game
 //                                   (antenna and flag poles up), seen from the
 //                                   default board camera over the board centre
+//   snapshot explosion NAME BEFORE.png AFTER.png
+//                                   a course's props round a spot, before and
+//                                   after a laser burst among them
 // --framed builds the board with its upper frame, roof and pillars too, as the
 // stored course scenes have them; --seed N picks another antenna and checkpoints.
 // Renders with SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise, at
@@ -37,6 +40,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneRuntime.h"
 #include "tools/snapshot/BlockSheet.h"
+#include "tools/snapshot/ExplosionShots.h"
 #include "tools/snapshot/WidgetSheet.h"
 #include "view/BoardSceneConstruction.h"
 #include "view/BoardScenes.h"
@@ -51,7 +55,8 @@ int Usage() {
                  "usage: snapshot [--size WxH] assets OUT.png\n"
                  "       snapshot [--size WxH] widgets OUT.png\n"
                  "       snapshot [--size WxH] blocks OUT\n"
-                 "       snapshot [--size WxH] [--framed] [--seed N] board NAME OUT.png\n");
+                 "       snapshot [--size WxH] [--framed] [--seed N] board NAME OUT.png\n"
+                 "       snapshot [--size WxH] explosion NAME BEFORE.png AFTER.png\n");
     return 2;
 }
 
@@ -224,6 +229,8 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "widgets") return RenderWidgetSheet(args[1], width, height);
     if (args.size() == 2 && args[0] == "blocks") return RenderBlockSheet(args[1], width, height);
+    if (args.size() == 4 && args[0] == "explosion")
+        return RenderExplosionShots(args[1], args[2], args[3], width, height);
     bool sheet = args.size() == 2 && args[0] == "assets";
     bool board = args.size() == 3 && args[0] == "board";
     if (!sheet && !board) return Usage();
