@@ -11,6 +11,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/physics/Collider.h"
@@ -69,6 +70,9 @@ struct ColliderRecord : ObjectRecord {
     Handle<Collider> collider;
     bool trigger = false;
     Collider::ShapeKey key{};
+    // The object's world matrix and scale when the world last looked.
+    glm::mat4 matrix{0.0f};
+    glm::vec3 scale{1.0f};
     std::unique_ptr<btCollisionShape> shape;
     // The body it is part of, or null when it stands on its own.
     BodyRecord* owner = nullptr;
@@ -131,10 +135,23 @@ struct PairContact {
     std::vector<Point> points;
 };
 
+// Leaves the triggers out of Bullet's contacts while the world steps: the
+// world tells their overlaps itself after the step, which needs no contact points.
+struct TriggerlessDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool stepping = false;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (stepping &&
+            ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
 // The Bullet world of a scene and the records of everything in it.
 struct WorldData {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    TriggerlessDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

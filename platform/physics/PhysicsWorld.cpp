@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include "platform/core/Clock.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsInternals.h"
@@ -34,7 +36,7 @@ int MaskOf(int group) {
     }
 }
 
-// Contact points closer than this count as touching; triggers count real overlaps only.
+// Contact points closer than this count as touching.
 constexpr float TOUCHING = 0.01f;
 
 Pose WorldPose(const SceneObject& object) {
@@ -290,6 +292,8 @@ void PhysicsWorld::MakeStandalone(ColliderRecord& record) {
     if (!collider) return;
     const glm::vec3 scale = collider->Object().LossyScale();
     record.key = collider->Key(scale);
+    record.scale = scale;
+    record.matrix = collider->Object().LocalToWorldMatrix();
     record.trigger = collider->isTrigger;
     record.shape = collider->MakeShape(scale, false);
     record.pose = ShapePose(*collider);
@@ -350,6 +354,8 @@ void PhysicsWorld::RebuildBody(BodyRecord& record) {
         if (!collider) continue;
         const glm::vec3 scale = collider->Object().LossyScale();
         part->key = collider->Key(scale);
+        part->scale = scale;
+        part->matrix = collider->Object().LocalToWorldMatrix();
         part->shape = collider->MakeShape(scale, true);
         const Pose shapePose = ShapePose(*collider);
         part->relative = {inverse * (shapePose.position - pose.position),
@@ -447,14 +453,19 @@ void PhysicsWorld::Sync(bool stepping) {
             continue;
         }
         ++i;
-        if (collider->Key(object.LossyScale()) != record.key) {
+        // Most colliders stand still: one matrix tells that nothing of theirs moved.
+        const glm::mat4 matrix = object.LocalToWorldMatrix();
+        const bool moved = matrix != record.matrix;
+        if (collider->Key(moved ? object.LossyScale() : record.scale) != record.key) {
             if (record.owner)
                 record.owner->rebuild = true;
             else
                 MakeStandalone(record);
             continue;
         }
-        const Pose pose = ShapePose(*collider);
+        if (!moved) continue;
+        record.matrix = matrix;
+        const Pose pose{glm::vec3(matrix * glm::vec4(collider->center, 1.0f)), object.Rotation()};
         if (record.owner) {
             const Pose bodyPose = WorldPose(record.owner->body->Object());
             const glm::quat inverse = glm::inverse(bodyPose.rotation);
@@ -554,7 +565,9 @@ void PhysicsWorld::Step() {
                     record.rigid->applyTorque(ToBullet(body->pendingTorque));
             }
         }
+        impl->dispatcher.stepping = true;
         impl->world.stepSimulation(part, 0, part);
+        impl->dispatcher.stepping = false;
     }
 
     for (auto& owned : impl->bodies) {
@@ -603,6 +616,50 @@ RigidBody* BodyOf(const ObjectRecord* record) {
 
 }  // namespace
 
+// Whether two convex shapes overlap (touching counts), by the distance of
+// their cores against their margins.
+bool ConvexOverlap(const btConvexShape& a, const btTransform& at, const btConvexShape& b,
+                   const btTransform& bt) {
+    btGjkEpaSolver2::sResults result;
+    if (!btGjkEpaSolver2::Distance(&a, at, &b, bt, at.getOrigin() - bt.getOrigin(), result))
+        return result.status != btGjkEpaSolver2::sResults::Separated;
+    return result.distance <= a.getMargin() + b.getMargin();
+}
+
+// Whether a trigger's shape overlaps `other`: the index of the first child of a
+// compound that does (0 for a shape of one piece), or -1.
+int TriggerOverlap(const btCollisionObject& trigger, const btCollisionObject& other) {
+    const btCollisionShape* shape = trigger.getCollisionShape();
+    const btCollisionShape* otherShape = other.getCollisionShape();
+    btVector3 low, high;
+    shape->getAabb(trigger.getWorldTransform(), low, high);
+    // An unturned box is its own bounding box: what lies inside that lies inside it.
+    const btMatrix3x3& basis = trigger.getWorldTransform().getBasis();
+    const bool upright = shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                         std::abs(basis[0][0]) + std::abs(basis[1][1]) + std::abs(basis[2][2]) > 3.0f - 1e-5f;
+    auto test = [&](const btCollisionShape& piece, const btTransform& at) {
+        btVector3 pieceLow, pieceHigh;
+        piece.getAabb(at, pieceLow, pieceHigh);
+        if (!TestAabbAgainstAabb2(low, high, pieceLow, pieceHigh)) return false;
+        if (upright && low.x() <= pieceLow.x() && low.y() <= pieceLow.y() && low.z() <= pieceLow.z() &&
+            pieceHigh.x() <= high.x() && pieceHigh.y() <= high.y() && pieceHigh.z() <= high.z())
+            return true;
+        if (shape->isConvex() && piece.isConvex())
+            return ConvexOverlap(*static_cast<const btConvexShape*>(shape), trigger.getWorldTransform(),
+                                 static_cast<const btConvexShape&>(piece), at);
+        // A mesh trigger counts by boxes.
+        return true;
+    };
+    if (otherShape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(otherShape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (test(*compound->getChildShape(i), other.getWorldTransform() * compound->getChildTransform(i)))
+                return i;
+        return -1;
+    }
+    return test(*otherShape, other.getWorldTransform()) ? 0 : -1;
+}
+
 void PhysicsWorld::CollectPairs() {
     btDispatcher& dispatcher = *impl->world.getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
@@ -613,14 +670,12 @@ void PhysicsWorld::CollectPairs() {
         auto* a = static_cast<ObjectRecord*>(manifold.getBody0()->getUserPointer());
         auto* b = static_cast<ObjectRecord*>(manifold.getBody1()->getUserPointer());
         if (!a || !b) continue;
-        const bool trigger = IsTrigger(manifold.getBody0()) || IsTrigger(manifold.getBody1());
-        const float limit = trigger ? 0.0f : TOUCHING;
         const bool swapped = a->sequence > b->sequence;
         ObjectRecord* first = swapped ? b : a;
         ObjectRecord* second = swapped ? a : b;
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
-            if (point.getDistance() > limit) continue;
+            if (point.getDistance() > TOUCHING) continue;
             auto [entry, added] = impl->pairs.try_emplace({first->sequence, second->sequence});
             PairContact& pair = entry->second;
             Collider* onA = ColliderAt(a, point.m_index0);
@@ -629,7 +684,6 @@ void PhysicsWorld::CollectPairs() {
             Collider* onSecond = swapped ? onA : onB;
             if (added) {
                 pair.world = this;
-                pair.trigger = trigger;
                 pair.firstCollider = onFirst;
                 pair.secondCollider = onSecond;
                 pair.firstBody = BodyOf(first);
@@ -637,13 +691,43 @@ void PhysicsWorld::CollectPairs() {
                 pair.firstVelocity = first->velocityBefore;
                 pair.secondVelocity = second->velocityBefore;
             }
-            if (trigger) continue;
             // Bullet's normal points from B towards A.
             const glm::vec3 normal = FromBullet(point.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
             const glm::vec3 at =
                 (FromBullet(point.getPositionWorldOnA()) + FromBullet(point.getPositionWorldOnB())) * 0.5f;
             pair.points.push_back({at, normal, point.getDistance(), onFirst, onSecond});
         }
+    }
+
+    // Triggers: every pair of boxes that overlap, told apart by the shapes.
+    impl->world.updateAabbs();
+    impl->world.computeOverlappingPairs();
+    btBroadphasePairArray& overlaps = impl->world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < overlaps.size(); ++i) {
+        const auto* a = static_cast<const btCollisionObject*>(overlaps[i].m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(overlaps[i].m_pProxy1->m_clientObject);
+        if (IsTrigger(a) == IsTrigger(b)) continue;
+        const btCollisionObject& trigger = IsTrigger(a) ? *a : *b;
+        const btCollisionObject& other = IsTrigger(a) ? *b : *a;
+        auto* zone = static_cast<ObjectRecord*>(trigger.getUserPointer());
+        auto* visitor = static_cast<ObjectRecord*>(other.getUserPointer());
+        if (!zone || !visitor) continue;
+        const int child = TriggerOverlap(trigger, other);
+        if (child < 0) continue;
+        const bool swapped = zone->sequence > visitor->sequence;
+        ObjectRecord* first = swapped ? visitor : zone;
+        ObjectRecord* second = swapped ? zone : visitor;
+        auto [entry, added] = impl->pairs.try_emplace({first->sequence, second->sequence});
+        if (!added) continue;
+        PairContact& pair = entry->second;
+        pair.world = this;
+        pair.trigger = true;
+        pair.firstCollider = ColliderAt(first, first == visitor ? child : -1);
+        pair.secondCollider = ColliderAt(second, second == visitor ? child : -1);
+        pair.firstBody = BodyOf(first);
+        pair.secondBody = BodyOf(second);
+        pair.firstVelocity = first->velocityBefore;
+        pair.secondVelocity = second->velocityBefore;
     }
 }
 
