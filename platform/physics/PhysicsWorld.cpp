@@ -519,14 +519,19 @@ void PhysicsWorld::Sync(bool stepping) {
             continue;
         }
         if (!(now == record.written)) {
-            // Put there by the game: at rest, awake or asleep as it was.
+            // Put there by the game: at rest, asleep until something touches or pushes it.
             const btTransform transform = record.BodyTransform(now);
             rigid.setWorldTransform(transform);
             rigid.setInterpolationWorldTransform(transform);
             rigid.setLinearVelocity(btVector3(0, 0, 0));
             rigid.setAngularVelocity(btVector3(0, 0, 0));
+            rigid.forceActivationState(ISLAND_SLEEPING);
             impl->world.updateSingleAabb(&rigid);
             record.written = now;
+            // What was asked of it before it was moved no longer holds.
+            body->targetPosition.reset();
+            body->targetRotation.reset();
+            body->pendingForce = body->pendingTorque = glm::vec3(0.0f);
         }
         if (!stepping) continue;
         if (body->targetPosition || body->targetRotation) {

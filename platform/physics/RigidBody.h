@@ -25,7 +25,8 @@ enum class ForceMode {
 // dynamic body is moved by the physics, which writes its pose to the object
 // after every fixed step; a kinematic body follows its object wherever the
 // game puts it and pushes dynamic bodies aside without being pushed back. An
-// object moved by the game while its body is dynamic is put there at rest.
+// object moved by the game while its body is dynamic is put there at rest,
+// asleep until something touches or pushes it (as a saved game puts its props back).
 // Forces given while the body is kinematic or out of the world do nothing.
 // The body's centre of mass is the middle of its colliders, weighed by volume.
 class RigidBody : public CopyableComponent<RigidBody> {

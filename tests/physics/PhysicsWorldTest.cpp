@@ -161,7 +161,8 @@ TEST_F(PhysicsWorldTest, AnObjectMovedByTheGameIsPutThereAtRest) {
     SceneObject& box = Box("Box", {0.0f, 3.0f, 0.0f});
     Steps(10);
     ASSERT_LT(box.GetComponent<RigidBody>()->Velocity().y, -1.0f);
-    // As a saved game puts the props back.
+    // As a saved game puts the props back: what a belt asked of it before no longer holds.
+    box.GetComponent<RigidBody>()->MovePosition({-4.0f, 0.5f, 0.0f});
     box.SetPositionAndRotation({4.0f, 0.5f, 1.0f}, glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
     Steps(1);
     ExpectNear(box.Position(), {4.0f, 0.5f, 1.0f}, 0.01f);
