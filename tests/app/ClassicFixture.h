@@ -118,17 +118,17 @@ private:
 };
 
 // One play scene on a manual clock, built by the play-scene builder: the
-// shared board, the course's bare board, and a classic manager that has
-// woken and started.
+// shared board, the course's bare board (or its whole scene with the
+// scenery), and a classic manager that has woken and started.
 class ClassicScene {
 public:
     static constexpr float FRAME = 1.0f / 16.0f;
 
-    explicit ClassicScene(const std::string& layoutName) {
+    explicit ClassicScene(const std::string& layoutName, bool bareBoard = true) {
         GameLaunch launch;
         launch.course = layoutName;
         PlaySceneOptions options;
-        options.bareBoards = true;
+        options.bareBoards = bareBoard;
         options.playManager = [](SceneObject& object, const std::string&) -> PlayManager* {
             return &object.AddComponent<ObservedClassic>();
         };

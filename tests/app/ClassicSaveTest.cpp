@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "rounds/RecordPlayer.h"
 #include "tests/app/ClassicFixture.h"
 #include "tests/support/LogCapture.h"
+#include "view/BoardTemplates.h"
 #include "view/PawnGraphics.h"
 
 namespace gs {
@@ -379,6 +381,83 @@ TEST(ClassicSave, ReplayLeavesTheMainBoardAndTheRobotsWhereTheyStood) {
         EXPECT_EQ(pane.Position(), glm::vec3(1, 2, 3));
         display.hold = false;
     }
+}
+
+}  // namespace
+}  // namespace gs
+
+namespace gs {
+namespace {
+
+// Bursts among the first props of the list, which throw them about.
+void Bursts(SceneRuntime& runtime, const std::vector<Handle<SceneObject>>& debris, int count) {
+    const SceneObject* burst = runtime.FindTemplate(BoardTemplates::LASER_EXPLOSION);
+    ASSERT_NE(burst, nullptr);
+    for (int i = 0; i < count && i < static_cast<int>(debris.size()); ++i)
+        if (SceneObject* prop = debris[i].Get())
+            runtime.Instantiate(*burst, nullptr, prop->Position() + glm::vec3(0.3f, 0.1f, 0.0f),
+                                glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+// The props away from their saved poses or active states, but for those that
+// lie on belts and gears, which carry them on.
+std::string Misplaced(const ClassicPlayManager& manager, const ClassicPlayManager::DebrisMap& saved) {
+    std::string faults;
+    for (const Handle<SceneObject>& handle : manager.debris) {
+        const SceneObject* prop = handle.Get();
+        const ClassicGameData::DebrisData* pose = prop ? saved.get(prop->Name()) : nullptr;
+        const Vector cell(static_cast<int>(std::lround(pose ? pose->pos_x : 0.0f)),
+                          static_cast<int>(std::lround(pose ? pose->pos_z : 0.0f)));
+        if (pose && (manager.boardConfig->IsBelt(cell) || manager.boardConfig->IsGear(cell))) continue;
+        if (!pose) {
+            faults += "lost a prop\n";
+            continue;
+        }
+        if (prop->ActiveSelf() != pose->isActive)
+            faults += prop->Name() + " active " + (prop->ActiveSelf() ? "1" : "0") + "\n";
+        if (!pose->isActive) continue;
+        if (glm::length(prop->Position() - pose->GetPosition()) > 2e-3f ||
+            std::abs(glm::dot(prop->Rotation(), pose->GetRotation())) < 1.0f - 1e-5f)
+            faults += prop->Name() + " moved\n";
+    }
+    return faults;
+}
+
+// The course's props have real bodies: the poses a save keeps are the ones a
+// load brings back, in the same scene after the physics moved them on and in
+// a fresh scene, and the props stay there at rest.
+TEST(ClassicSave, SceneryPropsComeBackToTheirSavedPosesAndStayThere) {
+    test::LogCapture log;
+    ClassicEnvironment environment;
+    environment.NewGame("Chess", 1, 3);
+    ClassicPlayManager::DebrisMap saved;
+    {
+        ClassicScene scene("Chess", false);
+        ClassicPlayManager& manager = *scene.manager;
+        ASSERT_TRUE(manager.BuildGame());
+        ASSERT_GE(manager.debris.size(), 10u);
+        EXPECT_TRUE(log.Contains("PlayManager: no debris information (new game)"));
+        // Settled, thrown about, settled again: then saved.
+        scene.runtime.Run(32);
+        Bursts(scene.runtime, manager.debris, 4);
+        scene.runtime.Run(64);
+        // One prop is gone below the floor, as one that fell off the board would be.
+        manager.debris.back()->SetActive(false);
+        saved = manager.GetDebrisData();
+        ASSERT_EQ(saved.size(), manager.debris.size());
+        // Thrown again, then put back.
+        Bursts(scene.runtime, manager.debris, 8);
+        scene.runtime.Run(4);
+        EXPECT_NE(Misplaced(manager, saved), "");
+        manager.SetDebrisData(saved);
+        scene.runtime.Run(48);
+        EXPECT_EQ(Misplaced(manager, saved), "");
+    }
+    environment.game.debrisData = saved;
+    ClassicScene scene("Chess", false);
+    ASSERT_TRUE(scene.manager->BuildGame());
+    scene.runtime.Run(48);
+    EXPECT_EQ(Misplaced(*scene.manager, saved), "");
 }
 
 }  // namespace
