@@ -14,6 +14,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/LightComponent.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystemComponent.h"
+#include "platform/render/Shader.h"
 #include "platform/scene/SceneRuntime.h"
 #include "tests/support/LogCapture.h"
 #include "tests/view/BoardViewFixture.h"
@@ -26,6 +30,7 @@
 #include "view/MovePawn.h"
 #include "view/PawnGraphics.h"
 #include "view/SceneryProps.h"
+#include "view/SpawnDissolveEffect2.h"
 #include "view/SvingingLight.h"
 #include "view/ViewSounds.h"
 
@@ -353,6 +358,38 @@ TEST_F(SceneryFixture, LampsFlickerInBatchesAndSwingToAndFro) {
     const glm::quat now = hanging.Rotation();
     runtime.Run(100);
     EXPECT_GT(std::abs(glm::dot(hanging.Rotation(), now)), 1.0f - 1e-6f);
+}
+
+TEST_F(SceneryFixture, TheShowcaseAlternatesAppearingAndDissolving) {
+    SceneObject& stand = runtime.CreateObject("Showcase");
+    stand.SetActive(false);
+    MeshRenderer& renderer =
+        stand.AddChild("Robot").AddComponent<MeshRenderer>(std::make_shared<Material>(Shader::Standard()));
+    ParticleSystemComponent& spawn = stand.AddChild("Spawn").AddComponent<ParticleSystemComponent>();
+    ParticleSystemComponent& dissolve = stand.AddChild("Dissolve").AddComponent<ParticleSystemComponent>();
+    SpawnDissolveEffect2& showcase = stand.AddComponent<SpawnDissolveEffect2>();
+    showcase._renderer = &renderer;
+    showcase.spawnPs = &spawn;
+    showcase.dissolvePs = &dissolve;
+    showcase.spawnMaterial = std::make_shared<Material>(Shader::Standard(), "spawn");
+    showcase.dissolveMaterial = std::make_shared<Material>(Shader::Standard(), "dissolve");
+    stand.SetActive(true);
+    runtime.Step();
+    EXPECT_TRUE(spawn.system.IsPlaying());
+    EXPECT_EQ(spawn.system.duration, 2.0f);
+    EXPECT_EQ(showcase.systemRunning, "Spawn");
+    // Half way through the effect the threshold is half way.
+    Seconds(1.0f);
+    EXPECT_NEAR(renderer.PropertyBlock().GetFloat("_cutoff"), 0.5f, 0.02f);
+    // After effect and rest (3 s) the dissolve phase begins, then the appearance again.
+    Seconds(2.1f);
+    EXPECT_EQ(showcase.systemRunning, "Dissolve");
+    EXPECT_TRUE(dissolve.system.IsPlaying());
+    EXPECT_FALSE(spawn.system.IsPlaying());
+    EXPECT_EQ(renderer.SharedMaterial(), showcase.dissolveMaterial);
+    Seconds(3.0f);
+    EXPECT_EQ(showcase.systemRunning, "Spawn");
+    EXPECT_EQ(renderer.SharedMaterial(), showcase.spawnMaterial);
 }
 
 TEST_F(SceneryFixture, MagneticBeamsPullOrPushThePropsRoundWhatTheyHit) {
