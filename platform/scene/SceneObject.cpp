@@ -1,6 +1,7 @@
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -53,7 +54,22 @@ glm::vec3 EulerAngles(const glm::quat& rotation) {
 }
 
 SceneObject::SceneObject(SceneRuntime& runtime, std::string name)
-    : runtime(&runtime), name(std::move(name)), life(std::make_shared<Lifetime>()) {}
+    : runtime(&runtime), name(std::move(name)), life(std::make_shared<Lifetime>()) {
+    Moved();
+}
+
+void SceneObject::Moved() {
+    // Shared by every runtime, so that stamps never repeat; scenes live on
+    // main threads, but tests run runtimes on several.
+    static std::atomic<uint64_t> last{0};
+    poseStamp = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t SceneObject::WorldPoseStamp() const {
+    uint64_t stamp = poseStamp;
+    for (const SceneObject* at = parent; at; at = at->parent) stamp = std::max(stamp, at->poseStamp);
+    return stamp;
+}
 
 SceneObject::~SceneObject() {
     life->alive = false;
@@ -123,16 +139,19 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
         parent = newParent;
         scene = nullptr;
         newParent->children.push_back(std::move(self));
+        Moved();
     } else {
         // A detached object stays in its scene, as a root.
         parent = nullptr;
         scene = ownScene ? ownScene : &runtime->RootSceneForNewObjects();
         scene->roots.push_back(std::move(self));
+        Moved();
     }
     runtime->TreeChanged();
     if (keepWorldPose) {
         SetPositionAndRotation(position, rotation);
         localScale = parent ? SafeDivide(scale, parent->LossyScale()) : scale;
+        Moved();
     }
     runtime->RefreshTree(*this);
 }
@@ -164,6 +183,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 
 void SceneObject::SetLocalRotation(const glm::quat& rotation) {
     localRotation = glm::normalize(rotation);
+    Moved();
 }
 
 glm::vec3 SceneObject::LocalEulerAngles() const {
@@ -172,6 +192,7 @@ glm::vec3 SceneObject::LocalEulerAngles() const {
 
 void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation = EulerRotation(degrees);
+    Moved();
 }
 
 glm::vec3 SceneObject::Position() const {
@@ -180,6 +201,7 @@ glm::vec3 SceneObject::Position() const {
 
 void SceneObject::SetPosition(const glm::vec3& position) {
     localPosition = parent ? parent->InverseTransformPoint(position) : position;
+    Moved();
 }
 
 glm::quat SceneObject::Rotation() const {
@@ -188,6 +210,7 @@ glm::quat SceneObject::Rotation() const {
 
 void SceneObject::SetRotation(const glm::quat& rotation) {
     localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    Moved();
 }
 
 glm::vec3 SceneObject::EulerAngles() const {

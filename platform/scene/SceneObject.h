@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,11 +108,17 @@ public:
 
     // Local pose, relative to the parent.
     glm::vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition = position;
+        Moved();
+    }
     glm::quat LocalRotation() const { return localRotation; }
     void SetLocalRotation(const glm::quat& rotation);
     glm::vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(const glm::vec3& scale) { localScale = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale = scale;
+        Moved();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -147,6 +154,14 @@ public:
     // Turns by Euler angles in degrees about the local axes.
     void Rotate(const glm::vec3& degrees);
 
+    // A number that grows whenever this object's local pose, its parent or its
+    // scene changes, larger than any stamp given before: the object's world
+    // pose (or scene) can only have changed when the largest stamp of it and
+    // its parents did.
+    uint64_t PoseStamp() const { return poseStamp; }
+    // The largest stamp of this object and its parents.
+    uint64_t WorldPoseStamp() const;
+
     // The flag that handles to this object read.
     const std::shared_ptr<Lifetime>& LifetimeToken() const { return life; }
 
@@ -158,6 +173,8 @@ private:
 
     void AttachComponent(std::unique_ptr<Component> component);
     static bool IsActive(const SceneObject* object);
+    // Gives the object a new pose stamp.
+    void Moved();
 
     SceneRuntime* runtime;
     std::string name;
@@ -175,6 +192,7 @@ private:
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
+    uint64_t poseStamp = 0;
 };
 
 // Euler angles of the engine in degrees (Z, then X, then Y) to a rotation, and back

@@ -123,6 +123,8 @@ void SceneRuntime::KeepAcrossLoads(SceneObject& object) {
     std::unique_ptr<SceneObject> moved = std::move(*it);
     from->roots.erase(it);
     root.scene = persistentScene.get();
+    // Another scene counts as another place.
+    root.Moved();
     persistentScene->roots.push_back(std::move(moved));
     TreeChanged();
     RefreshTree(root);
@@ -286,6 +288,7 @@ void SceneRuntime::DestroyNow(SceneObject& object) {
     }
     object.parent = nullptr;
     object.scene = nullptr;
+    object.Moved();
 }
 
 void SceneRuntime::DestroyNow(Component& component) {
@@ -353,6 +356,7 @@ void SceneRuntime::RegisterTemplate(std::string name, SceneObject& root) {
         std::unique_ptr<SceneObject> moved = std::move(*it);
         from.erase(it);
         root.parent = nullptr;
+        root.Moved();
         root.scene = templateScene.get();
         templateScene->roots.push_back(std::move(moved));
         RefreshTree(root);
@@ -379,6 +383,7 @@ std::unique_ptr<SceneObject> SceneRuntime::CloneTree(const SceneObject& original
     copy->localPosition = original.localPosition;
     copy->localRotation = original.localRotation;
     copy->localScale = original.localScale;
+    copy->Moved();
     map.Add(&original, copy.get());
     for (const auto& component : original.components) {
         if (component->destroyed) continue;

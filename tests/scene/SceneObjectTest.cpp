@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/scene/SceneFixture.h"
@@ -88,6 +90,44 @@ TEST(Transforms, WorldPoseFollowsParentsIncludingNegativeScale) {
     child.SetParent(nullptr, false);
     ExpectNear(child.Position(), child.LocalPosition());
     EXPECT_EQ(child.GetScene(), f.runtime.FindScene("Startup"));
+}
+
+TEST(Transforms, EveryChangeOfPoseParentOrSceneGrowsTheWorldStamp) {
+    test::SceneFixture f;
+    SceneObject& parent = f.runtime.CreateObject("parent");
+    SceneObject& child = parent.AddChild("child");
+    SceneObject& other = f.runtime.CreateObject("other");
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"local position",
+         [&] {
+             child.SetLocalPosition({1, 0, 0});
+         }},
+        {"local rotation", [&] { child.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }},
+        {"local Euler angles",
+         [&] {
+             child.SetLocalEulerAngles({0, 30, 0});
+         }},
+        {"local scale", [&] { child.SetLocalScale(glm::vec3(2.0f)); }},
+        {"world position",
+         [&] {
+             child.SetPosition({0, 1, 0});
+         }},
+        {"world rotation", [&] { child.SetRotation(glm::angleAxis(0.2f, glm::vec3(1, 0, 0))); }},
+        {"a parent's pose",
+         [&] {
+             parent.Translate({0, 0, 1});
+         }},
+        {"the parent", [&] { child.SetParent(&other); }},
+        {"a root's scene", [&] { f.runtime.KeepAcrossLoads(other); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const uint64_t before = child.WorldPoseStamp();
+        // Reading leaves it as it is.
+        (void)child.Position();
+        EXPECT_EQ(child.WorldPoseStamp(), before) << what;
+        change();
+        EXPECT_GT(child.WorldPoseStamp(), before) << what;
+    }
 }
 
 TEST(Hierarchy, ChildrenKeepTheirOrderAndRefuseCycles) {
