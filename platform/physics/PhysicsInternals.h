@@ -70,7 +70,8 @@ struct ColliderRecord : ObjectRecord {
     Handle<Collider> collider;
     bool trigger = false;
     Collider::ShapeKey key{};
-    // The object's world matrix and scale when the world last looked.
+    // The object's pose stamp, world matrix and scale when the world last looked.
+    uint64_t stamp = 0;
     glm::mat4 matrix{0.0f};
     glm::vec3 scale{1.0f};
     std::unique_ptr<btCollisionShape> shape;
@@ -100,8 +101,9 @@ struct BodyRecord : ObjectRecord {
     // The body's settings when it was last built.
     float mass = 0.0f, drag = 0.0f, angularDrag = 0.0f;
     bool useGravity = true;
-    // The object's pose when the world last wrote or read it.
+    // The object's pose, and its pose stamp, when the world last wrote or read it.
     Pose written;
+    uint64_t stamp = 0;
     // A kinematic body's pose at the end of the last step, and where it goes in this one.
     Pose from, to;
     bool IsBody() const override { return true; }

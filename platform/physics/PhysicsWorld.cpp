@@ -294,6 +294,7 @@ void PhysicsWorld::MakeStandalone(ColliderRecord& record) {
     record.key = collider->Key(scale);
     record.scale = scale;
     record.matrix = collider->Object().LocalToWorldMatrix();
+    record.stamp = collider->Object().WorldPoseStamp();
     record.trigger = collider->isTrigger;
     record.shape = collider->MakeShape(scale, false);
     record.pose = ShapePose(*collider);
@@ -356,6 +357,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& record) {
         part->key = collider->Key(scale);
         part->scale = scale;
         part->matrix = collider->Object().LocalToWorldMatrix();
+        part->stamp = collider->Object().WorldPoseStamp();
         part->shape = collider->MakeShape(scale, true);
         const Pose shapePose = ShapePose(*collider);
         part->relative = {inverse * (shapePose.position - pose.position),
@@ -415,6 +417,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& record) {
     rigid.setInterpolationWorldTransform(transform);
     record.motion.transform = transform;
     record.written = record.from = record.to = pose;
+    record.stamp = body->Object().WorldPoseStamp();
     if (record.kinematic) {
         rigid.setLinearVelocity(btVector3(0, 0, 0));
         rigid.setAngularVelocity(btVector3(0, 0, 0));
@@ -447,13 +450,24 @@ void PhysicsWorld::Sync(bool stepping) {
             continue;
         }
         const SceneObject& object = collider->Object();
+        // Most colliders stand still: their stamps tell that nothing of theirs moved.
+        const uint64_t stamp = object.WorldPoseStamp();
+        if (stamp == record.stamp && collider->isTrigger == record.trigger) {
+            ++i;
+            if (collider->Key(record.scale) == record.key) continue;
+            if (record.owner)
+                record.owner->rebuild = true;
+            else
+                MakeStandalone(record);
+            continue;
+        }
         if (object.GetScene() != &scene || collider->isTrigger != record.trigger) {
             Remove(*collider);
             if (PhysicsWorld* world = ForObject(object)) world->Add(*collider);
             continue;
         }
         ++i;
-        // Most colliders stand still: one matrix tells that nothing of theirs moved.
+        record.stamp = stamp;
         const glm::mat4 matrix = object.LocalToWorldMatrix();
         const bool moved = matrix != record.matrix;
         if (collider->Key(moved ? object.LossyScale() : record.scale) != record.key) {
@@ -491,7 +505,8 @@ void PhysicsWorld::Sync(bool stepping) {
             continue;
         }
         SceneObject& object = body->Object();
-        if (object.GetScene() != &scene) {
+        const uint64_t stamp = object.WorldPoseStamp();
+        if (stamp != record.stamp && object.GetScene() != &scene) {
             Remove(*body);
             if (PhysicsWorld* world = ForObject(object)) world->Add(*body);
             continue;
@@ -503,7 +518,9 @@ void PhysicsWorld::Sync(bool stepping) {
         else
             SettingsChanged(*body);
         btRigidBody& rigid = *record.rigid;
-        const Pose now = WorldPose(object);
+        // Unstamped since the world last looked, the object stands where the world left it.
+        const Pose now = object.WorldPoseStamp() == record.stamp ? record.written : WorldPose(object);
+        record.stamp = object.WorldPoseStamp();
         if (record.kinematic) {
             if (stepping) {
                 record.to = {body->targetPosition.value_or(now.position),
@@ -585,10 +602,12 @@ void PhysicsWorld::Step() {
                 object.SetPositionAndRotation(record.to.position, record.to.rotation);
             record.from = record.to;
             record.written = WorldPose(object);
+            record.stamp = object.WorldPoseStamp();
         } else if (record.rigid->isActive()) {
             const Pose pose = record.ObjectPose(record.rigid->getWorldTransform());
             object.SetPositionAndRotation(pose.position, pose.rotation);
             record.written = WorldPose(object);
+            record.stamp = object.WorldPoseStamp();
         }
         body->pendingForce = body->pendingTorque = glm::vec3(0.0f);
         body->targetPosition.reset();
