@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/physics/WorldLink.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
@@ -62,14 +63,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    // Where the world keeps this collider; not copied.
-    struct Link {
-        Link() = default;
-        Link(const Link&) {}
-        Link& operator=(const Link&) { return *this; }
-        Handle<PhysicsWorld> world;
-        void* record = nullptr;
-    } link;
+    WorldLink link;
 };
 
 }  // namespace gs

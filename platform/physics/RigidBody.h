@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/physics/WorldLink.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
@@ -94,13 +95,7 @@ private:
     friend class PhysicsWorld;
     // Takes a changed mass, drag or gravity setting into the world at once.
     void Refresh();
-    struct Link {
-        Link() = default;
-        Link(const Link&) {}
-        Link& operator=(const Link&) { return *this; }
-        Handle<PhysicsWorld> world;
-        void* record = nullptr;
-    } link;
+    WorldLink link;
 
     bool kinematic = false;
     bool asleep = false;
