@@ -9,10 +9,12 @@ const Node* GraphReader::Resolve(const Value& value) const {
 
 bool GraphReader::Enter(int32_t id) {
     if (inProgress.contains(id)) return Fail("object " + std::to_string(id) + " contains itself");
-    if (bound.contains(id)) return Fail("object " + std::to_string(id) + " is referenced more than once");
     if (depth >= kMaxDepth) return Fail("objects nested too deeply");
+    const Node* node = graph.Find(id);
+    const size_t cost = 1 + (node ? node->values.size() : 0);
+    if (cost > budget) return Fail("too many objects to bind");
+    budget -= cost;
     ++depth;
-    bound.insert(id);
     inProgress.insert(id);
     return true;
 }

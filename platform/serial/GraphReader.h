@@ -13,23 +13,28 @@
 namespace gs::serial {
 
 // Walks a decoded graph while the schema codecs bind it to objects. It resolves
-// values to nodes and keeps the walk bounded: every class or array object is
-// bound at most once (a file cannot make one object stand for many copies, nor
-// loop back into itself), shared objects are bound once and handed out again,
-// and the binding depth is capped.
+// values to nodes and keeps the walk bounded. An object that several members
+// reference (files written by other programs share empty arrays, positions and
+// lists) is bound again for each of them, except where the member is a shared
+// pointer, which binds it once and hands it out again; an object that refers
+// back into itself is a failure. Every object bound, and every element of an
+// array bound, counts against a budget for the whole walk, so repeated
+// references cannot multiply the work, and the binding depth is capped.
 class GraphReader {
 public:
     static constexpr int kMaxDepth = 64;
     // Most text bytes a walk hands out in all.
     static constexpr size_t kMaxTextBytes = 64u << 20;
+    // Objects and array elements a walk binds in all, unless told otherwise.
+    static constexpr size_t kDefaultBudget = 1u << 22;
 
-    explicit GraphReader(const Graph& graph) : graph(graph) {}
+    explicit GraphReader(const Graph& graph, size_t budget = kDefaultBudget) : graph(graph), budget(budget) {}
 
     // The node a reference or in-place value names, or nullptr (null, raw value, missing id).
     const Node* Resolve(const Value& value) const;
 
-    // Starts binding the object `id`: fails when it was bound before, when it
-    // is still being bound (a cycle) or when the walk is too deep.
+    // Starts binding the object `id`: fails when it is still being bound (a
+    // cycle), when the walk is too deep or when the budget is spent.
     bool Enter(int32_t id);
     // Ends binding the object `id`.
     void Leave(int32_t id);
@@ -52,10 +57,10 @@ public:
 
 private:
     const Graph& graph;
-    std::unordered_set<int32_t> bound;
     std::unordered_set<int32_t> inProgress;
     std::unordered_map<int32_t, std::pair<std::type_index, std::shared_ptr<void>>> shared;
     int depth = 0;
+    size_t budget = 0;
     size_t textBytes = 0;
     std::string error;
 };

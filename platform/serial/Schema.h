@@ -870,10 +870,12 @@ std::optional<Graph> BuildGraph(const T& root, const std::string& library, std::
     return graph;
 }
 
-// Binds the root of `graph` (which must be an object of class T) to `object`.
+// Binds the root of `graph` (which must be an object of class T) to `object`,
+// binding at most `budget` objects and array elements in all.
 template <Described T>
-bool BindGraph(const Graph& graph, T& object, std::string& error) {
-    GraphReader r(graph);
+bool BindGraph(const Graph& graph, T& object, std::string& error,
+               size_t budget = GraphReader::kDefaultBudget) {
+    GraphReader r(graph, budget);
     const Node* root = graph.Find(graph.rootId);
     bool ok = root && root->kind == Node::Kind::Class && r.Enter(graph.rootId) &&
               SchemaFor<T>().Bind(r, *root, object);
@@ -902,7 +904,7 @@ std::optional<T> Deserialize(std::span<const uint8_t> bytes, std::string& error,
         return std::nullopt;
     }
     T object = MakeBlank<T>();
-    if (!BindGraph(*graph, object, error)) return std::nullopt;
+    if (!BindGraph(*graph, object, error, limits.maxValues)) return std::nullopt;
     return object;
 }
 

@@ -91,11 +91,6 @@ TEST(SerialBinder, RefusesRecordsThatBreakTheSchema) {
         {"null where an object is always present",
          [](Graph& g) { Member(g.objects[1], "origin") = Value::Null(); }},
         {"object that contains itself", [](Graph& g) { Member(g.objects[1], "origin") = Value::Ref(1); }},
-        {"one object standing for two",
-         [](Graph& g) {
-             Node& robot = FindClass(g, "Robot");
-             Member(robot, "home") = Member(g.objects[1], "origin");
-         }},
         {"list size beyond its items",
          [](Graph& g) {
              Member(FindClass(g, "System.Collections.Generic.List`1[[System.Int32"), "_size") =
@@ -202,6 +197,71 @@ TEST(SerialBinder, LenientForms) {
     auto back = ReadBack(*plain, &why);
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(back->robots.begin()->second.mood, Mood::SLEEPY);
+}
+
+// Other writers reference one object from several members: an empty array
+// shared by lists, one position held by two fields, one list held by two
+// owners. Each member binds its own copy, a shared pointer binds the object
+// once; binding counts against a budget, so repeated references to a large
+// object cannot multiply the work.
+TEST(SerialBinder, SharedReferencesBindAgainWithinABudget) {
+    Record record = SampleRecord();
+    Robot& first = record.robots.begin()->second;
+    Robot& second = std::next(record.robots.begin())->second;
+    first.cardIds.clear();
+    second.cardIds.clear();
+    for (int i = 0; i < 1000; ++i) first.trail.push_back({i, -i});
+    std::string error;
+    auto built = serial::BuildGraph(record, kTestLibrary, error);
+    ASSERT_TRUE(built) << error;
+    auto share = [](Graph g) {
+        Node& root = g.objects[1];
+        Node& firstRobot = FindClass(g, "Robot");
+        Node* secondRobot = nullptr;
+        for (auto& [id, node] : g.objects)
+            if (node.meta && node.meta->name == "Robot" && &node != &firstRobot) secondRobot = &node;
+        Member(firstRobot, "home") = Member(root, "origin");
+        Member(*secondRobot, "trail") = Member(firstRobot, "trail");
+        Member(*secondRobot, "spare") = Member(firstRobot, "spare");
+        const Value emptyItems = Member(g.objects[Member(firstRobot, "cardIds").id], "_items");
+        Member(g.objects[Member(*secondRobot, "cardIds").id], "_items") = emptyItems;
+        return g;
+    };
+    const Graph shared = share(*built);
+
+    std::string why;
+    auto read = ReadBack(shared, &why);
+    ASSERT_TRUE(read) << why;
+    const Robot& a = read->robots.begin()->second;
+    const Robot& b = std::next(read->robots.begin())->second;
+    EXPECT_EQ(a.home, record.origin);
+    EXPECT_EQ(read->origin, record.origin);
+    EXPECT_EQ(b.trail, first.trail);
+    EXPECT_EQ(a.trail, first.trail);
+    EXPECT_NE(&a.trail, &b.trail);
+    EXPECT_TRUE(a.cardIds.empty() && b.cardIds.empty());
+    ASSERT_TRUE(a.spare && b.spare);
+    EXPECT_EQ(a.spare.get(), b.spare.get()) << "a shared pointer stays one object";
+
+    // Twenty owners of one long trail bind twenty copies of it: far more work
+    // than the stream holds, and more than a small budget allows.
+    Record crowd;
+    for (int i = 0; i < 20; ++i) crowd.robots.insert_or_assign("r" + std::to_string(i), Robot{});
+    for (int i = 0; i < 1000; ++i) crowd.robots.begin()->second.trail.push_back({i, i});
+    auto crowded = serial::BuildGraph(crowd, kTestLibrary, error);
+    ASSERT_TRUE(crowded) << error;
+    const Value longTrail = Member(FindClass(*crowded, "Robot"), "trail");
+    for (auto& [id, node] : crowded->objects)
+        if (node.meta && node.meta->name == "Robot") Member(node, "trail") = longTrail;
+    auto bytes = serial::NrbfEncoder().Encode(*crowded);
+    ASSERT_TRUE(bytes);
+    auto all = serial::Deserialize<Record>(*bytes, error);
+    ASSERT_TRUE(all) << error;
+    for (const auto& [key, robot] : all->robots) EXPECT_EQ(robot.trail.size(), 1000u) << key;
+    serial::DecodeLimits small;
+    small.maxValues = 20000;
+    EXPECT_FALSE(serial::Deserialize<Record>(*bytes, error, small));
+    EXPECT_NE(error.find("too many objects to bind"), std::string::npos) << error;
 }
 
 TEST(SerialBinder, UnstorableKindFailsTheWrite) {
