@@ -1,6 +1,7 @@
 #include "platform/serial/RecordFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,12 +72,31 @@ bool RecordFile::Write(const std::filesystem::path& path, std::span<const uint8_
 
 std::optional<std::vector<uint8_t>> RecordFile::Read(const std::filesystem::path& path, size_t maxBytes,
                                                      std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a named pipe or a device in the record's
+    // place cannot hold the game; only a regular file within the cap is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         error = Reason("cannot open " + path.string(), errno);
         return std::nullopt;
     }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        error = Reason("cannot inspect " + path.string(), errno);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = path.string() + " is not a regular file";
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (status.st_size < 0 || static_cast<uintmax_t>(status.st_size) > maxBytes) {
+        error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return std::nullopt;
+    }
     std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(status.st_size));
     uint8_t buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -87,6 +107,7 @@ std::optional<std::vector<uint8_t>> RecordFile::Read(const std::filesystem::path
             return std::nullopt;
         }
         if (n == 0) break;
+        // The file may grow while it is read.
         if (static_cast<size_t>(n) > maxBytes - bytes.size()) {
             error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
             ::close(fd);
