@@ -35,6 +35,10 @@ const Tile* NextCheckpoint(const Board& board, const Pawn& pawn) {
     return board.GetCheckPointTileWithIndex(next);
 }
 
+// How many orderings the search enumerates between two looks at its stop
+// request besides the look before each new program: a few microseconds' work.
+constexpr unsigned kOrderingsPerStopCheck = 4096;
+
 std::string FloatText(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -357,6 +361,15 @@ MoveAi::Program MoveAi::CalculatePath(const Board& board, const Program& localCa
     }
     const int n = std::min(robot->life, slots);
     const int handSize = static_cast<int>(localCards.size());
+    // The orderings grow with the hand's size to the power of the registers:
+    // a hand the rules cannot deal is not searched.
+    if (handSize > GameSettings::Get().LargestHand()) {
+        Log::Error(name + ": a hand of " + std::to_string(handSize) +
+                   " cards is larger than the rules deal (" +
+                   std::to_string(GameSettings::Get().LargestHand()) + "); playing the first cards");
+        list.clear();
+        return FallbackProgram(localCards, cardsInLockedRegister);
+    }
     if (n <= 0 || handSize < n) {
         Log::Error(name + ": a hand of " + std::to_string(handSize) + " cards cannot fill " +
                    std::to_string(n) + " registers; playing the first cards");
@@ -392,10 +405,20 @@ MoveAi::Program MoveAi::CalculatePath(const Board& board, const Program& localCa
 
     int distinct = 0;
     bool stopped = false;
+    // Orderings since the last look at the stop request: a hand of repeated
+    // cards gives long runs of orderings that make no new program.
+    unsigned sinceStopCheck = 0;
     // Combinations of hand positions in lexicographic order, each in permutation order.
     while (!stopped) {
         for (int j = 0; j < n; ++j) s.order[static_cast<size_t>(j)] = s.choice[static_cast<size_t>(j)];
         do {
+            if (++sinceStopCheck == kOrderingsPerStopCheck) {
+                sinceStopCheck = 0;
+                if (IsStopRequested()) {
+                    stopped = true;
+                    break;
+                }
+            }
             size_t key = 0;
             for (int j = 0; j < n; ++j)
                 key = key * static_cast<size_t>(kinds) +

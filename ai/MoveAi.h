@@ -32,9 +32,13 @@ class Tile;
 // runs on a scratch board refilled with Board::CopyFrom, so after the first
 // calculation the inner loop allocates nothing.
 //
+// A hand larger than the rules deal (Settings::LargestHand) is refused with an
+// error and the hand's first cards are played.
+//
 // A calculation may run on a worker thread: it takes its own snapshot of the
 // board at the start and then touches only its own fields and boards. A stop
-// request ends it at the next program without a log line; a stopped or failed
+// request ends it at the next program, or within a few thousand orderings
+// that give no new program, without a log line; a stopped or failed
 // calculation still leaves a full program.
 class MoveAi : public MovePlanner {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 namespace gs {
@@ -43,6 +44,10 @@ public:
     int maxHandSize = 0;
     // Life of a robot at full health.
     int startLife = 0;
+
+    // The largest hand the rules deal: a robot at full life whose holster is
+    // full of memory extensions, each of which adds a card.
+    int LargestHand() const { return std::max(startLife, 0) + maxEquipmentInInventory; }
     AnimationSpeed animationSpeed = AnimationSpeed::NORMAL;
     bool doubleTapZoom = false;
     bool lowQualityGraphics = false;

@@ -15,6 +15,7 @@
 #include "ai/AiThread.h"
 #include "ai/MoveAi.h"
 #include "model/ClassicDeck.h"
+#include "model/GameSettings.h"
 #include "model/Instructions.h"
 #include "model/Player.h"
 #include "model/Utility.h"
@@ -391,6 +392,52 @@ TEST(AiThreads, QuittingEndsEveryWorkerBeforeTheNextPoll) {
             players.clear();
         }
     }
+}
+
+// A Forward card whose first play in a search waits at a gate, so a test can
+// ask for the stop while the search runs.
+class GatedForward : public Instruction_Forward {
+public:
+    GatedForward(Gate& gate, std::atomic<bool>& played) : gate(gate), played(played) {}
+    bool Play(Board& board, Pawn& pawn) override {
+        if (!played.exchange(true)) gate.Arrive();
+        return Instruction_Forward::Play(board, pawn);
+    }
+
+private:
+    Gate& gate;
+    std::atomic<bool>& played;
+};
+
+// A hand of ninety equal cards makes one program and billions of orderings
+// that repeat it (the limit on hands is raised for the test). A stop request
+// that comes after that program still ends the search at once, with the
+// hand's first cards.
+TEST(AiThreads, QuittingASearchOfRepeatedCardsReturnsAtOnce) {
+    BoardPicture picture({"+----+----+----+----+", "|.    .    .    c1  |", "+    +    +    +    +",
+                          "|. A^ .    .    .   |", "+----+----+----+----+"});
+    Settings& settings = GameSettings::Get();
+    const int startLife = settings.startLife;
+    settings.startLife = 90;
+    Gate gate;
+    std::atomic<bool> played{false};
+    std::vector<std::unique_ptr<Instruction>> owned;
+    Ai::Program hand;
+    for (int i = 0; i < 90; ++i) {
+        owned.push_back(std::make_unique<GatedForward>(gate, played));
+        hand.push_back(owned.back().get());
+    }
+    MoveAi planner("Robo", "A", std::make_shared<AiManager::Constants>());
+    Ai::Program program;
+    std::thread search([&] { program = planner.CalculatePath(picture.board, hand, {}); });
+    gate.WaitForArrivals(1);
+    planner.RequestStop();
+    gate.Open();
+    search.join();
+    settings.startLife = startLife;
+    ASSERT_EQ(program.size(), 5u);
+    for (size_t i = 0; i < program.size(); ++i) EXPECT_EQ(program[i], hand[i]) << i;
+    EXPECT_EQ(planner.SimulatedPrograms(), 1);
 }
 
 // Three lanes walled apart below the top row, where the checkpoint lies: every

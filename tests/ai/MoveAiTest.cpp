@@ -275,6 +275,20 @@ TEST(MoveAi, AlwaysLeavesAFullProgram) {
         EXPECT_EQ(Ai::RegisterToString(*planner.cardsInRegister), "ForwardDummyBackRTurnUTurn");
     }
     {
+        SCOPED_TRACE("a hand larger than the rules deal");
+        std::vector<std::string> names;
+        for (int i = 0; i < GameSettings::Get().LargestHand() + 1; ++i)
+            names.push_back(i % 2 ? "LTurn" : "Forward");
+        const Ai::Program cards = hand.Make(names);
+        MoveAi planner("Robo", "A", Defaults());
+        test::LogCapture log;
+        planner.Start(picture.board, cards, {});
+        EXPECT_EQ(log.Count(Log::Level::ERROR), 1);
+        EXPECT_TRUE(log.Contains("cards is larger than the rules deal"));
+        EXPECT_EQ(Ai::RegisterToString(*planner.cardsInRegister), "ForwardLTurnForwardLTurnForward");
+        EXPECT_EQ(planner.SimulatedPrograms(), 0);
+    }
+    {
         SCOPED_TRACE("a stopped calculation");
         const Ai::Program cards = hand.Make({"Forward", "LTurn", "Back", "RTurn", "UTurn", "Forward2"});
         const Ai::Program locked = hand.Make({});
