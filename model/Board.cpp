@@ -8,6 +8,23 @@
 
 namespace gs {
 
+namespace {
+
+// Shortens a trail that outgrew Pawn::kMaxTrail: each position keeps only its
+// latest visit, in visiting order, and of those only the latest half of the
+// maximum. The trail display looks only at the latest visits of the last few
+// positions, and every older position's marker went off long before, so what
+// it shows stays the same.
+void ShortenTrail(std::vector<Vector>& trail) {
+    std::vector<Vector> latest;
+    latest.reserve(trail.size());
+    for (auto it = trail.rbegin(); it != trail.rend() && latest.size() < Pawn::kMaxTrail / 2; ++it)
+        if (std::find(latest.begin(), latest.end(), *it) == latest.end()) latest.push_back(*it);
+    trail.assign(latest.rbegin(), latest.rend());
+}
+
+}  // namespace
+
 std::atomic<int> Board::numberOfBoardsCreated{0};
 
 Board::Board(std::string name, int sizeX, int sizeZ)
@@ -160,7 +177,10 @@ void Board::SetPawn(Vector position, Pawn* pawn) {
         LogOffBoard(position, "SetPawn");
         return;
     }
-    if (recordPawnTrail && pawn && pawn->positionTrail) pawn->positionTrail->push_back(position);
+    if (recordPawnTrail && pawn && pawn->positionTrail) {
+        pawn->positionTrail->push_back(position);
+        if (pawn->positionTrail->size() > Pawn::kMaxTrail) ShortenTrail(*pawn->positionTrail);
+    }
     pawnLocationMap[CellIndex(position)] = pawn;
 }
 

@@ -109,7 +109,8 @@ public:
     bool HasPawn(const Tile* tile) const { return GetPawn(tile) != nullptr; }
     bool HasPawn(Vector position) const { return GetPawn(position) != nullptr; }
     // Writes a cell (nullptr empties it); with recordPawnTrail a placed robot's trail
-    // grows by the position. Low level: the caller keeps the invariant.
+    // grows by the position, and a trail longer than Pawn::kMaxTrail is shortened
+    // to its latest distinct positions. Low level: the caller keeps the invariant.
     void SetPawn(Vector position, Pawn* pawn);
     // One line per row from the far edge down, "* " for an occupied cell, "o " for an empty one.
     std::string PrintPawnLocationMap() const;

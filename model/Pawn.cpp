@@ -1,6 +1,7 @@
 #include "model/Pawn.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "model/Device_Anchor.h"
 #include "model/GameSettings.h"
@@ -118,7 +119,11 @@ void Pawn::UpdatePositionTo(Vector newPosition) {
 }
 
 void Pawn::AddTime(float time) {
-    timeUsed += static_cast<int>(time);
+    // Not a number, and less than a second, adds nothing; the sum stops at the largest int.
+    if (!(time >= 1.0f)) return;
+    constexpr int largest = std::numeric_limits<int>::max();
+    const double room = static_cast<double>(largest) - timeUsed;
+    timeUsed = time >= room || time >= 2147483648.0f ? largest : timeUsed + static_cast<int>(time);
 }
 
 void Pawn::PrintStatus() const {

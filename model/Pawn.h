@@ -30,6 +30,9 @@ class PawnInfo;
 // position trail as the source, which board copies never write.
 class Pawn : public Shooter {
 public:
+    // The longest position trail the board keeps.
+    static constexpr size_t kMaxTrail = 2048;
+
     // A new robot at full life on its start pose, which is also its home pose.
     Pawn(std::string name, std::string uid, Vector position, Vector orientation);
     // A fresh robot with another robot's name, uid and start pose.
@@ -91,7 +94,8 @@ public:
     void SetHomePosition(Vector position) { homePosition = position; }
     void SetCptVisited(int order) { visitedCheckpoints.push_back(order); }
     void SetShopVisited(int id) { visitedShops.push_back(id); }
-    // Adds whole seconds of programming time (cut towards zero).
+    // Adds whole seconds of programming time (cut towards zero); the total
+    // stops at the largest int instead of overflowing.
     void AddTime(float time);
     // Logs the robot's state.
     void PrintStatus() const;
@@ -99,7 +103,8 @@ public:
     // The view objects of the robot; not stored, never touched by the model.
     PawnGraphics* graphics = nullptr;
     PawnInfo* info = nullptr;
-    // Every position at which the live board placed the robot, oldest first.
+    // Every position at which the live board placed the robot, oldest first;
+    // the board keeps at most kMaxTrail of them (see Board::SetPawn).
     std::shared_ptr<std::vector<Vector>> positionTrail;
     PlayerHolster holster;
     int life = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "model/Board.h"
 #include "model/Device_Anchor.h"
 #include "model/Device_Shield.h"
@@ -121,6 +124,36 @@ TEST(BoardMove, CardMovesOfOneRobot) {
     board.PawnMove_FORWARD(a);
     EXPECT_EQ(a.orientation, Vector::right());
     EXPECT_EQ(a.position, Vector(2, 1));
+}
+
+// A long race keeps a bounded trail: each position at its latest visit, the
+// latest ones in visiting order, as the trail display reads them.
+TEST(BoardMove, TheTrailKeepsTheLatestVisitsWithinItsBound) {
+    Board board("Big", 40, 40);
+    board.recordPawnTrail = true;
+    Pawn pawn("A", "A", Vector(0, 0), Vector::forward());
+    std::vector<Vector> everything;
+    auto place = [&](Vector position) {
+        board.SetPawn(position, &pawn);
+        board.SetPawn(position, nullptr);
+        everything.push_back(position);
+        ASSERT_LE(pawn.positionTrail->size(), Pawn::kMaxTrail);
+    };
+    // Back and forth between two rows, then a walk over many distinct tiles.
+    for (int i = 0; i < 3000; ++i) place(Vector(i % 7, i % 2));
+    for (int i = 0; i < 1500; ++i) place(Vector(i % 40, 2 + i / 40));
+    for (int i = 0; i < 500; ++i) place(Vector(i % 3, 39));
+    auto latestFirst = [](const std::vector<Vector>& trail) {
+        std::vector<Vector> distinct;
+        for (auto it = trail.rbegin(); it != trail.rend(); ++it)
+            if (std::find(distinct.begin(), distinct.end(), *it) == distinct.end()) distinct.push_back(*it);
+        return distinct;
+    };
+    const std::vector<Vector> kept = latestFirst(*pawn.positionTrail);
+    const std::vector<Vector> all = latestFirst(everything);
+    ASSERT_GE(kept.size(), Pawn::kMaxTrail / 2 - 1);
+    EXPECT_EQ(kept, std::vector<Vector>(all.begin(), all.begin() + static_cast<long>(kept.size())));
+    EXPECT_EQ(pawn.positionTrail->back(), everything.back());
 }
 
 TEST(BoardMove, DestroyedOrderCountsUpUntilRespawn) {

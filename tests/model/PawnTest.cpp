@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "model/Device_Anchor.h"
 #include "model/Device_Shield.h"
 #include "model/GameSettings.h"
@@ -150,6 +153,17 @@ TEST_F(PawnTest, CheckpointQueriesAndTime) {
     pawn.AddTime(2.9f);
     pawn.AddTime(0.5f);
     EXPECT_EQ(pawn.timeUsed, 2);
+    // The total stops at the largest int; nonsense times add nothing.
+    pawn.AddTime(-5.0f);
+    pawn.AddTime(std::nanf(""));
+    EXPECT_EQ(pawn.timeUsed, 2);
+    pawn.AddTime(3e9f);
+    EXPECT_EQ(pawn.timeUsed, std::numeric_limits<int>::max());
+    pawn.AddTime(10.0f);
+    EXPECT_EQ(pawn.timeUsed, std::numeric_limits<int>::max());
+    pawn.timeUsed = std::numeric_limits<int>::max() - 3;
+    pawn.AddTime(2.0f);
+    EXPECT_EQ(pawn.timeUsed, std::numeric_limits<int>::max() - 1);
 }
 
 TEST_F(PawnTest, AnAnchorMakesTheRobotImmoveable) {
