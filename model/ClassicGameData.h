@@ -22,9 +22,11 @@
 namespace gs {
 
 class Board;
+class BoardConfig;
 class Instruction;
 class InstructionDeck;
 class SceneObject;
+class Settings;
 
 // The classic game: what the main menu hands to the classic play manager, and
 // the saved game "data00" that the play manager writes after every round and
@@ -122,6 +124,17 @@ public:
     // A blank record for reading.
     explicit ClassicGameData(serial::Blank blank) : BinaryFile(blank) {}
 
+    // The first field whose value no game on `layout` produces, with that value
+    // ("pawns[a1].life -3 is outside 0 to 9"); empty when every value is within
+    // bounds. Hands, registers and holsters are judged by the start life,
+    // register count and holster size of `settings`; counters, the round and
+    // destruction stamps by kMaxCount; names and item texts by the limits
+    // below; positions by the board with a margin of kBoardMargin tiles; the
+    // trail by Pawn::kMaxTrail. A player's lists hold each card once, and a
+    // register card is also in the list it came from. A file holding other
+    // values may be well formed, but it is no saved game.
+    std::string OutOfBounds(const BoardConfig& layout, const Settings& settings) const;
+
     // Replaces the stored consumables by those lying on `board`, in scan order.
     void CaptureConsumables(const Board& board);
     // Lays the stored consumables on `board`; gives how many were laid. An
@@ -151,6 +164,19 @@ public:
 
     // The consumable kinds by their stored code (the index).
     static constexpr std::array<const char*, 3> kConsumableKinds = {"Mine", "Cogs", "Toolkit"};
+
+    // Bounds of a saved game. Counters (damage, tiles, kills, deaths, seconds),
+    // the round and destruction stamps stay within 0 and kMaxCount: far beyond
+    // any race and far from where the game's sums could overflow.
+    static constexpr int kMaxCount = 100'000'000;
+    // Characters of a player's or robot's name: more than a name tag shows.
+    static constexpr int kMaxNameCharacters = 64;
+    // Bytes of a uid (a local player's uid may be its name), and of an item's
+    // name and card text.
+    static constexpr size_t kMaxUidBytes = 4 * kMaxNameCharacters;
+    static constexpr size_t kMaxTextBytes = 512;
+    // Tiles beyond the board's edge where a robot that fell off may stand.
+    static constexpr int kBoardMargin = 16;
 
     // The stored members, in file order.
     static const serial::ClassSchema<ClassicGameData>& Schema();

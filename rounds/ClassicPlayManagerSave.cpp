@@ -137,6 +137,8 @@ void ClassicPlayManager::SaveGameData(bool playerTimerIsRunning, bool erase) {
 
 bool ClassicPlayManager::RecordFits(const ClassicGameData& gameData, const BoardConfig& layout) const {
     const int slots = GameManager::settings().maxSlotSize;
+    if (const std::string fault = gameData.OutOfBounds(layout, GameManager::settings()); !fault.empty())
+        return Refuse(fault);
     if (!gameData.playerDataDict || gameData.playerDataDict->empty()) return Refuse("it has no players");
     const auto& entries = *gameData.playerDataDict;
     const int count = static_cast<int>(entries.size());
@@ -155,25 +157,6 @@ bool ClassicPlayManager::RecordFits(const ClassicGameData& gameData, const Board
         if (entry.placement != -1 &&
             (entry.placement < 1 || entry.placement > count || !places.insert(entry.placement).second))
             return Refuse("placement of " + entry.uid);
-        // Each list holds a card once; the hand and the locked registers share
-        // none, and the registers hold only cards of the other lists.
-        std::set<int64_t> lists[4];
-        const std::vector<int64_t>* sources[4] = {&entry.lockedCardIds, &entry.cardsInCacheIds,
-                                                  &entry.cardsInHandIds, &entry.cardsInRegister};
-        for (int l = 0; l < 4; ++l)
-            for (int64_t id : *sources[l]) {
-                if (id < -2 || id >= InstructionDeck::size) return Refuse("card id of " + entry.uid);
-                if (id >= 0 && !lists[l].insert(id).second)
-                    return Refuse("a card of " + entry.uid + " held twice");
-            }
-        for (int64_t id : lists[2])
-            if (lists[0].count(id)) return Refuse("a card of " + entry.uid + " held twice");
-        for (int64_t id : lists[3])
-            if (!lists[0].count(id) && !lists[1].count(id) && !lists[2].count(id))
-                return Refuse("a register card of " + entry.uid + " that it does not hold");
-        if (static_cast<int>(entry.lockedCardIds.size()) > slots ||
-            static_cast<int>(entry.cardsInRegister.size()) > slots)
-            return Refuse("registers of " + entry.uid);
     }
     if (gameData.round < 1) return Refuse("round");
     if (gameData.phase < -1 || gameData.phase > slots) return Refuse("register index");
