@@ -323,6 +323,10 @@ private:
 
 namespace detail {
 
+// The identity under which the writer shares the one string comparer of a file
+// among dictionaries of every value type.
+inline constexpr char kStringComparer = 0;
+
 inline std::string SystemQualified(std::string_view name) {
     std::string q(name);
     q += ", ";
@@ -729,6 +733,28 @@ struct Codec<OrderedMap<std::string, V>> {
         return {BinaryType::SystemClass, PrimitiveType::None, Name(w), 0};
     }
 
+    static std::string ComparerName() {
+        return "System.Collections.Generic.GenericEqualityComparer`1[[" +
+               detail::SystemQualified("System.String") + "]]";
+    }
+
+    // The runtime's string comparer, one object without members for the whole
+    // file, which every dictionary references: a reader that rebuilds its
+    // entries through the comparer needs one. Reading ignores whatever
+    // comparer a file holds, or none.
+    static Value Comparer(GraphWriter& w) {
+        return w.QueueShared(&detail::kStringComparer, [](GraphWriter& w, Node& node) {
+            node.kind = Node::Kind::Class;
+            const std::string name = ComparerName();
+            node.meta = w.Meta(name, [&] {
+                ClassMeta meta;
+                meta.name = name;
+                return meta;
+            });
+            return true;
+        });
+    }
+
     // Hash table size a dictionary of `count` entries reports.
     static int32_t HashSize(size_t count) {
         if (count == 0) return 0;
@@ -751,10 +777,7 @@ struct Codec<OrderedMap<std::string, V>> {
                 meta.name = name;
                 meta.memberNames = {"Version", "Comparer", "HashSize", "KeyValuePairs"};
                 MemberType i32{BinaryType::Primitive, PrimitiveType::Int32, {}, 0};
-                MemberType comparer{BinaryType::SystemClass, PrimitiveType::None,
-                                    "System.Collections.Generic.GenericEqualityComparer`1[[" +
-                                        detail::SystemQualified("System.String") + "]]",
-                                    0};
+                MemberType comparer{BinaryType::SystemClass, PrimitiveType::None, ComparerName(), 0};
                 meta.memberTypes = {i32,
                                     comparer,
                                     i32,
@@ -783,7 +806,7 @@ struct Codec<OrderedMap<std::string, V>> {
                 return w.Error().empty();
             });
             int32_t count = static_cast<int32_t>(map.size());
-            node.values = {Value::Int32(count), Value::Null(), Value::Int32(HashSize(map.size())), pairs};
+            node.values = {Value::Int32(count), Comparer(w), Value::Int32(HashSize(map.size())), pairs};
             return true;
         });
         return true;

@@ -423,6 +423,34 @@ TEST_F(SavedRecords, ClassicGameMatchesTheGoldenBytesAndTheRecordLayout) {
     const serial::Node& boardData = Member(*graph, root, "boardData");
     EXPECT_EQ(boardData.meta->name, "ClassicGameData+BoardData");
 
+    // One string comparer for the whole file, which every dictionary references
+    // (a reader that rebuilds a dictionary through its comparer needs one): a
+    // system class record without members and without a library.
+    const std::string comparerName =
+        "System.Collections.Generic.GenericEqualityComparer`1[[System.String, mscorlib, Version=4.0.0.0, "
+        "Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
+    std::vector<int32_t> comparers;
+    for (const auto& [id, node] : graph->objects)
+        if (node.meta && node.meta->name == comparerName) comparers.push_back(id);
+    ASSERT_EQ(comparers.size(), 1u);
+    int dictionaries = 0;
+    for (const auto& [id, node] : graph->objects) {
+        if (!node.meta || !node.meta->name.starts_with("System.Collections.Generic.Dictionary`2[[")) continue;
+        ++dictionaries;
+        const serial::Value& comparer = node.values.at(static_cast<size_t>(node.meta->Find("Comparer")));
+        EXPECT_EQ(comparer.kind, serial::Value::Kind::Reference);
+        EXPECT_EQ(comparer.id, comparers.front());
+    }
+    EXPECT_EQ(dictionaries, 3) << "players, robots and scenery";
+    Bytes record = {4};
+    for (int shift = 0; shift < 32; shift += 8)
+        record.push_back(static_cast<uint8_t>(static_cast<uint32_t>(comparers.front()) >> shift));
+    record.push_back(static_cast<uint8_t>(comparerName.size() | 0x80));
+    record.push_back(static_cast<uint8_t>(comparerName.size() >> 7));
+    record.insert(record.end(), comparerName.begin(), comparerName.end());
+    record.insert(record.end(), {0, 0, 0, 0});  // no members, and a system class names no library
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), record.begin(), record.end()), bytes.end());
+
     // The bytes, pinned. Set GS_UPDATE_GOLDEN=1 to write the file again after
     // a deliberate format change (which also needs a new record version).
     if (std::getenv("GS_UPDATE_GOLDEN")) {

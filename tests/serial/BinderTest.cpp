@@ -171,6 +171,19 @@ TEST(SerialBinder, OptionalAndExtraMembers) {
 }
 
 TEST(SerialBinder, LenientForms) {
+    // A dictionary's comparer is ignored: none, or an object of any class.
+    for (const bool none : {true, false}) {
+        const Record sample = SampleRecord();
+        std::string error;
+        Graph graph = *serial::BuildGraph(sample, kTestLibrary, error);
+        Node& robots = FindClass(graph, "System.Collections.Generic.Dictionary`2");
+        Member(robots, "Comparer") = none ? Value::Null() : Member(graph.objects[1], "origin");
+        std::string why;
+        auto read = ReadBack(graph, &why);
+        ASSERT_TRUE(read) << why;
+        EXPECT_TRUE(SameRecord(*read, sample));
+    }
+
     Graph graph = SampleGraph();
     // A dictionary written without its entries array reads as empty.
     RemoveMember(FindClass(graph, "System.Collections.Generic.Dictionary`2"), "KeyValuePairs");
