@@ -493,6 +493,78 @@ TEST_F(SavedRecords, TheGoldenFileLoadsAsTheSampleGame) {
     ExpectSameGame(SampleGame(), *loaded);
 }
 
+// Runs a shell command with its output in `log`; true when it exits with 0.
+bool RunCommand(const std::string& command, const std::filesystem::path& log) {
+    return std::system((command + " >'" + log.string() + "' 2>&1").c_str()) == 0;
+}
+
+// How often each object of the file is referenced.
+std::map<int32_t, int> ReferenceCounts(const serial::Graph& graph) {
+    std::map<int32_t, int> counts;
+    for (const auto& [id, node] : graph.objects)
+        for (const serial::Value& value : node.values)
+            if (value.kind == serial::Value::Kind::Reference) ++counts[value.id];
+    return counts;
+}
+
+// The saved game crosses a real .NET runtime both ways. Mono's own
+// BinaryFormatter reads the file the game writes, and writes it back as a .NET
+// program makes it (tests/model/dotnet/GameRecords.cs declares the classes):
+// one empty array shared by the empty lists of a type, one Vector for a
+// robot's start and home, one list for a player's equipment and its robot's
+// holster, the runtime's comparer in every dictionary. That file loads here
+// with every value of the game that was saved. Mono comes from scripts/setup.
+TEST_F(SavedRecords, SavedGamesCrossADotNetRuntimeBothWays) {
+    const std::filesystem::path source =
+        std::filesystem::path(GS_MODEL_TEST_DATA).parent_path() / "dotnet" / "GameRecords.cs";
+    const std::filesystem::path log = folder / "dotnet.log";
+    auto output = [&] {
+        const Bytes bytes = FileBytes("dotnet.log");
+        return std::string(bytes.begin(), bytes.end());
+    };
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(RunCommand("command -v mcs && command -v mono", log))
+        << "mcs and mono are missing: scripts/setup installs them";
+    const std::filesystem::path program = folder / "GameRecords.exe";
+    ASSERT_TRUE(RunCommand("mcs -nologo -out:'" + program.string() + "' '" + source.string() + "'", log))
+        << output();
+
+    const ClassicGameData game = SampleGame();
+    game.Save();
+    ASSERT_TRUE(RunCommand("mono '" + program.string() + "' copy '" + (folder / "data00").string() + "' '" +
+                               (folder / "dotnet.data00").string() + "'",
+                           log))
+        << output();
+    const Bytes written = FileBytes("dotnet.data00");
+    serial::NrbfDecoder decoder;
+    auto graph = decoder.Decode(written);
+    ASSERT_TRUE(graph) << decoder.Error();
+
+    // The file shows the sharing it is meant to try.
+    const std::map<int32_t, int> references = ReferenceCounts(*graph);
+    int sharedEmptyArrays = 0, sharedVectors = 0, sharedLists = 0, comparers = 0;
+    for (const auto& [id, count] : references) {
+        const serial::Node& node = *graph->Find(id);
+        if (count < 2) continue;
+        if (node.kind == serial::Node::Kind::PrimitiveArray && node.values.empty()) ++sharedEmptyArrays;
+        if (node.meta && node.meta->name == "Vector") ++sharedVectors;
+        if (node.meta && node.meta->name.starts_with("System.Collections.Generic.List`1[[Equipment"))
+            ++sharedLists;
+        if (node.meta && node.meta->name.starts_with("System.Collections.Generic.GenericEqualityComparer`1"))
+            comparers += count;
+    }
+    EXPECT_GE(sharedEmptyArrays, 2) << "the empty Int32 and Int64 arrays";
+    EXPECT_GE(sharedVectors, 1);
+    EXPECT_EQ(sharedLists, 1);
+    EXPECT_EQ(comparers, 3) << "one comparer for the three dictionaries";
+
+    WriteFile("data00", written);
+    test::LogCapture quiet;
+    auto loaded = ClassicGameData().Load();
+    ASSERT_TRUE(loaded);
+    ExpectSameGame(game, *loaded);
+}
+
 TEST_F(SavedRecords, EveryStorableEquipmentKindRoundTrips) {
     PlayerHolster holster;
     int64_t id = 9000000000000000000;
