@@ -85,9 +85,21 @@ void AudioManager::Awake() {
     UiSounds::Install({&AudioManager::PlayUiClick, &AudioManager::PlayUiBack, &AudioManager::PlayUiSwoosh,
                        &AudioManager::PlayUiOpenMenu, &AudioManager::PlayUiSwitch});
     ScreenSounds::Install({[](ScreenSounds::Sound sound, float volume) {
-                               PlayUiSound(sound == ScreenSounds::Sound::CLOCK_TICK ? clips.uiClockTick
-                                                                                    : clips.uiActionButton,
-                                           volume);
+                               using Sound = ScreenSounds::Sound;
+                               switch (sound) {
+                                   case Sound::ACTION_BUTTON:
+                                       return PlayUiSound(clips.uiActionButton, volume);
+                                   case Sound::CLOCK_TICK:
+                                       return PlayUiSound(clips.uiClockTick, volume);
+                                   case Sound::INSTRUCTION_TAKE:
+                                       return PlayUiSound(clips.uiInstructionTake, volume);
+                                   case Sound::INSTRUCTION_PLACE:
+                                       return PlayUiSound(clips.uiInstructionPlace, volume);
+                                   case Sound::SYMBOL_PUSH:
+                                       return PlayUiSound(clips.uiSymbolPush, volume);
+                                   case Sound::SYMBOL_POP:
+                                       return PlayUiSound(clips.uiSymbolPop, volume);
+                               }
                            },
                            &AudioManager::PlayUiSound});
 }

@@ -10,12 +10,14 @@
 #include "platform/gui/UiImage.h"
 #include "platform/scene/SceneRuntime.h"
 #include "ui/ActionPanel.h"
+#include "ui/CardTemplates.h"
 #include "ui/CountdownClock.h"
 #include "ui/DrawerAuto.h"
 #include "ui/DrawerUi.h"
 #include "ui/PlayerNotifierScreen.h"
 #include "ui/ScreenStyles.h"
 #include "ui/ScreenTable.h"
+#include "ui/SymbolTemplates.h"
 #include "ui/TextAnnotation.h"
 #include "ui/TextGameMessage.h"
 #include "ui/TextGameMessageManager.h"
@@ -42,44 +44,6 @@ ScreenWidgets Template(SceneRuntime& runtime, const std::string& name, A anchor,
     ScreenTable::Place(object, anchor, rect);
     *root = &object;
     return ScreenTable::Build(object, rows);
-}
-
-// --- Icons ---
-
-// An icon of one glyph (an icon or arrow name) in a 100 x 100 box.
-void GlyphSymbol(SceneRuntime& runtime, const std::string& name, const std::string& glyph,
-                 std::uint32_t color = GeneralColors::offWhite) {
-    SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, name, A::CENTER, {0, 0, 100, 100},
-                                         {{"Glyph", "", "", A::STRETCH, {}, "icon", glyph, ""}}, &root);
-    CardSymbol& symbol = root->AddComponent<CardSymbol>();
-    symbol.graphics = {nodes.Get<GeneralGraphic>("Glyph")};
-    symbol.SetColor(color);
-}
-
-// The instruction cards' class symbol: a card with the forward arrow on it.
-void InstructionSymbol(SceneRuntime& runtime, const std::string& name) {
-    SceneObject* root = nullptr;
-    const ScreenWidgets nodes =
-        Template(runtime, name, A::CENTER, {0, 0, 100, 100},
-                 {
-                     {"Card", "", "", A::CENTER, {0, 0, 66, 88}, "cardFrame", "", ""},
-                     {"Arrow", "", "", A::STRETCH, {0, 0, 0, 0}, "smallIcon", "forward", ""},
-                 },
-                 &root);
-    CardSymbol& symbol = root->AddComponent<CardSymbol>();
-    symbol.graphics = {nodes.Get<GeneralGraphic>("Arrow"), nodes.Get<GeneralGraphic>("Card")};
-    symbol.SetColor(GeneralColors::offWhite);
-}
-
-void Symbols(SceneRuntime& runtime, const PrefabManager::GUI::Symbols& names) {
-    InstructionSymbol(runtime, names.Instruction);
-    GlyphSymbol(runtime, names.NotAllowed, "Ban", GeneralColors::red);
-    GlyphSymbol(runtime, names.Play, "Play");
-    GlyphSymbol(runtime, names.FastForward, "FastForward");
-    GlyphSymbol(runtime, names.Stop, "Stop");
-    GlyphSymbol(runtime, names.Back, "RotateLeft");
-    GlyphSymbol(runtime, names.ShutdownPrefab, "PowerOff");
 }
 
 // --- Buttons ---
@@ -310,7 +274,8 @@ void Panel(SceneRuntime& runtime) {
 
 void GuiTemplates::Register(SceneRuntime& runtime) {
     const PrefabManager::GUI names;
-    Symbols(runtime, names.symbols);
+    SymbolTemplates::Register(runtime);
+    CardTemplates::Register(runtime);
     ActionButton(runtime, names.buttonPrefab);
     PopUpButton(runtime);
     Strip(runtime, names.textGameMessagePrefab, A::TOP_CENTER, {0, 0, 680, 120}, "message");

@@ -16,11 +16,11 @@ class SceneRuntime;
 // Registers the templates of the in-game screen's building blocks, each made
 // in code from a screen table: the interface templates of the registry that
 // they copy (the round action button, the message and information strips, the
-// text pop-up and its buttons, the annotation, the icons of the action buttons
-// and of the drawer's refusal), and the blocks themselves, which a screen
-// copies into place: the info drawer, the hand drawer, the countdown clock,
-// the action panel, the message service and the hand-over notice. The
-// registry's names are the defaults of PrefabManager::GUI.
+// text pop-up and its buttons, the annotation, every icon (SymbolTemplates),
+// the cards, slots and card rows (CardTemplates)), and the blocks themselves,
+// which a screen copies into place: the info drawer, the hand drawer, the
+// countdown clock, the action panel, the message service and the hand-over
+// notice. The registry's names are the defaults of PrefabManager::GUI.
 class GuiTemplates {
 public:
     // The blocks, by the names a screen table copies them under.
@@ -32,6 +32,12 @@ public:
     static constexpr const char* PLAYER_NOTIFIER = "PlayerNotifier";
     // The text button of the pop-ups.
     static constexpr const char* POP_UP_BUTTON = "popUpButton";
+    // The card rows' templates, by the names of the registry's interface group.
+    static constexpr const char* EMPTY = "emptyPrefab";
+    static constexpr const char* CARD = "cardPrefab";
+    static constexpr const char* REGISTER_SLOT = "registerSlotPrefab";
+    static constexpr const char* HAND_SLOT = "handSlotPrefab";
+    static constexpr const char* SLOT_CONTAINER = "slotContainerUiPrefab";
 
     // The info drawer's resting heights and the hand drawer's lowered and raised y.
     static constexpr float drawerClosedHeight = 70.0f;

@@ -7,8 +7,9 @@ namespace gs {
 
 class AudioClip;
 
-// The sounds of the in-game screen's blocks: the action buttons' press and the
-// countdown clock's tick, or a clip a caller chose. The sound service lives
+// The sounds of the in-game screen's blocks: the action buttons' press, the
+// countdown clock's tick, the cards taken and placed, the badges' tokens, or
+// a clip a caller chose. The sound service lives
 // above the interface and installs the callbacks through which they play when
 // it starts; with a callback missing, that sound is silent. Main thread only.
 class ScreenSounds {
@@ -21,6 +22,12 @@ public:
         ACTION_BUTTON,
         // A tick of the countdown clock in its last seconds (uiClockTick).
         CLOCK_TICK,
+        // A card picked up and a card put down (uiInstructionTake, uiInstructionPlace).
+        INSTRUCTION_TAKE,
+        INSTRUCTION_PLACE,
+        // A token flying out of a robot's badge and vanishing (uiSymbolPush, uiSymbolPop).
+        SYMBOL_PUSH,
+        SYMBOL_POP,
     };
 
     struct Hooks {

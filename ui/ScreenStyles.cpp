@@ -137,8 +137,21 @@ const std::vector<std::pair<std::string, Style>>& Table() {
         table.emplace_back("pillShadow", Image(PackRgba(0, 0, 0, 120), Sprite::ROUNDED, 28.0f));
         table.emplace_back("pillOutline", Image(GeneralColors::offWhite, Sprite::ROUNDED, 30.0f));
         table.emplace_back("pillFace", Image(GeneralColors::gray, Sprite::ROUNDED, 28.0f, true));
-        // The symbols' card frame.
+        // The symbols' card frame, and a plain disc.
         table.emplace_back("cardFrame", Image(GeneralColors::offWhite, Sprite::FRAME, 14.0f));
+        table.emplace_back("disc", Image(GeneralColors::superWhite, Sprite::DISC));
+        // Card slots and the cards' face.
+        // A register's socket is opaque, so that its outline shows only around it;
+        // a hand slot's lets the mark under it show through.
+        Style socket = Image(PackRgba(26, 26, 26, 255), Sprite::ROUNDED, 12.0f);
+        socket.kind = Kind::SURFACE;
+        table.emplace_back("socket", socket);
+        Style handSocket = socket;
+        handSocket.color = PackRgba(0, 0, 0, 80);
+        table.emplace_back("handSocket", handSocket);
+        Style face = Image(GeneralColors::offWhite, Sprite::ROUNDED, 10.0f);
+        face.kind = Kind::SURFACE;
+        table.emplace_back("cardFace", face);
         // Texts.
         table.emplace_back("message", Text(Kind::RICH_TEXT, 30, TextAnchor::MIDDLE_CENTER,
                                            GeneralColors::offWhite, FontStyle::NORMAL, true));
@@ -159,6 +172,8 @@ const std::vector<std::pair<std::string, Style>>& Table() {
         // Glyphs.
         table.emplace_back("icon", Text(Kind::GLYPH, 60, TextAnchor::MIDDLE_CENTER));
         table.emplace_back("smallIcon", Text(Kind::GLYPH, 40, TextAnchor::MIDDLE_CENTER));
+        table.emplace_back("notch", Text(Kind::GLYPH, 30, TextAnchor::MIDDLE_CENTER));
+        table.emplace_back("tinyIcon", Text(Kind::GLYPH, 24, TextAnchor::MIDDLE_CENTER));
         table.emplace_back("pointer",
                            Text(Kind::GLYPH, 90, TextAnchor::MIDDLE_CENTER, GeneralColors::annotation));
         return table;
