@@ -11,7 +11,10 @@
 #include "model/BoardConfig.h"
 #include "model/BoardConstruction.h"
 #include "model/GameManager.h"
+#include "model/Instructions.h"
+#include "model/Player.h"
 #include "model/UtilityMotion.h"
+#include "model/WeightedDeck.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/UiRenderer.h"
@@ -24,12 +27,17 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneRuntime.h"
 #include "ui/ActionPanel.h"
+#include "ui/CardTemplates.h"
+#include "ui/CardUi.h"
 #include "ui/CountdownClock.h"
 #include "ui/DrawerAuto.h"
 #include "ui/DrawerUi.h"
 #include "ui/GuiTemplates.h"
 #include "ui/PlayerNotifierScreen.h"
 #include "ui/ScreenTable.h"
+#include "ui/SlotContainerUi.h"
+#include "ui/SlotRegisterUi.h"
+#include "ui/SlotUi.h"
 #include "ui/TextAnnotation.h"
 #include "ui/TextGameMessageManager.h"
 #include "ui/TextPopUp.h"
@@ -85,6 +93,52 @@ public:
         return *copy->GetComponent<TextAnnotation>();
     }
 
+    // The register row over the closed drawer and the hand row in the hand
+    // drawer, with a carried-card layer over both, as the programming step lays them out.
+    void BuildRows() {
+        SceneObject& canvas = *screen.Find("InfoDrawer")->Parent();
+        SceneObject& registerParent = canvas.AddChild("RegisterParent");
+        ScreenTable::Place(registerParent, ScreenAnchor::BOTTOM_CENTER,
+                           {0, 62, CardTemplates::rowWidth, 180});
+        registerParent.SetSiblingIndex(screen.Find("HandDrawer")->SiblingIndex() + 1);
+        registerRow = Row(registerParent, GuiTemplates::REGISTER_SLOT, 5, "Register");
+        ScreenTable::Place(registerRow->Object(), ScreenAnchor::BOTTOM_CENTER,
+                           {0, 10, CardTemplates::rowWidth, 180});
+        handRow =
+            Row(*screen.Find("HandDrawer")->FindChild("Hand"), GuiTemplates::HAND_SLOT, 9, "Instructions");
+        carried = &canvas.AddChild("Carried");
+        ScreenTable::Place(*carried, ScreenAnchor::STRETCH, {0, 0, 0, 0});
+        carried->SetSiblingIndex(registerParent.SiblingIndex() + 1);
+        player = std::make_unique<Player>("Anna", "anna", 0, 0, 0xFF2090FFu, std::make_unique<WeightedDeck>(),
+                                          Player::Type::MAIN);
+    }
+    SlotContainerUi* Row(SceneObject& parent, const char* slotTemplate, int count, const std::string& name) {
+        SceneObject* copy = runtime.Instantiate(GuiTemplates::SLOT_CONTAINER, &parent);
+        SlotContainerUi* row = copy->GetComponent<SlotContainerUi>();
+        row->Init(slotTemplate, count, CardTemplates::rowWidth, name);
+        return row;
+    }
+    // The hand's life symbols under its slots: the first `life` gray, the rest dimmed and locked.
+    void HandSymbols(int life) {
+        Utility::DeleteChildren(handRow->symbolHolder->Object());
+        for (int i = 0; i < int(handRow->slots.size()); ++i) {
+            if (CardSymbol* heart = handRow->SetupSymbol(i, "InfoHealth")) {
+                heart->SetSizeXSmall();
+                heart->SetColor(i < life ? GeneralColors::gray : GeneralColors::yellow_dimmed);
+            }
+            if (i >= life) handRow->slots[size_t(i)]->Lock();
+        }
+    }
+    std::vector<Handle<SlotUi>> DropSlots() const {
+        std::vector<Handle<SlotUi>> slots = registerRow->GetAttachedSlots();
+        for (const Handle<SlotUi>& slot : handRow->GetAttachedSlots()) slots.push_back(slot);
+        return slots;
+    }
+    SlotRegisterUi& Register(int i) const {
+        return *dynamic_cast<SlotRegisterUi*>(registerRow->slots[size_t(i)].Get());
+    }
+    SlotUi& Hand(int i) const { return *handRow->slots[size_t(i)]; }
+
     SceneRuntime& runtime;
     ScreenWidgets screen;
     DrawerUi& drawer;
@@ -93,6 +147,10 @@ public:
     CountdownClock& clock;
     PlayerNotifierScreen& notice;
     const PrefabManager::GUI::Symbols& symbols;
+    SlotContainerUi* registerRow = nullptr;
+    SlotContainerUi* handRow = nullptr;
+    SceneObject* carried = nullptr;
+    std::unique_ptr<Player> player;
 };
 
 // Draws the board, the annotations standing on it and the screen over it.
@@ -195,6 +253,7 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
     SceneObject& canvasObject = runtime.CreateObject("GUI");
     GuiTemplates::SetUpCanvas(canvasObject);
     BlockStates s(runtime, canvasObject);
+    s.BuildRows();
     Frame frame(runtime, camera);
     const auto& sym = s.symbols;
 
@@ -219,8 +278,50 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
                  "corner</indent>\n");
              s.Settle(2.0);
          }},
+        {"hand-empty",
+         [&] {
+             TextGameMessageManager::ShowInfo(std::nullopt);
+             s.clock.Set(45);
+             s.HandSymbols(9);
+             for (int i = 0; i < 5; ++i) s.Register(i).IndicateReady(true);
+             s.Settle(1.0);
+         }},
+        {"hand-full",
+         [&] {
+             s.player->DrawCards(s.player->deck->GetItems_RefFromIds({0, 18, 30, 42, 48, 66, 84, 1, 49}));
+             s.handRow->Activate(s.carried, s.player->cards, s.DropSlots());
+             s.Hand(0).Occupant()->MoveTo(s.Register(0));
+             s.Hand(4).Occupant()->MoveTo(s.Register(1));
+             s.clock.Set(31);
+             s.Settle(1.0);
+         }},
+        {"registers-locked",
+         [&] {
+             s.handRow->Reset();
+             s.registerRow->Reset();
+             s.Settle(0.1);
+             s.player->DrawCards(s.player->deck->GetItems_RefFromIds({2, 19, 50, 67, 3, 85, 43}));
+             s.HandSymbols(4);
+             s.handRow->Activate(s.carried,
+                                 std::vector<Instruction*>{s.player->cards[0], s.player->cards[1],
+                                                           s.player->cards[2], s.player->cards[3]},
+                                 s.DropSlots());
+             s.registerRow->Activate(s.carried,
+                                     std::vector<Instruction*>{s.player->cards[4], nullptr, nullptr,
+                                                               s.player->cards[5], s.player->cards[6]},
+                                     std::nullopt);
+             s.registerRow->LockOccupants();
+             s.Register(0).Lock();
+             s.Register(3).DamagedLock();
+             s.Register(4).DamagedLock();
+             s.Register(1).BlinkStart();
+             s.Settle(1.3);
+         }},
         {"powerdown",
          [&] {
+             s.handRow->Reset();
+             s.registerRow->Reset();
+             s.Register(1).BlinkStop();
              TextGameMessageManager::ShowInfo(std::nullopt);
              s.hand.Close();
              s.Set("Execute", {{"Execute", sym.Play, 1.3f}, {"Abort", sym.Back, 1.0f}});
