@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace gs {
 
@@ -14,7 +15,8 @@ struct Lifetime {
 // A non-owning reference to a scene object or a component that reads as empty
 // once its target has been destroyed. Cross-references between scene things are
 // handles, never raw pointers. A handle may be declared, copied, compared and
-// read with a forward-declared T; only making one from a pointer needs T whole.
+// read with a forward-declared T; only making one from a pointer alone needs T
+// whole.
 template <class T>
 class Handle {
 public:
@@ -30,6 +32,9 @@ public:
     }
     template <class U>
     requires std::is_convertible_v<U*, T*> Handle(U& target) : Handle(&target) {}
+    // A handle to `target` that reads `lifetime`; T may be only declared here.
+    Handle(T* target, std::shared_ptr<const Lifetime> lifetime)
+        : pointer(target), life(target ? std::move(lifetime) : nullptr) {}
     // Converts a handle of a derived type.
     template <class U>
     requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>) Handle(const Handle<U>& other)
