@@ -529,6 +529,8 @@ void Board::CopyFrom(const Board& source) {
     layout = source.layout;
 
     // Copies of the listed robots, reusing the robots this board already holds.
+    // The copies carry no view links: a copy of a copy then copies empty handles,
+    // which costs no reference count.
     const size_t total = source.playing.size() + source.finished.size() + source.frozen.size();
     if (pawnStore.size() > total) pawnStore.resize(total);
     size_t next = 0;
@@ -540,7 +542,10 @@ void Board::CopyFrom(const Board& source) {
             } else {
                 pawnStore.push_back(std::make_unique<Pawn>(*pawn));
             }
-            to.push_back(pawnStore[next].get());
+            Pawn& copy = *pawnStore[next];
+            copy.graphics.Reset();
+            copy.info.Reset();
+            to.push_back(&copy);
             ++next;
         }
     };

@@ -278,7 +278,7 @@ public:
     // Removes every boost.
     void ClearBoostAddOns() { boosts.clear(); }
 
-    // A new board for simulation: copies of the robots, the same static part.
+    // A new board for simulation: copies of the robots without their view links, the same static part.
     Board Copy() const;
     // Makes this board a copy of `source` (as Copy does), reusing this board's storage.
     void CopyFrom(const Board& source);

@@ -52,7 +52,7 @@ std::unique_ptr<Board> BoardConstruction::ConfigureBoard(const BoardConfig& boar
     for (int x = 0; x < sizeX; ++x) {
         for (int z = 0; z < sizeZ; ++z) {
             const Vector cell(x, z);
-            TileGraphics* graphics = nullptr;
+            Handle<TileGraphics> graphics;
             if (binding) {
                 graphics = binding->PrepareTileObject(cell);
                 if (!graphics) {
@@ -69,7 +69,7 @@ std::unique_ptr<Board> BoardConstruction::ConfigureBoard(const BoardConfig& boar
             if (const auto* checkpoint = tile->As<CheckpointTile>())
                 checkpointCandidates.push_back(checkpoint);
             if (const auto* belt = tile->As<BeltTile>(); belt && binding)
-                binding->BindBeltMaterial(graphics, belt->speed);
+                binding->BindBeltMaterial(graphics.Get(), belt->speed);
         }
     }
 
@@ -94,7 +94,7 @@ std::unique_ptr<Board> BoardConstruction::ConfigureBoard(const BoardConfig& boar
 }
 
 std::unique_ptr<Tile> BoardConstruction::MakeTile(const BoardConfig& boardConfig, Vector cell,
-                                                  TileGraphics* graphics) {
+                                                  const Handle<TileGraphics>& graphics) {
     // The kinds are tested in a fixed order and the first match wins.
     if (boardConfig.IsStart(cell)) {
         if (auto number = boardConfig.GetStartIndex(cell))
@@ -160,7 +160,7 @@ bool BoardConstruction::BuildWalls(const BoardConfig& boardConfig, Board& board,
                     vertical ? boardConfig.HasEvenWallPusher_V(cell) : boardConfig.HasEvenWallPusher_H(cell);
                 const bool oddPusher =
                     vertical ? boardConfig.HasOddWallPusher_V(cell) : boardConfig.HasOddWallPusher_H(cell);
-                WallGraphics* graphics = nullptr;
+                Handle<WallGraphics> graphics;
                 if (binding) {
                     graphics = binding->WallObject(cell, vertical);
                     if (!graphics) {

@@ -102,7 +102,7 @@ private:
     static int BoostSpeed(float distanceLeader);
     // Makes the tile of one cell from its code; nullptr (logged) for a code of no kind.
     static std::unique_ptr<Tile> MakeTile(const BoardConfig& boardConfig, Vector cell,
-                                          TileGraphics* graphics);
+                                          const Handle<TileGraphics>& graphics);
     // Creates the walls of one grid and closes the links along its lines.
     bool BuildWalls(const BoardConfig& boardConfig, Board& board, bool vertical);
     // Adds the boosts of board data; a boost that cannot lie on the board is refused (logged).

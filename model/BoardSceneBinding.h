@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "model/Vector.h"
+#include "platform/scene/Handle.h"
 
 namespace gs {
 
@@ -22,8 +23,9 @@ struct BoostAddOn;
 // this interface. The view implements it; boards built for the rules, the
 // computer players and the tests have no binding at all.
 //
-// The view objects are passed as plain pointers that the model only carries
-// along and never dereferences; the scene owns them.
+// The view objects are passed as handles that the model only carries along and
+// never dereferences; the scene owns them, and a handle reads as empty once its
+// object is gone.
 class BoardSceneBinding {
 public:
     virtual ~BoardSceneBinding() = default;
@@ -33,12 +35,12 @@ public:
     virtual bool BindBoard(const BoardConfig& boardConfig) = 0;
     // The number of tile objects found under the bound board.
     virtual int TileObjectCount() const = 0;
-    // The tile object of a cell, prepared for use; nullptr when the scene lacks it.
-    virtual TileGraphics* PrepareTileObject(Vector cell) = 0;
+    // The tile object of a cell, prepared for use; empty when the scene lacks it.
+    virtual Handle<TileGraphics> PrepareTileObject(Vector cell) = 0;
     // Takes the belt surface material of a belt tile's object for belts of `speed`.
     virtual void BindBeltMaterial(TileGraphics* tileObject, int speed) = 0;
-    // The wall object of a vertical or horizontal wall cell; nullptr when the scene lacks it.
-    virtual WallGraphics* WallObject(Vector cell, bool vertical) = 0;
+    // The wall object of a vertical or horizontal wall cell; empty when the scene lacks it.
+    virtual Handle<WallGraphics> WallObject(Vector cell, bool vertical) = 0;
     // Puts the antenna tower on the chosen antenna tile and shows its marker.
     virtual void PlaceAntenna(const AntennaTile& tile) = 0;
     // Puts a flag pole showing flag `flagIndex` on a chosen checkpoint tile.

@@ -9,6 +9,7 @@
 #include "model/RotationMatrix.h"
 #include "model/Shooter.h"
 #include "model/Vector.h"
+#include "platform/scene/Handle.h"
 
 namespace gs {
 
@@ -27,7 +28,9 @@ class PawnInfo;
 //
 // Copying (Copy, or the copy constructor) gives an independent robot with its
 // own lists and holster; it refers to the same view objects and the same
-// position trail as the source, which board copies never write.
+// position trail as the source, which board copies never write. Board copies
+// (the computer players' boards) drop the view links, so no planner holds on to
+// a scene object, and a link reads as empty once its scene object is gone.
 class Pawn : public Shooter {
 public:
     // The longest position trail the board keeps.
@@ -101,8 +104,8 @@ public:
     void PrintStatus() const;
 
     // The view objects of the robot; not stored, never touched by the model.
-    PawnGraphics* graphics = nullptr;
-    PawnInfo* info = nullptr;
+    Handle<PawnGraphics> graphics;
+    Handle<PawnInfo> info;
     // Every position at which the live board placed the robot, oldest first;
     // the board keeps at most kMaxTrail of them (see Board::SetPawn).
     std::shared_ptr<std::vector<Vector>> positionTrail;

@@ -11,8 +11,8 @@ const Tile::Neighbour& NoLink() {
 }
 }  // namespace
 
-Tile::Tile(TileKind kind, Vector position, TileGraphics* graphics)
-    : kind(kind), position(position), graphics(graphics) {}
+Tile::Tile(TileKind kind, Vector position, Handle<TileGraphics> graphics)
+    : kind(kind), position(position), graphics(std::move(graphics)) {}
 
 int Tile::SlotOf(Vector direction) {
     if (direction.x < -1 || direction.x > 1 || direction.z < -1 || direction.z > 1) return -1;

@@ -3,9 +3,11 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "model/RotationMatrix.h"
 #include "model/Vector.h"
+#include "platform/scene/Handle.h"
 
 namespace gs {
 
@@ -48,7 +50,7 @@ public:
     // back 1, left 2, right 3; the diagonals and zero have none (-1).
     static constexpr int nIndex[3][3] = {{-1, 2, -1}, {1, -1, 0}, {-1, 3, -1}};
 
-    Tile(TileKind kind, Vector position, TileGraphics* graphics);
+    Tile(TileKind kind, Vector position, Handle<TileGraphics> graphics);
     virtual ~Tile() = default;
     Tile(const Tile&) = delete;
     Tile& operator=(const Tile&) = delete;
@@ -84,8 +86,9 @@ public:
 
     const TileKind kind;
     const Vector position;
-    // The tile's view object; may be absent (boards built without a scene).
-    TileGraphics* const graphics;
+    // The tile's view object; empty for boards built without a scene and once
+    // the scene object is gone.
+    const Handle<TileGraphics> graphics;
 
 private:
     void SetLink(Neighbour::Kind linkKind, Vector direction);
@@ -97,15 +100,15 @@ private:
 class PlainTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::PLAIN;
-    PlainTile(Vector position, TileGraphics* graphics) : Tile(kindId, position, graphics) {}
+    PlainTile(Vector position, Handle<TileGraphics> graphics) : Tile(kindId, position, std::move(graphics)) {}
 };
 
 // A start tile with its start number from the layout.
 class StartTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::START;
-    StartTile(Vector position, TileGraphics* graphics, int index)
-        : Tile(kindId, position, graphics), index(index) {}
+    StartTile(Vector position, Handle<TileGraphics> graphics, int index)
+        : Tile(kindId, position, std::move(graphics)), index(index) {}
     const int index;
 };
 
@@ -113,8 +116,8 @@ public:
 class ShopTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::SHOP;
-    ShopTile(Vector position, TileGraphics* graphics, int index)
-        : Tile(kindId, position, graphics), index(index) {}
+    ShopTile(Vector position, Handle<TileGraphics> graphics, int index)
+        : Tile(kindId, position, std::move(graphics)), index(index) {}
     const int index;
 };
 
@@ -122,7 +125,8 @@ public:
 class AntennaTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::ANTENNA;
-    AntennaTile(Vector position, TileGraphics* graphics) : Tile(kindId, position, graphics) {}
+    AntennaTile(Vector position, Handle<TileGraphics> graphics)
+        : Tile(kindId, position, std::move(graphics)) {}
 };
 
 // A checkpoint candidate. Its `index` is its place in the race order, set by the
@@ -139,8 +143,8 @@ public:
     };
 
     static constexpr TileKind kindId = TileKind::CHECKPOINT;
-    CheckpointTile(Vector position, TileGraphics* graphics, int candidate, int group)
-        : Tile(kindId, position, graphics), data{candidate, group, -1, position} {}
+    CheckpointTile(Vector position, Handle<TileGraphics> graphics, int candidate, int group)
+        : Tile(kindId, position, std::move(graphics)), data{candidate, group, -1, position} {}
 
     // Place in the race order; 0 until the construction chooses this tile.
     int index = 0;
@@ -152,9 +156,9 @@ public:
 class BeltTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::BELT;
-    BeltTile(Vector position, TileGraphics* graphics, int speed, Vector inDirection, Vector outDirection,
-             std::optional<Vector> left, std::optional<Vector> right)
-        : Tile(kindId, position, graphics),
+    BeltTile(Vector position, Handle<TileGraphics> graphics, int speed, Vector inDirection,
+             Vector outDirection, std::optional<Vector> left, std::optional<Vector> right)
+        : Tile(kindId, position, std::move(graphics)),
           speed(speed),
           inDirection(inDirection),
           outDirection(outDirection),
@@ -176,8 +180,8 @@ public:
 class GearTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::GEAR;
-    GearTile(Vector position, TileGraphics* graphics, RotationMatrix gearRotation)
-        : Tile(kindId, position, graphics), gearRotation(gearRotation) {}
+    GearTile(Vector position, Handle<TileGraphics> graphics, RotationMatrix gearRotation)
+        : Tile(kindId, position, std::move(graphics)), gearRotation(gearRotation) {}
     float GetPlanningCost(Vector moveDirection) const override;
     const RotationMatrix gearRotation;
 };
@@ -186,7 +190,7 @@ public:
 class PitTile : public Tile {
 public:
     static constexpr TileKind kindId = TileKind::PIT;
-    PitTile(Vector position, TileGraphics* graphics) : Tile(kindId, position, graphics) {}
+    PitTile(Vector position, Handle<TileGraphics> graphics) : Tile(kindId, position, std::move(graphics)) {}
     float GetPlanningCost(Vector moveDirection) const override;
 };
 

@@ -1,15 +1,17 @@
 #include "model/Wall.h"
 
+#include <utility>
+
 #include "model/Pawn.h"
 
 namespace gs {
 
-Wall::Wall(std::string name, Vector position, Vector orientation, WallGraphics* graphics, int laserCount,
-           bool evenPusher, bool oddPusher)
+Wall::Wall(std::string name, Vector position, Vector orientation, Handle<WallGraphics> graphics,
+           int laserCount, bool evenPusher, bool oddPusher)
     : Shooter(name, name, position, orientation),
       hasEvenPusher(evenPusher),
       hasOddPusher(oddPusher),
-      graphics(graphics) {
+      graphics(std::move(graphics)) {
     if (laserCount > 0) weapon = std::make_unique<Weapon_MultiLaser>(laserCount);
 }
 

@@ -6,6 +6,7 @@
 
 #include "model/Shooter.h"
 #include "model/Weapon_MultiLaser.h"
+#include "platform/scene/Handle.h"
 
 namespace gs {
 
@@ -19,7 +20,7 @@ class WallGraphics;
 // the computer players' copies add to them from worker threads.
 class Wall : public Shooter {
 public:
-    Wall(std::string name, Vector position, Vector orientation, WallGraphics* graphics, int laserCount,
+    Wall(std::string name, Vector position, Vector orientation, Handle<WallGraphics> graphics, int laserCount,
          bool evenPusher, bool oddPusher);
 
     // The wall's laser, or nullptr for a wall without lasers.
@@ -38,8 +39,9 @@ public:
     const bool hasEvenPusher;
     // The wall pushes in registers 1, 3 and 5.
     const bool hasOddPusher;
-    // The wall's view object; may be absent, never touched by the model.
-    WallGraphics* graphics = nullptr;
+    // The wall's view object, never touched by the model; empty for boards built
+    // without a scene and once the scene object is gone.
+    Handle<WallGraphics> graphics;
 
 private:
     std::unique_ptr<Weapon_MultiLaser> weapon;

@@ -42,7 +42,7 @@ Handle<PlayManager> published;
 
 // The model of a robot when it is shown (active and enabled).
 PawnGraphics* ShownGraphics(const Pawn& pawn) {
-    return pawn.graphics && pawn.graphics->IsActiveAndEnabled() ? pawn.graphics : nullptr;
+    return pawn.graphics && pawn.graphics->IsActiveAndEnabled() ? pawn.graphics.Get() : nullptr;
 }
 
 // The classes a workshop offers, in catalogue order.
@@ -637,7 +637,7 @@ Routine PlayManager::WaitForTimedSelection(std::string symbol, int selectionTime
 
 void PlayManager::AddAllPawnGraphics(AnimationList& animations, Board& localBoard, const Pawn* movePawn) {
     for (Pawn* pawn : localBoard.playingPawns()) {
-        PawnGraphics* graphics = pawn->graphics;
+        PawnGraphics* graphics = pawn->graphics.Get();
         if (!graphics || !graphics->Object().ActiveInHierarchy() || !graphics->IsKinematic()) continue;
         if (MovePawn* move = graphics->Move(*pawn, pawn == movePawn ? "walk" : "none"))
             animations.emplace_back(move);

@@ -232,10 +232,10 @@ Routine TestingPlayManager::FireAllWeapons() {
             for (ShortAnimation* shot : *shots) animations.emplace_back(shot);
     };
     for (Pawn* pawn : mainBoard->playingPawns())
-        if (pawn->IsAlive()) collect(pawn->graphics, pawn->GetWeapon());
+        if (pawn->IsAlive()) collect(pawn->graphics.Get(), pawn->GetWeapon());
     for (Wall* wall : mainBoard->wallShooters()) {
         Log::Info("PlayManager: wall shooter at " + wall->position.ToString());
-        collect(wall->graphics, wall->GetWeapon());
+        collect(wall->graphics.Get(), wall->GetWeapon());
     }
     co_await WaitForAnimations(*mainBoard, animations);
 }

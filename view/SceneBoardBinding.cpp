@@ -60,7 +60,7 @@ TileGraphics* SceneBoardBinding::TileObject(Vector cell) const {
     return found == tileObjects.end() ? nullptr : found->second.Get();
 }
 
-TileGraphics* SceneBoardBinding::PrepareTileObject(Vector cell) {
+Handle<TileGraphics> SceneBoardBinding::PrepareTileObject(Vector cell) {
     TileGraphics* tile = TileObject(cell);
     if (tile) tile->InitObjects();
     return tile;
@@ -80,14 +80,14 @@ void SceneBoardBinding::BindBeltMaterial(TileGraphics* tileObject, int speed) {
     (speed == 1 ? sharedBeltRubber1 : sharedBeltRubber2) = renderer->SharedMaterial();
 }
 
-WallGraphics* SceneBoardBinding::WallObject(Vector cell, bool vertical) {
+Handle<WallGraphics> SceneBoardBinding::WallObject(Vector cell, bool vertical) {
     auto found = wallObjects.find(BoardSceneConstruction::WallName(cell.x, cell.z, vertical));
-    return found == wallObjects.end() ? nullptr : found->second.Get();
+    return found == wallObjects.end() ? nullptr : found->second;
 }
 
 void SceneBoardBinding::PlaceAntenna(const AntennaTile& tile) {
     ConfigurationManager* templates = ConfigurationManager::Instance();
-    TileGraphics* graphics = tile.graphics;
+    TileGraphics* graphics = tile.graphics.Get();
     if (!graphics || !templates) return;
     SceneObject* tower =
         BoardSceneConstruction::ConditionalInstantiate(templates->antennaTower, &graphics->Object());
@@ -99,7 +99,7 @@ void SceneBoardBinding::PlaceAntenna(const AntennaTile& tile) {
 
 void SceneBoardBinding::PlaceCheckpointFlag(const CheckpointTile& tile, int flagIndex) {
     ConfigurationManager* templates = ConfigurationManager::Instance();
-    TileGraphics* graphics = tile.graphics;
+    TileGraphics* graphics = tile.graphics.Get();
     if (!graphics || !templates) return;
     SceneObject* pole =
         BoardSceneConstruction::ConditionalInstantiate(templates->checkpointFlagPole, &graphics->Object());

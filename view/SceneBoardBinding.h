@@ -28,9 +28,9 @@ public:
 
     bool BindBoard(const BoardConfig& boardConfig) override;
     int TileObjectCount() const override { return static_cast<int>(tileObjects.size()); }
-    TileGraphics* PrepareTileObject(Vector cell) override;
+    Handle<TileGraphics> PrepareTileObject(Vector cell) override;
     void BindBeltMaterial(TileGraphics* tileObject, int speed) override;
-    WallGraphics* WallObject(Vector cell, bool vertical) override;
+    Handle<WallGraphics> WallObject(Vector cell, bool vertical) override;
     void PlaceAntenna(const AntennaTile& tile) override;
     void PlaceCheckpointFlag(const CheckpointTile& tile, int flagIndex) override;
     void ShowBoostMarker(const BoostAddOn& boost) override;

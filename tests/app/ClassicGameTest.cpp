@@ -417,7 +417,7 @@ TEST(ClassicGame, BreadcrumbsShowTheTenMostRecentDistinctTiles) {
     const int width = board.GetTileSizeX();
     auto cell = [&](int i) { return Vector(i % width, 2 + i / width); };
     auto alpha = [&](Vector position) {
-        const TileGraphics* graphics = board.Item(position)->graphics;
+        const TileGraphics* graphics = board.Item(position)->graphics.Get();
         return graphics->PawnTrailMarkerState()->shown ? graphics->PawnTrailAlpha() : 0.0f;
     };
 

@@ -562,7 +562,7 @@ TEST(BoardConstruction, StartBoostsFromTheLagBehindTheLeader) {
 }
 
 // A scene that records what the construction asks of it. The view objects are
-// stand-in addresses that nothing dereferences.
+// stand-in addresses that nothing dereferences, all alive while the scene is.
 class RecordingScene : public BoardSceneBinding {
 public:
     bool BindBoard(const BoardConfig& boardConfig) override {
@@ -570,17 +570,16 @@ public:
         return hasBoard;
     }
     int TileObjectCount() const override { return 42; }
-    TileGraphics* PrepareTileObject(Vector cell) override {
+    Handle<TileGraphics> PrepareTileObject(Vector cell) override {
         ++prepared;
         if (cell == missingTile) return nullptr;
-        return TileObject(cell);
+        return {TileObject(cell), alive};
     }
     void BindBeltMaterial(TileGraphics* tileObject, int speed) override {
         belts.emplace_back(tileObject, speed);
     }
-    WallGraphics* WallObject(Vector cell, bool vertical) override {
-        return reinterpret_cast<WallGraphics*>(
-            &slots[static_cast<size_t>(Slot(cell) * 2 + (vertical ? 1 : 0))]);
+    Handle<WallGraphics> WallObject(Vector cell, bool vertical) override {
+        return {WallObjectOf(cell, vertical), alive};
     }
     void PlaceAntenna(const AntennaTile& tile) override { antennas.push_back(tile.position); }
     void PlaceCheckpointFlag(const CheckpointTile& tile, int flagIndex) override {
@@ -595,7 +594,10 @@ public:
     TileGraphics* TileObject(Vector cell) {
         return reinterpret_cast<TileGraphics*>(&slots[static_cast<size_t>(Slot(cell) * 2)]);
     }
-    WallGraphics* WallObjectOf(Vector cell, bool vertical) { return WallObject(cell, vertical); }
+    WallGraphics* WallObjectOf(Vector cell, bool vertical) {
+        return reinterpret_cast<WallGraphics*>(
+            &slots[static_cast<size_t>(Slot(cell) * 2 + (vertical ? 1 : 0))]);
+    }
 
     bool hasBoard = true;
     Vector missingTile{-5, -5};
@@ -611,6 +613,7 @@ public:
 private:
     static int Slot(Vector cell) { return cell.x * 8 + cell.z; }
     std::array<char, 8 * 8 * 2> slots{};
+    std::shared_ptr<const Lifetime> alive = std::make_shared<Lifetime>();
 };
 
 TEST(BoardConstruction, SceneBindingReceivesTheBoardsViewObjects) {
@@ -630,7 +633,7 @@ TEST(BoardConstruction, SceneBindingReceivesTheBoardsViewObjects) {
     EXPECT_TRUE(log.Contains("ConfigurationManager: 42"));
     EXPECT_EQ(scene.prepared, 6);
     for (int x = 0; x < 3; ++x) {
-        for (int z = 0; z < 2; ++z) EXPECT_EQ(board->Item(x, z)->graphics, scene.TileObject({x, z}));
+        for (int z = 0; z < 2; ++z) EXPECT_EQ(board->Item(x, z)->graphics.Get(), scene.TileObject({x, z}));
     }
     EXPECT_EQ(scene.belts, (std::vector<std::pair<TileGraphics*, int>>{{scene.TileObject({2, 0}), 1},
                                                                        {scene.TileObject({2, 1}), 2}}));
@@ -638,7 +641,7 @@ TEST(BoardConstruction, SceneBindingReceivesTheBoardsViewObjects) {
     EXPECT_EQ(scene.antennas[0], board->antennaTile()->position);
     EXPECT_EQ(scene.flags, (std::vector<std::pair<Vector, int>>{{{0, 1}, 0}}));
     ASSERT_EQ(board->wallShooters().size(), 1u);
-    EXPECT_EQ(board->wallShooters()[0]->graphics, scene.WallObjectOf({1, 0}, true));
+    EXPECT_EQ(board->wallShooters()[0]->graphics.Get(), scene.WallObjectOf({1, 0}, true));
 
     Pawn* pawn = construction.SpawnPawn(*board, "Robot", "R", 2, 7);
     ASSERT_TRUE(pawn);

@@ -82,7 +82,7 @@ TEST_F(SceneBoardBindingTest, EveryLayoutBindsToItsSceneAndGivesTheSameBoardAsWi
 
         // The flag poles and the antenna tower stand on the tiles chosen.
         for (size_t i = 0; i < bound->checkPoints().size(); ++i) {
-            TileGraphics* tile = bound->checkPoints()[i]->graphics;
+            TileGraphics* tile = bound->checkPoints()[i]->graphics.Get();
             ASSERT_TRUE(tile->flagPole);
             EXPECT_EQ(tile->flagPole->FlagIndex(), int(i));
             EXPECT_LT(glm::length(tile->flagPole->Object().Position() -
