@@ -128,6 +128,54 @@ TEST_F(SceneBoardBindingTest, RobotsGetTheirModelsUnderPawns) {
     EXPECT_EQ(pawn->graphics->GetColor(), 0xFF0000FFu);
 }
 
+TEST_F(SceneBoardBindingTest, ViewLinksReadAsEmptyOnceTheirSceneObjectsAreGone) {
+    // The course is a scene of its own that a menu replaces, as when a game ends;
+    // the registries stay across the loads.
+    scene.runtime.KeepAcrossLoads(*scene.runtime.FindObject("Registries"));
+    std::unique_ptr<BoardConfig> layout = CreateLayout("Exchange");
+    scene.runtime.RegisterScene("Course", [&layout](Scene&) {
+        BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, false);
+    });
+    scene.runtime.RegisterScene("Menu", [](Scene&) {});
+    ASSERT_TRUE(scene.runtime.LoadScene("Course"));
+    SceneBoardBinding binding(&scene.runtime);
+    BoardConstruction construction(&binding);
+    std::unique_ptr<Board> board = construction.ConfigureBoard(*layout);
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(board->wallShooters().empty());
+    ASSERT_NE(board->antennaTile(), nullptr);
+    Pawn* red = construction.SpawnPawn(*board, "Red", "red-uid", 1, 0xFF0000FFu);
+    Pawn* blue = construction.SpawnPawn(*board, "Blue", "blue-uid", 0, 0x0000FFFFu);
+    ASSERT_TRUE(red && blue);
+    ASSERT_TRUE(red->graphics && blue->graphics);
+
+    // A computer player's copy holds no link into the scene.
+    const Board copy = board->Copy();
+    ASSERT_EQ(copy.playingPawns().size(), 2u);
+    for (const Pawn* pawn : copy.playingPawns()) {
+        EXPECT_FALSE(pawn->graphics) << pawn->uid;
+        EXPECT_FALSE(pawn->info) << pawn->uid;
+    }
+
+    // One robot's model destroyed: only that robot's link empties.
+    scene.runtime.DestroyImmediate(red->graphics->Object());
+    EXPECT_FALSE(red->graphics);
+    EXPECT_TRUE(blue->graphics);
+
+    // The course unloaded: the robots, tiles and walls outlive their scene
+    // objects, and the view updates that check a link first touch nothing freed.
+    ASSERT_TRUE(scene.runtime.LoadScene("Menu"));
+    EXPECT_FALSE(blue->graphics);
+    for (int x = 0; x < board->GetTileSizeX(); ++x)
+        for (int z = 0; z < board->GetTileSizeZ(); ++z) EXPECT_FALSE(board->Item(x, z)->graphics);
+    for (const Wall* wall : board->wallShooters()) EXPECT_FALSE(wall->graphics);
+    for (Pawn* pawn : board->playingPawns())
+        if (pawn->graphics) pawn->graphics->Teleport(*pawn);
+    binding.PlaceAntenna(*board->antennaTile());
+    for (const CheckpointTile* checkpoint : board->checkPoints()) binding.PlaceCheckpointFlag(*checkpoint, 0);
+    EXPECT_EQ(scene.runtime.FindObject("Pawns"), nullptr);
+}
+
 TEST_F(SceneBoardBindingTest, StoredScenesWithMergedBeltsGiveTheMergedBeltMaterials) {
     // A stored course keeps its belt surfaces merged under "Combined": the
     // tiles' own belt parts draw nothing.
