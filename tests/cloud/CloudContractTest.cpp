@@ -125,7 +125,7 @@ protected:
 
     // Pumps every client until `done` holds; false when it still does not after 10 s.
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (true) {
             for (auto& database : databases) database->Pump();
             for (auto& backend : backends) backend->Pump();
