@@ -154,7 +154,7 @@ bool RedisTestServer::Start() {
         error = "cannot start redis-server (run scripts/setup)";
         return false;
     }
-    // Wait for the server to answer on its socket: at most 10 s, trying every few milliseconds.
+    // Wait for the server to answer on its socket: at most 30 s, trying every few milliseconds.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
