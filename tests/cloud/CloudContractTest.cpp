@@ -123,7 +123,7 @@ protected:
     std::shared_ptr<CloudDatabase> Database() { return databases.emplace_back(kind.NewDatabase()); }
     std::shared_ptr<GameBackend> Backend() { return backends.emplace_back(kind.NewBackend()); }
 
-    // Pumps every client until `done` holds; false when it still does not after 10 s.
+    // Pumps every client until `done` holds; false when it still does not after 30 s.
     bool PumpUntil(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (true) {

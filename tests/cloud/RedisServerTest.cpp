@@ -30,7 +30,7 @@ protected:
     }
     std::shared_ptr<RedisCloudDatabase> Client() { return Client(server.GameCredentials()); }
 
-    // Pumps every client until `done` holds; false when it still does not after 10 s.
+    // Pumps every client until `done` holds; false when it still does not after 30 s.
     bool PumpUntil(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (true) {

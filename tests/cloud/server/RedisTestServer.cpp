@@ -167,7 +167,7 @@ bool RedisTestServer::Start() {
         if (reply.type == RedisReply::Type::STATUS && reply.text == "PONG") return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    error = "redis-server did not answer within 10 s";
+    error = "redis-server did not answer within 30 s";
     return false;
 }
 
