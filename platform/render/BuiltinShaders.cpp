@@ -42,6 +42,7 @@ in vec4 v_Color;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform sampler2D _BumpMap;
+uniform int gs_Has_BumpMap;
 uniform float _cutoff;
 uniform vec4 gs_Ambient;
 uniform int gs_LightCount;
@@ -81,7 +82,9 @@ void main()
     vec3 normal = normalize(v_Normal);
     if(!gl_FrontFacing)
         normal = -normal;
-    normal = BumpedNormal(normal);
+    // Without a normal map the flat one would change nothing: spare its cost.
+    if(gs_Has_BumpMap != 0)
+        normal = BumpedNormal(normal);
     vec3 light = gs_Ambient.rgb;
     for(int i = 0; i < 8; ++i) {
         if(i >= gs_LightCount)

@@ -166,7 +166,7 @@ void Renderer::Render(const Camera& renderCamera, const RenderList& renderList) 
         if (canvas.draw && renderCamera.RendersLayer(canvas.layer)) {
             Entry entry;
             entry.canvas = &canvas;
-            entry.queue = Material::TRANSPARENT_QUEUE;
+            entry.queue = canvas.queue;
             entry.distance = glm::length(canvas.position - renderCamera.position);
             entries.push_back(entry);
         }
@@ -295,6 +295,9 @@ bool Renderer::DrawWith(const DrawItem& item, bool twoSided) {
             case Shader::Property::Type::TEXTURE: {
                 std::shared_ptr<Texture> texture =
                     block && block->HasTexture(name) ? block->GetTexture(name) : material.GetTexture(name);
+                // A shader may skip the work of a texture that is not set ("gs_Has" + name).
+                if ((location = shader->UniformLocation("gs_Has" + name)) >= 0)
+                    glUniform1i(location, texture ? 1 : 0);
                 if (!texture) texture = DefaultTexture(property.defaultTexture);
                 // A camera must not read the texture it is drawing into.
                 if (texture.get() == camera->targetTexture.get())
