@@ -16,12 +16,14 @@ class Texture;
 
 // One corner of an interface quad: position in the graphic's own rectangle
 // space, texture coordinate, colour, and for text the outline width in atlas
-// texels.
+// texels. `depth` is how far off the canvas plane the corner stands (root
+// space z, set when a world-space canvas is drawn; 0 everywhere else).
 struct UiVertex {
     glm::vec2 position{0.0f};
     glm::vec2 uv{0.0f};
     glm::vec4 color{1.0f};
     float outline = 0.0f;
+    float depth = 0.0f;
     bool operator==(const UiVertex&) const = default;
 };
 

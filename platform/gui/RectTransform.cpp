@@ -57,7 +57,7 @@ glm::vec2 RectTransform::LocalPosition() const {
 
 glm::mat4 RectTransform::LocalMatrix() const {
     const SceneObject& object = Object();
-    glm::mat4 matrix = glm::translate(glm::mat4(1.0f), glm::vec3(LocalPosition(), 0.0f));
+    glm::mat4 matrix = glm::translate(glm::mat4(1.0f), glm::vec3(LocalPosition(), -lift));
     matrix *= glm::mat4_cast(object.LocalRotation());
     return glm::scale(matrix, object.LocalScale());
 }

@@ -41,6 +41,10 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f};
+    // How far the rectangle stands off its parent's plane towards the viewer
+    // (the parent's -z), in the parent's units. Only world-space canvases show
+    // it: a marker hovering over the board; screen canvases stay flat.
+    float lift = 0.0f;
 
     // The distance of the lower-left corner from the lower-left anchor, and of
     // the upper-right corner from the upper-right anchor; setting one keeps the
@@ -69,7 +73,7 @@ public:
     RectTransform* ParentRectTransform() const;
     // Where the pivot lies in the parent's space.
     glm::vec2 LocalPosition() const;
-    // Own space to the parent's space: position, z rotation and scale.
+    // Own space to the parent's space: position (and lift), rotation and scale.
     glm::mat4 LocalMatrix() const;
     // Own space to the space of the root rectangle (the canvas).
     glm::mat4 ToRootMatrix() const;

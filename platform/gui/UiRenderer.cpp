@@ -8,8 +8,10 @@
 #include "platform/gui/UiResources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gl.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
@@ -33,6 +35,7 @@ std::vector<Canvas*> CanvasesOf(const SceneRuntime& runtime, Canvas::RenderMode 
 
 void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
     out.used = 0;
+    const bool world = canvas.renderMode == Canvas::RenderMode::WORLD_SPACE;
     std::vector<UiVertex> quads;
     canvas.ForEachGraphic([&](Graphic& graphic, const std::optional<RectTransform::Rect>& clip) {
         const RectTransform* rect = graphic.Rect();
@@ -41,8 +44,11 @@ void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
         graphic.Build(quads);
         if (quads.empty()) return;
         const glm::mat4 toRoot = rect->ToRootMatrix();
-        for (UiVertex& vertex : quads)
-            vertex.position = glm::vec2(toRoot * glm::vec4(vertex.position, 0.0f, 1.0f));
+        for (UiVertex& vertex : quads) {
+            const glm::vec4 root = toRoot * glm::vec4(vertex.position, 0.0f, 1.0f);
+            vertex.position = glm::vec2(root);
+            vertex.depth = world ? root.z : 0.0f;
+        }
 
         const Graphic::DrawKind kind = graphic.Kind();
         std::shared_ptr<Texture> texture = graphic.MainTexture();
@@ -89,7 +95,7 @@ void UiRenderer::Upload(CanvasBatches& out) {
         if (text) normals.resize(count);
         for (size_t i = 0; i < count; ++i) {
             const UiVertex& vertex = batch.vertices[i];
-            positions[i] = glm::vec3(vertex.position, 0.0f);
+            positions[i] = glm::vec3(vertex.position, vertex.depth);
             uvs[i] = vertex.uv;
             colors[i] = vertex.color;
             if (text) normals[i] = glm::vec3(vertex.outline, 0.0f, 0.0f);
@@ -180,11 +186,16 @@ void UiRenderer::AddWorldCanvases(const SceneRuntime& runtime, RenderList& list)
         RenderList::Canvas hook;
         hook.position = canvas->Object().Position();
         hook.layer = canvas->Object().layer;
+        hook.queue = Material::TRANSPARENT_QUEUE + canvas->sortingOrder;
         hook.draw = [handle, batches](const Camera&, Renderer& drawing) {
             if (const Canvas* live = handle.Get()) DrawBatches(*live, *batches, drawing, false);
         };
         list.canvases.push_back(std::move(hook));
     }
+}
+
+void UiRenderer::AttachWorldCanvases(SceneRenderer& scenes, const SceneRuntime& runtime) {
+    scenes.gatherHook = [this, &runtime](RenderList& list) { AddWorldCanvases(runtime, list); };
 }
 
 int UiRenderer::BatchCount(const Canvas& canvas) const {

@@ -15,6 +15,7 @@ namespace gs {
 
 class Canvas;
 class Renderer;
+class SceneRenderer;
 class SceneRuntime;
 struct RenderList;
 
@@ -24,7 +25,9 @@ struct RenderList;
 // rectangle share one dynamic mesh, drawn in one call. Screen-space canvases
 // are drawn over the finished 3D image (depth cleared), lower sorting orders
 // first, clipped by scissor rectangles; world-space canvases are handed to the
-// 3D pass through the render list's canvas hooks. The meshes are kept from
+// 3D pass through the render list's canvas hooks, among the transparent draws
+// (canvases of negative sorting order before all of them: markers on the
+// floor under smoke and beams). The meshes are kept from
 // frame to frame; a canvas that is no longer drawn gives its meshes back.
 class UiRenderer {
 public:
@@ -33,6 +36,9 @@ public:
     // Lays out every world-space canvas and adds it to the list; the batches stay
     // valid until the next call.
     void AddWorldCanvases(const SceneRuntime& runtime, RenderList& list);
+    // Makes `scenes` add the world-space canvases of `runtime` to every frame it
+    // gathers, so they draw in its 3D pass; this renderer must outlive that use.
+    void AttachWorldCanvases(SceneRenderer& scenes, const SceneRuntime& runtime);
     // Batches (draw calls) of a canvas at its last drawing; 0 when not drawn.
     int BatchCount(const Canvas& canvas) const;
 

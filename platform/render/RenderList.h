@@ -27,6 +27,8 @@ struct RenderList {
     struct Canvas {
         glm::vec3 position{0.0f};
         int layer = 0;
+        // The render queue it draws in (Material::TRANSPARENT_QUEUE, 3000, by default).
+        int queue = 3000;
         std::function<void(const Camera&, Renderer&)> draw;
     };
 

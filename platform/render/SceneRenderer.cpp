@@ -85,6 +85,7 @@ void SceneRenderer::Gather() {
         list.items.insert(list.items.end(), staticBatch.items.begin(), staticBatch.items.end());
     } else
         list.items.insert(list.items.end(), staticItems.begin(), staticItems.end());
+    if (gatherHook) gatherHook(list);
 }
 
 void SceneRenderer::GatherObject(SceneObject& object) {

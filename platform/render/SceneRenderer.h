@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -55,6 +56,9 @@ public:
     int StaticDrawCount() const { return static_cast<int>(staticBatch.items.size()); }
     int StaticMergeCount() const { return staticMerges; }
 
+    // Called at the end of every gather, to add what the walk of the scene does
+    // not gather itself (the interface's world-space canvases).
+    std::function<void(RenderList&)> gatherHook;
     // Light reaching every surface from all sides.
     glm::vec4 ambient{0.25f, 0.25f, 0.27f, 1.0f};
     // Merge static objects (off: every renderer is a draw of its own).

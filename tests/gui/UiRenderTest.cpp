@@ -10,10 +10,12 @@
 #include "platform/gui/Slider.h"
 #include "platform/gui/UiRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraComponent.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "tests/support/RenderFixture.h"
 
@@ -171,6 +173,47 @@ TEST(UiRender, WorldSpaceCanvasDrawsInTheScene) {
     const glm::vec3 beside = camera.WorldToScreenPoint({0, 0, 10});
     EXPECT_TRUE(Near(screen.Pixel(int(beside.x), int(beside.y)), {0, 0, 0}))
         << "the canvas centre, left of it";
+}
+
+// The scene renderer draws the world-space canvases that an interface renderer
+// attached to it gathers; a lifted rectangle hovers off its canvas's plane
+// towards the viewer.
+TEST(UiRender, SceneRendererDrawsAttachedWorldCanvasesWithLiftedRectangles) {
+    ASSERT_NE(Context(), nullptr);
+    Context()->SetSize(WIDTH, HEIGHT);
+    UiFixture f;
+    Canvas::SetScreenSize({0.0f, 0.0f});
+    f.canvasObject.SetActive(false);
+    SceneObject& eye = f.runtime.CreateObject("Camera");
+    eye.AddComponent<CameraComponent>().camera.backgroundColor = {0, 0, 0, 1};
+    SceneObject& boardObject = f.runtime.CreateObject("Markers");
+    Canvas& board = boardObject.AddComponent<Canvas>();
+    board.renderMode = Canvas::RenderMode::WORLD_SPACE;
+    board.sortingOrder = -1;
+    boardObject.SetPosition({0, 0, 10});
+    boardObject.SetLocalScale(glm::vec3(0.01f));
+    UiFixture::ImageBox(boardObject, "flat", {-50, 0}, {30, 30}).color = {1, 0, 1, 1};
+    UiImage& lifted = UiFixture::ImageBox(boardObject, "lifted", {50, 0}, {30, 30});
+    lifted.color = {0, 1, 0, 1};
+    lifted.Object().GetComponent<RectTransform>()->lift = 500.0f;
+
+    SceneRenderer scenes(f.runtime);
+    scenes.presentAfterFrame = false;
+    UiRenderer ui;
+    ui.AttachWorldCanvases(scenes, f.runtime);
+    scenes.RenderFrame();
+    EXPECT_EQ(ui.BatchCount(board), 1);
+
+    const Image screen = ScreenCapture::ReadScreen();
+    const Camera& camera = eye.GetComponent<CameraComponent>()->Synced();
+    auto pixel = [&](const glm::vec3& world) {
+        const glm::vec3 at = camera.WorldToScreenPoint(world);
+        return screen.Pixel(int(at.x), int(at.y));
+    };
+    EXPECT_TRUE(Near(pixel({-0.5f, 0, 10}), {255, 0, 255})) << "the flat marker";
+    // Five world units nearer, the lifted marker shows twice as far from the centre.
+    EXPECT_TRUE(Near(pixel({0.5f, 0, 5}), {0, 255, 0})) << "the lifted marker";
+    EXPECT_TRUE(Near(pixel({0.5f, 0, 10}), {0, 0, 0})) << "where it would lie unlifted";
 }
 
 }  // namespace
