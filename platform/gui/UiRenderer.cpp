@@ -33,6 +33,27 @@ std::vector<Canvas*> CanvasesOf(const SceneRuntime& runtime, Canvas::RenderMode 
 
 }  // namespace
 
+bool UiRenderer::Batch::Overlaps(const RectTransform::Rect& area) const {
+    auto touch = [&](const RectTransform::Rect& other) {
+        return area.min.x < other.Max().x && other.min.x < area.Max().x && area.min.y < other.Max().y &&
+               other.min.y < area.Max().y;
+    };
+    if (!touch(bounds)) return false;
+    for (const RectTransform::Rect& other : areas)
+        if (touch(other)) return true;
+    return false;
+}
+
+void UiRenderer::Batch::Add(const RectTransform::Rect& area) {
+    if (areas.empty()) {
+        bounds = area;
+    } else {
+        const glm::vec2 low = glm::min(bounds.min, area.min), high = glm::max(bounds.Max(), area.Max());
+        bounds = {low, high - low};
+    }
+    areas.push_back(area);
+}
+
 void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
     out.used = 0;
     const bool world = canvas.renderMode == Canvas::RenderMode::WORLD_SPACE;
@@ -53,21 +74,41 @@ void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
         const Graphic::DrawKind kind = graphic.Kind();
         std::shared_ptr<Texture> texture = graphic.MainTexture();
         const glm::vec4 outlineColor = graphic.OutlineColor();
-        Batch* last = out.used ? out.batches[size_t(out.used - 1)].get() : nullptr;
-        const bool joins = last && last->kind == kind && last->texture == texture &&
-                           SameClip(last->clip, clip) &&
-                           (kind != Graphic::DrawKind::TEXT || last->outlineColor == outlineColor);
-        if (!joins) {
-            if (out.used == int(out.batches.size())) out.batches.push_back(std::make_unique<Batch>());
-            last = out.batches[size_t(out.used++)].get();
-            if (last->kind != kind) last->uploaded.clear();
-            last->kind = kind;
-            last->texture = std::move(texture);
-            last->outlineColor = outlineColor;
-            last->clip = clip;
-            last->vertices.clear();
+        auto matches = [&](const Batch& batch) {
+            return batch.kind == kind && batch.texture == texture && SameClip(batch.clip, clip) &&
+                   (kind != Graphic::DrawKind::TEXT || batch.outlineColor == outlineColor);
+        };
+        glm::vec2 low = quads.front().position, high = low;
+        for (const UiVertex& vertex : quads) {
+            low = glm::min(low, vertex.position);
+            high = glm::max(high, vertex.position);
         }
-        last->vertices.insert(last->vertices.end(), quads.begin(), quads.end());
+        const RectTransform::Rect area{low, high - low};
+        // The newest batch it fits, or on a world canvas an earlier one, when
+        // nothing drawn in between overlaps it (so the order still shows right).
+        Batch* target = nullptr;
+        for (int b = out.used - 1; b >= 0; --b) {
+            Batch& batch = *out.batches[size_t(b)];
+            if (matches(batch)) {
+                target = &batch;
+                break;
+            }
+            if (!world || batch.Overlaps(area)) break;
+        }
+        if (!target) {
+            if (out.used == int(out.batches.size())) out.batches.push_back(std::make_unique<Batch>());
+            target = out.batches[size_t(out.used++)].get();
+            if (target->kind != kind) target->uploaded.clear();
+            target->kind = kind;
+            target->texture = std::move(texture);
+            target->outlineColor = outlineColor;
+            target->clip = clip;
+            target->vertices.clear();
+            target->areas.clear();
+            target->bounds = area;
+        }
+        target->vertices.insert(target->vertices.end(), quads.begin(), quads.end());
+        if (world) target->Add(area);
     });
     out.batches.resize(size_t(out.used));
 }

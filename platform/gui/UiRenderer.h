@@ -22,7 +22,9 @@ struct RenderList;
 // Draws the canvases of a runtime. Every frame each canvas is laid out and its
 // graphics, in draw order, are gathered into as few batches as the order
 // allows: neighbouring graphics with the same texture, way of drawing and clip
-// rectangle share one dynamic mesh, drawn in one call. Screen-space canvases
+// rectangle share one dynamic mesh, drawn in one call; on a world canvas (the
+// markers over a board) a graphic also joins an earlier such batch when
+// nothing drawn since overlaps it. Screen-space canvases
 // are drawn over the finished 3D image (depth cleared), lower sorting orders
 // first, clipped by scissor rectangles; world-space canvases are handed to the
 // 3D pass through the render list's canvas hooks, among the transparent draws
@@ -49,10 +51,17 @@ private:
         glm::vec4 outlineColor{0.0f};
         std::optional<RectTransform::Rect> clip;
         std::vector<UiVertex> vertices;
+        // World canvases: the root-space bounds of each graphic in it, and of them all.
+        std::vector<RectTransform::Rect> areas;
+        RectTransform::Rect bounds;
         // What the mesh holds now: an unchanged batch is not sent to the GPU again.
         std::vector<UiVertex> uploaded;
         Mesh mesh{"UI batch"};
         MaterialPropertyBlock properties;
+
+        // Whether a graphic over `area` would overlap one drawn in this batch.
+        bool Overlaps(const RectTransform::Rect& area) const;
+        void Add(const RectTransform::Rect& area);
     };
     struct CanvasBatches {
         std::vector<std::unique_ptr<Batch>> batches;

@@ -216,5 +216,30 @@ TEST(UiRender, SceneRendererDrawsAttachedWorldCanvasesWithLiftedRectangles) {
     EXPECT_TRUE(Near(pixel({0.5f, 0, 10}), {0, 0, 0})) << "where it would lie unlifted";
 }
 
+// On a world canvas an image after a label joins the images before it unless
+// it overlaps the label, which must then stay under it.
+TEST(UiRender, WorldCanvasImagesJoinEarlierBatchesUnlessALabelBetweenOverlapsThem) {
+    ASSERT_NE(Context(), nullptr);
+    UiFixture f;
+    f.canvasObject.SetActive(false);
+    SceneObject& boardObject = f.runtime.CreateObject("Markers");
+    Canvas& board = boardObject.AddComponent<Canvas>();
+    board.renderMode = Canvas::RenderMode::WORLD_SPACE;
+    UiFixture::ImageBox(boardObject, "first", {-300, 0}, {40, 40});
+    Label& label = UiFixture::Box(boardObject, "name", {0, 0}, {100, 30}).AddComponent<Label>();
+    label.text = "Robot";
+    UiFixture::ImageBox(boardObject, "apart", {300, 0}, {40, 40});
+
+    UiRenderer ui;
+    RenderList list;
+    ui.AddWorldCanvases(f.runtime, list);
+    EXPECT_EQ(ui.BatchCount(board), 2) << "the two images together, the label";
+
+    UiFixture::ImageBox(boardObject, "over the name", {20, 0}, {40, 40});
+    list = RenderList();
+    ui.AddWorldCanvases(f.runtime, list);
+    EXPECT_EQ(ui.BatchCount(board), 3) << "the image over the label comes after it";
+}
+
 }  // namespace
 }  // namespace gs
