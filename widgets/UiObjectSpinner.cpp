@@ -6,7 +6,7 @@
 namespace gs {
 
 void UiObjectSpinner::Update() {
-    if (steps <= 0) return;
+    if (steps == 0) return;
     const float degrees = Clock::Current().DeltaTime() * -360.0f / float(steps);
     SceneObject& object = Object();
     object.SetLocalRotation(object.LocalRotation() * EulerRotation(rotationAxis * degrees));

@@ -7,7 +7,8 @@
 namespace gs {
 
 // Spins its object about `rotationAxis` (Euler weights): with a unit axis one
-// turn every `steps` seconds, in the negative sense. Zero or fewer steps stand still.
+// turn every `steps` seconds, in the negative sense; negative steps turn the
+// other way (a mirrored tile's spinners), zero steps stand still.
 class UiObjectSpinner : public CopyableComponent<UiObjectSpinner> {
 public:
     int steps = 1;

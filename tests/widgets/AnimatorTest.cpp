@@ -134,15 +134,21 @@ TEST(UiObjectTransparency, PulsesAlphaAndStopsAtItsMaximum) {
     EXPECT_EQ(masked.color.a, 1.0f);
 }
 
-TEST(UiObjectSpinner, TurnsOnceEveryStepsSecondsBackwards) {
-    WidgetFixture f(QUARTER);
-    SceneObject& box = f.Box("spinner");
-    UiObjectSpinner& spinner = box.AddComponent<UiObjectSpinner>();
-    spinner.steps = 4;
-    spinner.rotationAxis = {0, 0, 1};
-    f.runtime.Run(4);
-    const glm::quat expected = EulerRotation({0, 0, -90});
-    EXPECT_NEAR(std::abs(glm::dot(box.LocalRotation(), expected)), 1.0f, 1e-5f);
+TEST(UiObjectSpinner, TurnsOnceEveryStepsSecondsBackwardsOrForwardsForNegativeSteps) {
+    const struct {
+        int steps;
+        float degrees;
+    } cases[] = {{4, -90.0f}, {-4, 90.0f}, {0, 0.0f}};
+    for (const auto& c : cases) {
+        WidgetFixture f(QUARTER);
+        SceneObject& box = f.Box("spinner");
+        UiObjectSpinner& spinner = box.AddComponent<UiObjectSpinner>();
+        spinner.steps = c.steps;
+        spinner.rotationAxis = {0, 0, 1};
+        f.runtime.Run(4);
+        const glm::quat expected = EulerRotation({0, 0, c.degrees});
+        EXPECT_NEAR(std::abs(glm::dot(box.LocalRotation(), expected)), 1.0f, 1e-5f) << c.steps;
+    }
 }
 
 // rotAngle 30 in 3 steps every 0.1 s: 10, 20, 30 degrees, then back to the start.
