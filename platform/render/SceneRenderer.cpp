@@ -28,8 +28,10 @@ void Mix(uint64_t& hash, const void* data, size_t size) {
 }
 
 bool IsStatic(const SceneObject& object) {
-    for (const SceneObject* at = &object; at; at = at->Parent())
+    for (const SceneObject* at = &object; at; at = at->Parent()) {
+        if (at->GetComponent<DynamicObject>()) return false;
         if (at->GetComponent<StaticObject>()) return true;
+    }
     return false;
 }
 

@@ -23,8 +23,8 @@ class SceneRuntime;
 // every enabled camera into its target, lowest depth first (cameras of equal
 // depth in hierarchy order).
 //
-// Renderers on static objects (StaticObject on the object or a parent) are
-// merged by material into as few draws as possible; the merge is redone when
+// Renderers on static objects (StaticObject on the object or a parent, and no
+// DynamicObject nearer) are merged by material into as few draws as possible; the merge is redone when
 // any of those draws changes (mesh, material, property block, layer or
 // placement), so a static object that moves is still drawn where it is. A
 // mesh changed in place is not noticed: call InvalidateStatic after that.

@@ -209,6 +209,24 @@ TEST_F(SceneRenderTest, StaticObjectsMergeIntoOneDrawAndFollowChanges) {
     EXPECT_EQ(renderer.GetStatistics().drawCalls, 3);
 }
 
+TEST_F(SceneRenderTest, DynamicPartOfAStaticObjectMovesWithoutAnotherMerge) {
+    SceneObject& board = runtime.CreateObject("Board");
+    board.AddComponent<StaticObject>();
+    auto material = Flat(green);
+    AddBox("Piece", material, &board).SetLocalPosition({-2.5f, 0.0f, 0.0f});
+    SceneObject& dish = AddBox("Dish", material, &board);
+    dish.AddComponent<DynamicObject>();
+    dish.SetLocalPosition({2.5f, 0.0f, 0.0f});
+    Frame();
+    EXPECT_EQ(renderer.StaticDrawCount(), 1);
+    EXPECT_EQ(renderer.GetStatistics().drawCalls, 2);
+    dish.SetLocalPosition({2.5f, 3.0f, 0.0f});
+    const Image image = Frame();
+    EXPECT_EQ(renderer.StaticMergeCount(), 1);
+    const glm::vec3 raised = camera->WorldToScreenPoint({2.5f, 3.0f, 0.0f});
+    EXPECT_TRUE(PixelIs(image, int(raised.x), int(raised.y), green));
+}
+
 TEST_F(SceneRenderTest, CameraComponentFollowsItsObject) {
     SceneObject& rig = runtime.CreateObject("Rig");
     rig.SetPosition({0.0f, 10.0f, 0.0f});
