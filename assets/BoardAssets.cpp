@@ -373,7 +373,6 @@ struct Library {
     std::shared_ptr<Mesh> sideWall = Box({1.04f, 0.8f, 0.14f}, {0.0f, 0.4f, 0.0f});
     std::shared_ptr<Mesh> laserHead = Box({0.14f, 0.18f, 0.2f}, {0.0f, 0.0f, 0.12f});
     std::shared_ptr<Mesh> laserLens = Box({0.09f, 0.09f, 0.02f}, {0.0f, 0.0f, 0.225f});
-    std::shared_ptr<Mesh> laserBeam = Box({0.045f, 0.045f, 0.75f}, {0.0f, 0.0f, 0.6f});
     std::shared_ptr<Mesh> pusherPlate = Box({0.8f, 0.32f, 0.06f}, {0.0f, 0.2f, 0.14f});
     std::shared_ptr<Mesh> pusherRod = Box({0.06f, 0.06f, 0.1f}, {0.0f, 0.2f, 0.07f});
     std::shared_ptr<Mesh> indicator = Box({0.07f, 0.04f, 0.05f});
@@ -436,7 +435,6 @@ struct Library {
     std::shared_ptr<Material> steel = Lit("Steel", STEEL);
     std::shared_ptr<Material> darkSteel = Lit("DarkSteel", Vec4(0.16f, 0.17f, 0.19f, 1.0f));
     std::shared_ptr<Material> lens = Glow("LaserLens", LASER_RED, false);
-    std::shared_ptr<Material> beam = Glow("LaserBeam", Vec4(1.0f, 0.1f, 0.05f, 0.85f), false);
     std::shared_ptr<Material> pusher = Lit("Pusher", Vec4(1.0f), PusherTexture());
     std::shared_ptr<Material> indicatorOn = Glow("IndicatorActive", BoardAssets::PUSHER_ACTIVE, false);
     std::shared_ptr<Material> indicatorOff = Glow("IndicatorInactive", BoardAssets::PUSHER_INACTIVE, false);
@@ -587,9 +585,9 @@ void WallLaser(SceneObject& root) {
     Library& lib = Lib();
     Shape(root, lib.laserHead, lib.darkSteel);
     Part(root, "Lens", lib.laserLens, lib.lens);
-    Part(root, "Sight", lib.laserBeam, lib.beam);
-    // Shots start just in front of the lens.
+    // Shots and the aiming beam start just in front of the lens.
     root.AddChild(BoardAssets::SHOT_FORWARD).SetLocalPosition({0.0f, 0.0f, 0.24f});
+    root.AddChild(BoardAssets::SIGHT).SetLocalPosition({0.0f, 0.0f, 0.24f});
 }
 
 void WallPusher(SceneObject& root) {
@@ -856,6 +854,13 @@ void BoardAssets::SetFlagIndex(SceneObject& flagPole, int index) {
     if (SceneObject* flag = flagPole.FindChild(FLAG))
         if (MeshRenderer* renderer = flag->GetComponent<MeshRenderer>())
             renderer->SetSharedMaterial(FlagMaterial(index));
+}
+
+std::vector<std::shared_ptr<Texture>> BoardAssets::FlagTextures() {
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (const std::shared_ptr<Material>& flag : Lib().flags)
+        textures.push_back(flag->GetTexture("_MainTex"));
+    return textures;
 }
 
 void BoardAssets::SetStartNumber(SceneObject& marking, int number) {

@@ -10,6 +10,7 @@ namespace gs {
 
 class Material;
 class SceneObject;
+class Texture;
 class SceneRuntime;
 
 // The look of the board, in one place: every template the board construction
@@ -107,6 +108,8 @@ public:
     static constexpr const char* SHOT_FORWARD = "ShotForwardStartLocation";
     static constexpr const char* SHOT_BACK = "ShotBackStartLocation";
     static constexpr const char* LAMP_LIGHT = "Light";
+    // Where a laser head's aiming beam starts.
+    static constexpr const char* SIGHT = "Sight";
 
     // The turn of the tile and wall templates, and of a robot's inner model.
     static constexpr float FACING_YAW = -90.0f;
@@ -130,6 +133,8 @@ public:
     static std::shared_ptr<Material> FlagMaterial(int index);
     // Gives a flag pole's flag the material of that index.
     static void SetFlagIndex(SceneObject& flagPole, int index);
+    // The pictures of the flags, by index (the looks of a flag pole's flag).
+    static std::vector<std::shared_ptr<Texture>> FlagTextures();
     // Shows a start number (0-9) on a start marking.
     static void SetStartNumber(SceneObject& marking, int number);
     // Shows a checkpoint candidate's number (1-9; 0 shows none) on its marking.

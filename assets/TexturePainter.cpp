@@ -6,6 +6,7 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/render/Texture.h"
@@ -73,6 +74,10 @@ void TexturePainter::Blend(int x, int y, const glm::vec4& color, float coverage)
     if (x < 0 || y < 0 || x >= width || y >= height || coverage <= 0.0f) return;
     glm::vec4& pixel = pixels[static_cast<size_t>(y) * width + x];
     float a = std::clamp(color.a * coverage, 0.0f, 1.0f);
+    if (erasing) {
+        pixel.a *= 1.0f - a;
+        return;
+    }
     float outA = a + pixel.a * (1.0f - a);
     glm::vec3 rgb = outA > 0.0f ? (glm::vec3(color) * a + glm::vec3(pixel) * pixel.a * (1.0f - a)) / outA
                                 : glm::vec3(color);
@@ -123,6 +128,24 @@ void TexturePainter::Ring(const glm::vec2& center, float inner, float outer, con
     float half = (outer - inner) * 0.5f;
     Shape(center - outer, center + outer, color,
           [&](const glm::vec2& p) { return std::abs(glm::length(p - center) - mid) - half; });
+}
+
+void TexturePainter::Arc(const glm::vec2& center, float inner, float outer, float from, float to,
+                         const glm::vec4& color) {
+    const float mid = (inner + outer) * 0.5f;
+    const float half = (outer - inner) * 0.5f;
+    const float start = glm::radians(from);
+    const float sweep = glm::radians(to - from);
+    const glm::vec2 first = center + mid * glm::vec2(std::cos(start), std::sin(start));
+    const glm::vec2 last = center + mid * glm::vec2(std::cos(start + sweep), std::sin(start + sweep));
+    Shape(center - outer, center + outer, color, [&](const glm::vec2& p) {
+        const glm::vec2 d = p - center;
+        float angle = std::atan2(d.y, d.x) - start;
+        const float turn = 2.0f * static_cast<float>(M_PI);
+        angle = std::fmod(std::fmod(angle, turn) + turn, turn);
+        if (angle <= sweep) return std::abs(glm::length(d) - mid) - half;
+        return std::min(glm::length(p - first), glm::length(p - last)) - half;
+    });
 }
 
 void TexturePainter::Polygon(const std::vector<glm::vec2>& points, const glm::vec4& color) {
@@ -186,6 +209,16 @@ void TexturePainter::Text(std::string_view text, const glm::vec2& center, float 
                     Rect({x0 + column * cell, top - (row + 1) * cell},
                          {x0 + (column + 1) * cell, top - row * cell}, color);
     }
+}
+
+void TexturePainter::Paste(const TexturePainter& sprite, int x, int y) {
+    for (int row = 0; row < sprite.height; ++row)
+        for (int column = 0; column < sprite.width; ++column) {
+            const int tx = x + column, ty = y + row;
+            if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
+            pixels[static_cast<size_t>(ty) * width + tx] =
+                sprite.pixels[static_cast<size_t>(row) * sprite.width + column];
+        }
 }
 
 void TexturePainter::Noise(float amount, unsigned seed) {

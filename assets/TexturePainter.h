@@ -32,6 +32,8 @@ public:
     // A filled disc, or a ring between two radii.
     void Disc(const glm::vec2& center, float radius, const glm::vec4& color);
     void Ring(const glm::vec2& center, float inner, float outer, const glm::vec4& color);
+    // A ring's arc from `from` to `to` degrees (counter-clockwise from +U), with round ends.
+    void Arc(const glm::vec2& center, float inner, float outer, float from, float to, const glm::vec4& color);
     // A filled convex or concave polygon (even-odd rule).
     void Polygon(const std::vector<glm::vec2>& points, const glm::vec4& color);
     // A straight stroke of the given width with round ends.
@@ -42,6 +44,10 @@ public:
     // Text in the block font (digits, capitals, a few signs), centred on
     // `center`, each character `height` tall.
     void Text(std::string_view text, const glm::vec2& center, float height, const glm::vec4& color);
+    // While on, shapes cut their coverage out of what is drawn (alpha) instead of painting.
+    void Erasing(bool on) { erasing = on; }
+    // Copies `sprite` with its lower-left pixel at (x, y), replacing what is there.
+    void Paste(const TexturePainter& sprite, int x, int y);
     // Darkens or lightens by a small seeded noise, for worn metal.
     void Noise(float amount, unsigned seed);
 
@@ -58,6 +64,7 @@ private:
     int width;
     int height;
     std::vector<glm::vec4> pixels;
+    bool erasing = false;
 };
 
 }  // namespace gs

@@ -68,8 +68,9 @@ TEST_F(BoardAssetsTest, EveryTemplateBuildsAndRendersWithoutGlErrors) {
         // the empty marker canvas shows on screen.
         if (name == BoardAssets::BOARD_COLLIDER || name == BoardAssets::MARKER_CANVAS)
             EXPECT_EQ(Drawn(), 0);
-        else if (name == BoardAssets::HAMMER || name == BoardAssets::DISH_TARGET_RAY)
-            EXPECT_GT(Drawn(), 10);  // a thin handle standing on end, a thin line
+        else if (name == BoardAssets::HAMMER || name == BoardAssets::DISH_TARGET_RAY ||
+                 name == BoardAssets::WALL_MOUNTED_LASER)
+            EXPECT_GT(Drawn(), 10);  // a thin handle standing on end, a thin line, a small head
         else
             EXPECT_GT(Drawn(), 30);
         runtime.DestroyImmediate(*copy);
