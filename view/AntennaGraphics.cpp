@@ -13,10 +13,12 @@
 #include "platform/core/Clock.h"
 #include "platform/render/LineRendererComponent.h"
 #include "platform/render/Material.h"
+#include "platform/scene/CloneMap.h"
 #include "platform/scene/SceneRuntime.h"
 #include "view/PawnGraphics.h"
 #include "view/PrefabManager.h"
 #include "view/ViewSounds.h"
+#include "widgets/UiObjectSpinner.h"
 
 namespace gs {
 
@@ -51,7 +53,19 @@ float AntennaGraphics::TargetAngle(const Pawn& target) {
     return toward.Angle() + BoardAssets::FACING_YAW;
 }
 
+void AntennaGraphics::RemapReferences(const CloneMap& map) {
+    Graphics::RemapReferences(map);
+    map.Remap(dishBaseSpinner);
+}
+
 Routine AntennaGraphics::AnimateGraphics_local() {
+    Handle<AntennaGraphics> self(this);
+    if (dishBaseSpinner) dishBaseSpinner->SetEnabled(false);
+    co_await Point();
+    if (self && dishBaseSpinner) dishBaseSpinner->SetEnabled(true);
+}
+
+Routine AntennaGraphics::Point() {
     Handle<AntennaGraphics> self(this);
     const std::vector<const Pawn*> order = pawns;
     for (const Pawn* pawn : order) {

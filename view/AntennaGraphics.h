@@ -10,11 +10,13 @@ namespace gs {
 
 class Board;
 class Pawn;
+class UiObjectSpinner;
 
 // The priority antenna tower standing on the antenna tile. Each run of its
 // animation turns the dish to every given robot in turn and shines a ray on
 // it for `rayTime`, which shows the order in which the robots act this register.
-// The ray's sound repeats while a ray shines.
+// The ray's sound repeats while a ray shines. Between runs the dish turns
+// slowly on its own (`dishBaseSpinner`), stopped while it points.
 // The dish is drawn facing +Z and turns about the vertical.
 class AntennaGraphics : public CopyableComponent<AntennaGraphics, Graphics> {
 public:
@@ -23,6 +25,8 @@ public:
     float rotationSpeed = 180.0f;
     float rayTime = 1.0f;
     float raySpeed = 4.0f;
+    // The idle spinner of the dish, set on the template.
+    Handle<UiObjectSpinner> dishBaseSpinner;
     // The key under which the ray's sound repeats while a ray shines.
     static constexpr const char* RAY_SOUND_KEY = "antennaRay";
 
@@ -36,11 +40,15 @@ public:
     // The dish's turn about the vertical, in degrees 0..360.
     float DishAngle();
 
+    void RemapReferences(const CloneMap& map) override;
+
 protected:
     Routine AnimateGraphics_local() override;
 
 private:
     SceneObject* Dish();
+    // Turns the dish to each robot in turn and shines the ray on it.
+    Routine Point();
     // The dish angle that points at `target` from the antenna's own cell.
     float TargetAngle(const Pawn& target);
     // Shines the ray from the dish onto the robot's model for rayTime.

@@ -6,25 +6,34 @@
 #include <glm/vec4.hpp>
 
 #include "assets/BoardAssets.h"
+#include "assets/EffectAssets.h"
 #include "platform/render/LineRendererComponent.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystemComponent.h"
 #include "platform/render/Shader.h"
+#include "platform/render/StaticObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "view/AntennaGraphics.h"
+#include "view/ChangeTexture.h"
 #include "view/ChangeUVCoord.h"
 #include "view/Explosion.h"
 #include "view/FlagPoleGraphics.h"
+#include "view/KillPawn.h"
 #include "view/Laser.h"
 #include "view/Laser2.h"
+#include "view/LaserSight.h"
 #include "view/LaserTurret.h"
 #include "view/MagneticRay.h"
+#include "view/MarkerTemplates.h"
 #include "view/OffBoardTrigger.h"
 #include "view/PawnGraphics.h"
 #include "view/Pusher.h"
 #include "view/SceneryTemplates.h"
+#include "view/RespawnPawn.h"
 #include "view/TileGraphics.h"
 #include "view/WallGraphics.h"
+#include "widgets/UiObjectSpinner.h"
 
 namespace gs {
 
@@ -87,6 +96,62 @@ void Burst(SceneRuntime& runtime) {
     system.material = ShotGlow();
 }
 
+// The laser head's aiming beam, from its muzzle straight ahead.
+void LaserHead(SceneRuntime& runtime) {
+    SceneObject* head = runtime.FindTemplate(BoardAssets::WALL_MOUNTED_LASER);
+    SceneObject* muzzle = head ? head->FindChild(BoardAssets::SIGHT) : nullptr;
+    LaserTurret* turret = head ? head->GetComponent<LaserTurret>() : nullptr;
+    if (!muzzle || !turret) return;
+    turret->laserSight = &muzzle->AddComponent<LaserSight>();
+}
+
+// The dish turns slowly while it points at nobody; it keeps moving, so it
+// stays out of the board's static merge.
+void AntennaDish(SceneRuntime& runtime) {
+    SceneObject* tower = runtime.FindTemplate(BoardAssets::ANTENNA_TOWER);
+    SceneObject* dish = tower ? tower->FindChild(BoardAssets::DISH) : nullptr;
+    AntennaGraphics* antenna = tower ? tower->GetComponent<AntennaGraphics>() : nullptr;
+    if (!dish || !antenna) return;
+    dish->AddComponent<DynamicObject>();
+    UiObjectSpinner& spinner = dish->AddComponent<UiObjectSpinner>();
+    spinner.steps = -12;
+    spinner.rotationAxis = {0.0f, 1.0f, 0.0f};
+    antenna->dishBaseSpinner = &spinner;
+}
+
+// The flag shows its checkpoint's number as one of the looks of its material.
+void FlagPole(SceneRuntime& runtime) {
+    SceneObject* pole = runtime.FindTemplate(BoardAssets::CHECKPOINT_FLAG_POLE);
+    SceneObject* flag = pole ? pole->FindChild(BoardAssets::FLAG) : nullptr;
+    if (!flag) return;
+    ChangeTexture& looks = pole->AddComponent<ChangeTexture>();
+    looks.renderer = flag->GetComponent<MeshRenderer>();
+    looks.albedo = BoardAssets::FlagTextures();
+}
+
+// A robot model dissolves in a warm cloud and materialises in a cool one,
+// sparkling meanwhile.
+void Robot(SceneRuntime& runtime, const std::string& name) {
+    SceneObject* robot = runtime.FindTemplate(name);
+    PawnGraphics* graphics = robot ? robot->GetComponent<PawnGraphics>() : nullptr;
+    if (!graphics) return;
+    graphics->materials.dissolve = EffectAssets::DissolveMaterial();
+    graphics->materials.respawn = EffectAssets::RespawnMaterial();
+    KillPawn& kill = robot->AddComponent<KillPawn>();
+    RespawnPawn& respawn = robot->AddComponent<RespawnPawn>();
+    auto sparkle = [&](const char* effect) -> ParticleSystemComponent* {
+        const SceneObject* original = runtime.FindTemplate(effect);
+        if (!original) return nullptr;
+        SceneObject& copy = runtime.Instantiate(*original, robot);
+        return copy.GetComponentInChildren<ParticleSystemComponent>(true);
+    };
+    kill.dissolvePs = sparkle(EffectAssets::DISSOLVE_SPARKLE);
+    respawn.spawnPs = sparkle(EffectAssets::SPAWN_SPARKLE);
+    // The cloud eats the body away and gives it back; just past 1, nothing is left.
+    kill.fadeIn = [](float share) { return share * 1.02f; };
+    respawn.fadeIn = [](float share) { return (1.0f - share) * 1.02f; };
+}
+
 void ShotTemplates(SceneRuntime& runtime) {
     AddBeam(runtime.CreateTemplate(BoardTemplates::LASER_BEAM_GLOW), 0.09f, 0.09f,
             {1.0f, 0.12f, 0.06f, 0.8f});
@@ -135,6 +200,13 @@ void BoardTemplates::Register(SceneRuntime& runtime) {
     AddTo<OffBoardTrigger>(runtime, BoardAssets::BOARD_COLLIDER);
     for (int model = 0; model < BoardAssets::PAWN_MODEL_COUNT; ++model)
         AddTo<PawnGraphics>(runtime, (BoardAssets::PAWN_GRAPHICS + std::to_string(model)).c_str());
+    EffectAssets::RegisterTemplates(runtime);
+    MarkerTemplates::Register(runtime);
+    LaserHead(runtime);
+    AntennaDish(runtime);
+    FlagPole(runtime);
+    for (int model = 0; model < BoardAssets::PAWN_MODEL_COUNT; ++model)
+        Robot(runtime, BoardAssets::PAWN_GRAPHICS + std::to_string(model));
     ShotTemplates(runtime);
     SceneryTemplates::Register(runtime);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
+#include "view/PrefabManager.h"
 #include "view/ShotStartLocation.h"
 
 namespace gs {
@@ -31,7 +32,11 @@ std::vector<SceneObject*> Muzzles(SceneObject& root, std::string_view markerName
 
 std::optional<std::vector<ShortAnimation*>> Graphics::Shoot(const Weapon& weapon) {
     SceneRuntime& runtime = Object().Runtime();
-    const SceneObject* shotTemplate = runtime.FindTemplate(weapon.GetShotPrefab());
+    // Weapons name their shot by the registry's effects field.
+    const PrefabManager* registry = PrefabManager::Instance();
+    const std::string* field = registry ? registry->effects.Find(weapon.GetShotPrefab()) : nullptr;
+    const std::string shotName = field ? *field : std::string(weapon.GetShotPrefab());
+    const SceneObject* shotTemplate = shotName.empty() ? nullptr : runtime.FindTemplate(shotName);
     if (!shotTemplate) {
         Log::Error("Graphics: no prefab");
         return std::nullopt;
@@ -58,8 +63,7 @@ std::optional<std::vector<ShortAnimation*>> Graphics::Shoot(const Weapon& weapon
         if (ShortAnimation* shot = copy.GetComponent<ShortAnimation>()) {
             shots.push_back(shot);
         } else {
-            Log::Error("Graphics: shot template " + std::string(weapon.GetShotPrefab()) +
-                       " has no animation");
+            Log::Error("Graphics: shot template " + shotName + " has no animation");
             runtime.Destroy(copy);
         }
     }

@@ -14,7 +14,8 @@ class Weapon;
 // and wall lasers fire.
 class Graphics : public CopyableComponent<Graphics, ShortAnimation> {
 public:
-    // Copies the weapon's shot template under every muzzle of this object that
+    // Copies the weapon's shot template (the registry's effects field the weapon
+    // names) under every muzzle of this object that
     // fires in the weapon's direction (a muzzle is a descendant carrying the
     // marker component, or named after it) and returns the shot animations, not
     // yet started; each shot removes its own object when it ends. Nothing (an

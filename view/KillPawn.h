@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/scene/Handle.h"
 #include "view/PawnMaterials.h"
@@ -25,9 +26,13 @@ public:
     float dissolveEffectTime = 4.0f;
     // The dissolve threshold over the completed share of the effect (0..1).
     std::function<float(float)> fadeIn = [](float share) { return share; };
-    // Given by the model when it wakes.
+    // Given by the model when it wakes: its body and its other parts, which
+    // take the same look meanwhile and get their own materials back after it.
     PawnMaterials materials;
     Handle<MeshRenderer> renderer;
+    std::vector<Handle<MeshRenderer>> parts;
+
+    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void Start() override;

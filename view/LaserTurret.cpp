@@ -1,14 +1,17 @@
 #include "view/LaserTurret.h"
 
+#include "platform/scene/CloneMap.h"
+#include "view/LaserSight.h"
+
 namespace gs {
 
-SceneObject* LaserTurret::LaserSight() {
-    if (!laserSight) laserSight = Object().FindChild(SIGHT);
-    return laserSight.Get();
+void LaserTurret::ShowSight(bool show) {
+    if (laserSight) laserSight->Enable(show);
 }
 
-void LaserTurret::ShowSight(bool show) {
-    if (SceneObject* sight = LaserSight()) sight->SetActive(show);
+void LaserTurret::RemapReferences(const CloneMap& map) {
+    Graphics::RemapReferences(map);
+    map.Remap(laserSight);
 }
 
 }  // namespace gs

@@ -8,14 +8,21 @@
 #include "model/Pawn.h"
 #include "platform/core/Clock.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/gui/Canvas.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystemComponent.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "view/KillPawn.h"
+#include "view/LaserSight.h"
+#include "view/Marker.h"
+#include "view/MarkerTemplates.h"
 #include "view/MovePawn.h"
+#include "view/PrefabManager.h"
 #include "view/RespawnPawn.h"
 #include "view/ViewSounds.h"
+#include "widgets/CardSymbol.h"
+#include "widgets/GeneralColors.h"
 
 namespace gs {
 
@@ -32,20 +39,17 @@ MeshRenderer* FindBodyRenderer(SceneObject& model) {
 }
 
 // A stopped copy of the effect template `name` under the model, when the runtime has one.
-Handle<ParticleSystemComponent> CopyEffect(SceneObject& model, const char* name) {
+Handle<ParticleSystemComponent> CopyEffect(SceneObject& model, const std::string& name) {
     SceneRuntime& runtime = model.Runtime();
-    const SceneObject* effect = runtime.FindTemplate(name);
+    const SceneObject* effect = name.empty() ? nullptr : runtime.FindTemplate(name);
     if (!effect) return {};
     ParticleSystemComponent* system =
         runtime.Instantiate(*effect, &model).GetComponentInChildren<ParticleSystemComponent>(true);
-    if (system) system->system.Stop(true);
+    if (system) {
+        system->playOnAwake = false;
+        system->system.Stop(true);
+    }
     return system;
-}
-
-// Colours every renderer of a marker, per renderer.
-void ColourMarker(SceneObject& marker, const glm::vec4& color) {
-    for (MeshRenderer* renderer : marker.GetComponentsInChildren<MeshRenderer>(true))
-        renderer->PropertyBlock().SetColor("_Color", color);
 }
 
 glm::vec4 Unpack(uint32_t color) {
@@ -79,19 +83,37 @@ void PawnGraphics::Awake() {
         added.SetKinematic(true);
         body = &added;
     }
-    if (respawn) {
-        respawn->renderer = renderer;
-        respawn->materials = materials;
+    // The rest of the model dissolves and materialises with the body.
+    std::vector<Handle<MeshRenderer>> parts;
+    for (MeshRenderer* part : model.GetComponentsInChildren<MeshRenderer>(true))
+        if (part != renderer.Get()) parts.emplace_back(part);
+    respawn->renderer = renderer;
+    respawn->materials = materials;
+    respawn->parts = parts;
+    kill->renderer = renderer;
+    kill->materials = materials;
+    kill->parts = parts;
+
+    if (const PrefabManager* registry = PrefabManager::Instance()) {
+        smoke = CopyEffect(model, registry->effects.DamagePressurizedSteam);
+        electricalSparks = CopyEffect(model, registry->effects.DamageElectricalSparks);
+        if (const SceneObject* canvas = registry->markers.markerCanvas.empty()
+                                            ? nullptr
+                                            : model.Runtime().FindTemplate(registry->markers.markerCanvas)) {
+            markerCanvas = &model.Runtime().Instantiate(*canvas, &model);
+            if (Canvas* own = markerCanvas->GetComponent<Canvas>())
+                own->sortingOrder = MarkerTemplates::ROBOT_SORTING_ORDER;
+        }
     }
-    if (kill) {
-        kill->renderer = renderer;
-        kill->materials = materials;
-    }
-    smoke = CopyEffect(model, "DamagePressurizedSteam");
-    electricalSparks = CopyEffect(model, "DamageElectricalSparks");
-    if (const SceneObject* canvas = model.Runtime().FindTemplate(BoardAssets::MARKER_CANVAS))
-        markerCanvas = &model.Runtime().Instantiate(*canvas, &model);
     previousPosition = model.Position();
+}
+
+void PawnGraphics::OnEnable() {
+    LaserSight::Track(Object());
+}
+
+void PawnGraphics::OnDisable() {
+    LaserSight::Untrack(Object());
 }
 
 void PawnGraphics::Update() {
@@ -184,57 +206,65 @@ void PawnGraphics::SetDamageLevel(int life) {
     }
 }
 
-SceneObject* PawnGraphics::MakeMarker(const char* name) {
-    SceneRuntime& runtime = Object().Runtime();
-    const SceneObject* marker = runtime.FindTemplate(name);
-    if (!markerCanvas || !marker) return nullptr;
-    SceneObject& copy = runtime.Instantiate(*marker, markerCanvas.Get());
-    copy.SetRotation(Object().Rotation());
-    return &copy;
+Marker* PawnGraphics::MakeMarker(const std::string& name) {
+    if (!markerCanvas || name.empty()) return nullptr;
+    return PrefabManager::InstantiateMarker(name, *markerCanvas, glm::vec3(0.0f), Object().Rotation());
 }
 
 void PawnGraphics::PawnMarker(bool shown, uint32_t color) {
     if (!pawnMarker) {
-        pawnMarker = MakeMarker(PLAYER_MARKER);
+        const PrefabManager* registry = PrefabManager::Instance();
+        pawnMarker = registry ? MakeMarker(registry->markers.playerMarkerPrefab) : nullptr;
         if (!pawnMarker) return;
-        glm::vec4 value = Unpack(color);
-        value.a = 150.0f / 255.0f;
-        ColourMarker(*pawnMarker, value);
+        pawnMarker->SetColor((color & 0x00FFFFFFu) | (150u << 24));
     }
-    pawnMarker->SetActive(shown);
+    pawnMarker->Object().SetActive(shown);
 }
 
 void PawnGraphics::SetActive(bool shown) {
-    if (pawnMarker) pawnMarker->SetActive(shown);
+    if (pawnMarker) pawnMarker->Object().SetActive(shown);
 }
 
 void PawnGraphics::ShutdownMarker(bool shown) {
     if (!shown) {
-        if (shutdownMarker) Object().Runtime().Destroy(*shutdownMarker);
+        if (shutdownMarker) Object().Runtime().Destroy(shutdownMarker->Object());
         shutdownMarker.Reset();
         return;
     }
     if (!shutdownMarker) {
-        shutdownMarker = MakeMarker(SHUTDOWN_MARKER);
+        const PrefabManager* registry = PrefabManager::Instance();
+        shutdownMarker = registry ? MakeMarker(registry->markers.shutdownMarkerPrefab) : nullptr;
         if (!shutdownMarker) return;
-        ColourMarker(*shutdownMarker, glm::vec4(1.0f));
+        shutdownMarker->SetColor(GeneralColors::superWhite);
     }
-    shutdownMarker->SetRotation(Object().Rotation());
+    shutdownMarker->Object().SetRotation(Object().Rotation() * Marker::Flat());
 }
 
 void PawnGraphics::MoveMarker(std::optional<std::string_view> symbol) {
-    if (moveMarker) Object().Runtime().Destroy(*moveMarker);
+    if (moveMarker) {
+        moveMarker->Object().SetActive(false);
+        Object().Runtime().Destroy(moveMarker->Object());
+    }
     moveMarker.Reset();
     if (!symbol) return;
-    SceneObject* marker = MakeMarker(MOVE_MARKER);
+    const PrefabManager* registry = PrefabManager::Instance();
+    Marker* marker = registry ? MakeMarker(registry->markers.moveMarkerPrefab) : nullptr;
     if (!marker) return;
     moveMarker = marker;
+    // Cards name their symbol by the registry's field; a name that is no field is a template itself.
+    const std::string* field = registry->gui.symbols.Find(*symbol);
+    const std::string name = field ? *field : std::string(*symbol);
     SceneRuntime& runtime = Object().Runtime();
-    if (const SceneObject* symbolTemplate = runtime.FindTemplate(*symbol)) {
-        SceneObject* holder = marker->ChildCount() > 0 ? &marker->Child(0) : marker;
+    if (const SceneObject* symbolTemplate = runtime.FindTemplate(name)) {
+        SceneObject* holder =
+            marker->Object().ChildCount() > 0 ? &marker->Object().Child(0) : &marker->Object();
         SceneObject& copy = runtime.Instantiate(*symbolTemplate, holder);
-        copy.SetLocalScale(glm::vec3(0.03f));
-        ColourMarker(copy, glm::vec4(1.0f));
+        if (CardSymbol* card = copy.GetComponent<CardSymbol>()) {
+            card->SetColor(GeneralColors::superWhite);
+            card->SetSizeCustom(0.03f);
+        } else {
+            copy.SetLocalScale(glm::vec3(0.03f));
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 namespace gs {
 
 class KillPawn;
+class Marker;
 class MeshRenderer;
 class MovePawn;
 class ParticleSystemComponent;
@@ -75,23 +76,21 @@ public:
 
     // Markers carried on the model's marker canvas; without a canvas or a
     // marker template the model shows no such marker.
-    // The player marker under the robot: made once in the player's colour (alpha 150), then shown or hidden.
+    // The player marker round the robot: made once in the player's colour (alpha 150), then shown or hidden.
     void PawnMarker(bool shown, uint32_t color);
     // Shows or hides the player marker.
     void SetActive(bool shown);
-    // The power-down marker: made when shown (once), turned with the model; removed when hidden.
+    // The power-down sign over the robot: made when shown (once), turned with the model; removed when hidden.
     void ShutdownMarker(bool shown);
-    // Replaces the move marker by one showing the card symbol template `symbol`; none removes it.
+    // Replaces the card plate over the robot by one showing the symbol of the
+    // registry's symbols field `symbol` (a card's GetCardSymbol); none removes it.
     void MoveMarker(std::optional<std::string_view> symbol);
-    // The markers, empty while there is none.
-    SceneObject* PlayerMarkerObject() const { return pawnMarker.Get(); }
-    SceneObject* ShutdownMarkerObject() const { return shutdownMarker.Get(); }
-    SceneObject* MoveMarkerObject() const { return moveMarker.Get(); }
 
-    // Template names of the markers.
-    static constexpr const char* PLAYER_MARKER = "playerMarkerPrefab";
-    static constexpr const char* SHUTDOWN_MARKER = "shutdownMarkerPrefab";
-    static constexpr const char* MOVE_MARKER = "moveMarkerPrefab";
+    // The markers (empty while there is none) and the canvas they lie on.
+    Handle<gs::Marker> pawnMarker;
+    Handle<gs::Marker> moveMarker;
+    Handle<gs::Marker> shutdownMarker;
+    Handle<SceneObject> markerCanvas;
 
     // The damage effects (empty when the model has none).
     Handle<ParticleSystemComponent> electricalSparks;
@@ -99,20 +98,18 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    // A copy of the marker template `name` on the canvas, turned like the model; null without either.
+    gs::Marker* MakeMarker(const std::string& name);
+
     Handle<MeshRenderer> renderer;
     Handle<MovePawn> move;
     Handle<gs::RespawnPawn> respawn;
     Handle<gs::KillPawn> kill;
-    // A copy of the marker template `name` on the canvas, turned like the model; null without either.
-    SceneObject* MakeMarker(const char* name);
-
-    Handle<SceneObject> markerCanvas;
-    Handle<SceneObject> pawnMarker;
-    Handle<SceneObject> moveMarker;
-    Handle<SceneObject> shutdownMarker;
     glm::vec3 previousPosition{0.0f};
     Handle<RigidBody> body;
 };

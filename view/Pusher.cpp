@@ -5,9 +5,18 @@
 #include "assets/BoardAssets.h"
 #include "model/UtilityMotion.h"
 #include "view/AnimationSpeed.h"
+#include "view/LaserSight.h"
 #include "view/ViewSounds.h"
 
 namespace gs {
+
+void Pusher::OnEnable() {
+    LaserSight::Track(Object());
+}
+
+void Pusher::OnDisable() {
+    LaserSight::Untrack(Object());
+}
 
 ShortAnimation* Pusher::FullPush() {
     pushPosition = 1.0f;

@@ -46,6 +46,9 @@ public:
 
 protected:
     void Start() override;
+    // While about, the pusher's plate counts among the things that stop aiming beams.
+    void OnEnable() override;
+    void OnDisable() override;
     Routine AnimateGraphics_local() override;
 
 private:

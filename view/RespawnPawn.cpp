@@ -5,13 +5,21 @@
 #include "platform/core/Clock.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystemComponent.h"
+#include "platform/scene/CloneMap.h"
 #include "platform/scene/SceneObject.h"
 #include "view/ViewSounds.h"
 
 namespace gs {
 
 RespawnPawn::RespawnPawn(const RespawnPawn& other)
-    : CopyableComponent(other), spawnEffectTime(other.spawnEffectTime), fadeIn(other.fadeIn) {}
+    : CopyableComponent(other),
+      spawnPs(other.spawnPs),
+      spawnEffectTime(other.spawnEffectTime),
+      fadeIn(other.fadeIn) {}
+
+void RespawnPawn::RemapReferences(const CloneMap& map) {
+    map.Remap(spawnPs);
+}
 
 void RespawnPawn::Awake() {
     if (spawnPs) spawnPs->system.duration = spawnEffectTime;
@@ -25,17 +33,17 @@ Routine RespawnPawn::AnimateGraphics_local() {
     model.SetRotation(animateTo_Orientation.AsRotationY());
     model.SetLocalScale(glm::vec3(1.0f));
     ViewSounds::PlayOneShot(model, ViewSounds::Effect::TELEPORT, 1.0f);
-    if (renderer) PawnMaterials::Apply(*renderer, materials.respawn);
+    const PawnMaterials::Kept kept = PawnMaterials::Cover(renderer.Get(), parts, materials.respawn);
     if (spawnPs) spawnPs->system.Play();
     float elapsed = 0;
     while (elapsed < spawnEffectTime) {
         elapsed += Clock::Current().DeltaTime();
         const float share = spawnEffectTime > 0 ? std::min(elapsed / spawnEffectTime, 1.0f) : 0.0f;
-        if (renderer) renderer->PropertyBlock().SetFloat("_cutoff", fadeIn(share));
+        PawnMaterials::SetCutoff(renderer.Get(), parts, fadeIn(share));
         co_await NextFrame();
         if (!self) co_return;
     }
-    if (renderer) PawnMaterials::Apply(*renderer, materials.standard);
+    PawnMaterials::Uncover(renderer.Get(), parts, kept, materials.standard);
     if (spawnPs) spawnPs->system.Stop();
 }
 

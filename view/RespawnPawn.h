@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "model/Vector.h"
 #include "platform/scene/Handle.h"
@@ -28,9 +29,13 @@ public:
     // The board pose to appear at.
     Vector animateTo_Position;
     Vector animateTo_Orientation = Vector::forward();
-    // Given by the model when it wakes.
+    // Given by the model when it wakes: its body and its other parts, which
+    // take the same look meanwhile and get their own materials back after it.
     PawnMaterials materials;
     Handle<MeshRenderer> renderer;
+    std::vector<Handle<MeshRenderer>> parts;
+
+    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void Awake() override;

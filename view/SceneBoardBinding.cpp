@@ -134,6 +134,7 @@ void SceneBoardBinding::SetupPawnExtras(Pawn& pawn, int pawnResourceIndex, std::
                                   pawn.orientation.AsRotationY());
     model->SetName(pawn.uid);
     if (PawnGraphics* graphics = model->GetComponent<PawnGraphics>()) {
+        graphics->PawnMarker(true, color);
         graphics->SetColor(color);
         pawn.graphics = graphics;
     } else

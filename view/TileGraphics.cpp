@@ -5,9 +5,16 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "model/Player.h"
+#include "model/Tiles.h"
 #include "platform/core/Log.h"
+#include "platform/scene/SceneRuntime.h"
 #include "view/AntennaGraphics.h"
+#include "view/BoostMarker.h"
 #include "view/FlagPoleGraphics.h"
+#include "view/Marker.h"
+#include "view/PrefabManager.h"
+#include "widgets/UiObjectSpinner.h"
+#include "widgets/UiObjectTransparency.h"
 
 namespace gs {
 
@@ -16,9 +23,24 @@ Handle<SceneObject> TileGraphics::markerCanvas;
 namespace {
 
 const glm::quat IDENTITY(1.0f, 0.0f, 0.0f, 0.0f);
+// What callers pass for "the template's own turn".
+const glm::quat NO_ROTATION(0.0f, 0.0f, 0.0f, 0.0f);
 
 uint32_t WithAlpha(uint32_t color, uint32_t alpha) {
     return (color & 0x00FFFFFFu) | (alpha << 24);
+}
+
+// The registry's marker templates, or the default names without a registry.
+const PrefabManager::Markers& Templates() {
+    static const PrefabManager::Markers defaults;
+    const PrefabManager* registry = PrefabManager::Instance();
+    return registry ? registry->markers : defaults;
+}
+
+void Remove(Marker& marker) {
+    SceneObject& object = marker.Object();
+    object.SetActive(false);
+    object.Runtime().Destroy(object);
 }
 
 }  // namespace
@@ -34,40 +56,55 @@ void TileGraphics::Rotate(const glm::vec3& rotation) {
     Object().Rotate(rotation);
 }
 
-glm::vec3 TileGraphics::OnCanvas(const glm::vec3& at) {
-    glm::vec3 canvas = markerCanvas ? markerCanvas->Position() : glm::vec3(0.0f);
-    return canvas + at;
-}
-
 void TileGraphics::InitObjects() {
+    const int sense = Object().LocalScale().x < 0.0f ? -1 : 1;
+    for (UiObjectSpinner* spinner : Object().GetComponentsInChildren<UiObjectSpinner>(true))
+        spinner->steps *= sense;
     if (navigationMarker) return;
-    if (!markerCanvas) Log::Warning("TileGraphics: no marker canvas for tile " + Object().Name());
-    const glm::vec3 at = OnCanvas(Object().Position());
-    auto hidden = [&](const char* name) {
-        Marker marker;
-        marker.name = name;
-        marker.color = NAVIGATION;
-        marker.shown = false;
-        marker.position = at;
-        return marker;
-    };
-    navigationMarker = hidden("navigationMarkerPrefab");
-    pawnTrailMarker = hidden("pawnTrailMarkerPrefab");
-}
-
-void TileGraphics::SetMarker(std::optional<Marker>& current, const char* name, std::optional<uint32_t> color,
-                             const glm::vec3& offset, const glm::quat& orientation) {
-    if (current && current->name != name) current.reset();
-    if (!current) {
-        current = Marker();
-        current->name = name;
-        current->position = OnCanvas(offset);
-        current->rotation = orientation;
+    if (!markerCanvas) {
+        Log::Warning("TileGraphics: no marker canvas for tile " + Object().Name());
+        return;
     }
-    if (color) current->color = *color;
+    const PrefabManager::Markers& templates = Templates();
+    const glm::vec3 at = Object().Position();
+    if (Marker* marker =
+            PrefabManager::InstantiateMarker(templates.navigationMarkerPrefab, *markerCanvas, at, IDENTITY)) {
+        marker->SetColor(NAVIGATION);
+        marker->Enable(false);
+        navigationMarker = marker;
+    }
+    if (Marker* marker =
+            PrefabManager::InstantiateMarker(templates.pawnTrailMarkerPrefab, *markerCanvas, at, IDENTITY)) {
+        pawnTrailTransparency = marker->Object().GetComponentInChildren<UiObjectTransparency>(true);
+        if (pawnTrailTransparency) pawnTrailTransparency->minAlpha = 0.0f;
+        marker->SetColor(NAVIGATION);
+        marker->Object().SetActive(false);
+        pawnTrailMarker = marker;
+    }
 }
 
-void TileGraphics::SetPlayerMarker(const Player& player, MarkerType type, const char* name,
+template <class Kind>
+void TileGraphics::SetMarker(Handle<Kind>& current, const std::string& name, std::optional<uint32_t> color,
+                             const glm::vec3& offset, const glm::quat& orientation) {
+    if (current && current->Object().Name() != name) {
+        Remove(*current);
+        current.Reset();
+    }
+    if (!current) {
+        if (!markerCanvas || name.empty()) return;
+        Marker* marker = PrefabManager::InstantiateMarker(name, *markerCanvas, offset, orientation);
+        Kind* kind = dynamic_cast<Kind*>(marker);
+        if (!kind) {
+            if (marker) Remove(*marker);
+            return;
+        }
+        kind->Object().SetName(name);
+        current = kind;
+    }
+    if (color) current->SetColor(*color);
+}
+
+void TileGraphics::SetPlayerMarker(const Player& player, MarkerType type, const std::string& name,
                                    uint32_t fallbackColor, bool useFallbackColor) {
     auto record = std::find_if(playerMarkers.begin(), playerMarkers.end(),
                                [&](const auto& entry) { return entry.first == player.uid; });
@@ -78,35 +115,35 @@ void TileGraphics::SetPlayerMarker(const Player& player, MarkerType type, const 
     }
     MarkerData& data = record->second;
     data.type = type;
-    std::optional<Marker> marker;
-    if (!data.marker.name.empty()) marker = data.marker;
-    uint32_t color = useFallbackColor ? fallbackColor : player.color;
-    SetMarker(marker, name, WithAlpha(color, PLAYER_ALPHA), Object().Position(), IDENTITY);
-    marker->outline = !useFallbackColor;
-    data.marker = *marker;
+    const uint32_t color = useFallbackColor ? fallbackColor : player.color;
+    SetMarker(data.marker, name, WithAlpha(color, PLAYER_ALPHA), Object().Position(), IDENTITY);
+    if (data.marker) data.marker->EnableOutline(!useFallbackColor);
     ArrangeMarkers();
 }
 
 void TileGraphics::CheckpointMarker(const Player& player, bool useFallbackColor) {
-    SetPlayerMarker(player, MarkerType::CHECKPOINT, CHECKPOINT_MARKER, DARK_MARKER, useFallbackColor);
+    SetPlayerMarker(player, MarkerType::CHECKPOINT, Templates().checkpointMarkerPrefab, DARK_MARKER,
+                    useFallbackColor);
 }
 
 void TileGraphics::CheckpointMarkerPuzzle(const Player& player, bool useFallbackColor) {
-    SetPlayerMarker(player, MarkerType::CHECKPOINT, CHECKPOINT_MARKER_PUZZLE, DARK_MARKER, useFallbackColor);
+    SetPlayerMarker(player, MarkerType::CHECKPOINT, Templates().checkpointMarkerPuzzlePrefab, DARK_MARKER,
+                    useFallbackColor);
 }
 
 void TileGraphics::HomeMarker(const Player& player, bool useFallbackColor) {
-    SetPlayerMarker(player, MarkerType::HOME, HOME_MARKER, DARK_MARKER, useFallbackColor);
+    SetPlayerMarker(player, MarkerType::HOME, Templates().homeMarkerPrefab, DARK_MARKER, useFallbackColor);
 }
 
 void TileGraphics::ShopMarker(const Player& player, bool useFallbackColor) {
-    SetPlayerMarker(player, MarkerType::SHOP, SHOP_MARKER, LIGHT_MARKER, useFallbackColor);
+    SetPlayerMarker(player, MarkerType::SHOP, Templates().shopMarkerPrefab, LIGHT_MARKER, useFallbackColor);
 }
 
 void TileGraphics::ClearMarker(const Player& player) {
     auto record = std::find_if(playerMarkers.begin(), playerMarkers.end(),
                                [&](const auto& entry) { return entry.first == player.uid; });
     if (record == playerMarkers.end()) return;
+    if (Marker* marker = record->second.marker.Get()) Remove(*marker);
     freedSlot = static_cast<size_t>(record - playerMarkers.begin());
     playerMarkers.erase(record);
     ArrangeMarkers();
@@ -134,17 +171,18 @@ void TileGraphics::ArrangeMarkers() {
     if (count == 0 || count > 6) return;
     const glm::vec3 tile = Object().Position();
     for (size_t i = 0; i < count; ++i) {
-        Marker& marker = playerMarkers[i].second.marker;
+        Marker* marker = playerMarkers[i].second.marker.Get();
+        if (!marker) continue;
         const Spot& spot = layouts[count - 1][i];
-        marker.position = glm::vec3(tile.x + spot.x, tile.y, tile.z + spot.z);
-        marker.scale = scales[count - 1];
+        marker->Place(glm::vec3(tile.x + spot.x, tile.y, tile.z + spot.z), marker->Heading());
+        marker->SetSizeCustom(scales[count - 1]);
     }
 }
 
 void TileGraphics::NavigationMarker(bool status, uint32_t color) {
     if (!navigationMarker) return;
-    navigationMarker->shown = status;
-    navigationMarker->color = (color & 0x00FFFFFFu) | (navigationMarker->color & 0xFF000000u);
+    navigationMarker->Enable(status);
+    navigationMarker->SwitchColorKeepAlpha(color);
 }
 
 void TileGraphics::NavigationMarker(bool status) {
@@ -153,12 +191,17 @@ void TileGraphics::NavigationMarker(bool status) {
 
 void TileGraphics::PawnTrailMarker(bool status, float alpha) {
     if (!pawnTrailMarker) return;
-    pawnTrailMarker->shown = status;
-    pawnTrailAlpha = alpha;
+    pawnTrailMarker->Object().SetActive(status);
+    if (pawnTrailTransparency) pawnTrailTransparency->maxAlpha = alpha;
+}
+
+float TileGraphics::PawnTrailAlpha() const {
+    return pawnTrailTransparency ? pawnTrailTransparency->maxAlpha : 0.0f;
 }
 
 void TileGraphics::BoostMarker(bool status, const std::string& name, Vector direction, int speed) {
-    boostMarker.reset();
+    if (boostMarker) Remove(*boostMarker);
+    boostMarker.Reset();
     if (!status) {
         glm::vec3 at = Object().Position();
         Log::Info("TileGraphics: BOOST deativation on tile (" + std::to_string(at.x) + ", " +
@@ -169,36 +212,66 @@ void TileGraphics::BoostMarker(bool status, const std::string& name, Vector dire
         Log::Warning("TileGraphics: no boost marker for speed " + std::to_string(speed));
         return;
     }
-    boostMarker = Marker();
-    boostMarker->name = BOOST_MARKER[speed - 1];
-    boostMarker->position = OnCanvas(Object().Position());
-    boostMarker->rotation = direction.TurnRight().AsRotationY();
-    boostMarker->pawnName = name;
+    const PrefabManager::Markers& templates = Templates();
+    const std::string& boost = speed == 3   ? templates.boost3Prefab
+                               : speed == 2 ? templates.boost2Prefab
+                                            : templates.boost1Prefab;
+    SetMarker(boostMarker, boost, std::nullopt, Object().Position(), direction.TurnRight().AsRotationY());
+    if (boostMarker) boostMarker->SetName(name);
 }
 
-void TileGraphics::BeltMarker(const char* name, const glm::vec3& offset, const glm::quat& orientation) {
+void TileGraphics::BeltMarker(const std::string& name, const glm::vec3& offset,
+                              const glm::quat& orientation) {
     const glm::quat turn = Object().Rotation();
     SetMarker(singleMarker, name, std::nullopt, Object().Position() + turn * offset, turn * orientation);
 }
 
 void TileGraphics::Belt1Marker(bool, const glm::vec3& offset, const glm::quat& orientation) {
-    BeltMarker(BELT1_MARKER, offset, orientation);
+    BeltMarker(Templates().beltMarker1Prefab, offset, orientation);
 }
 
 void TileGraphics::Belt2Marker(bool, const glm::vec3& offset, const glm::quat& orientation) {
-    BeltMarker(BELT2_MARKER, offset, orientation);
+    BeltMarker(Templates().beltMarker2Prefab, offset, orientation);
 }
 
 void TileGraphics::GearLeftMarker(bool) {
-    SetMarker(singleMarker, GEAR_LEFT_MARKER, LIGHT_MARKER, Object().Position(), IDENTITY);
+    SetMarker(singleMarker, Templates().gearLeftPrefab, LIGHT_MARKER, Object().Position(), NO_ROTATION);
 }
 
 void TileGraphics::GearRightMarker(bool) {
-    SetMarker(singleMarker, GEAR_RIGHT_MARKER, LIGHT_MARKER, Object().Position(), IDENTITY);
+    SetMarker(singleMarker, Templates().gearRightPrefab, LIGHT_MARKER, Object().Position(), NO_ROTATION);
 }
 
 void TileGraphics::AntennaMarker(bool) {
-    SetMarker(singleMarker, ANTENNA_MARKER, DARK_MARKER, Object().Position(), IDENTITY);
+    SetMarker(singleMarker, Templates().antennaMarkerPrefab, DARK_MARKER, Object().Position(), IDENTITY);
+}
+
+std::optional<TileGraphics::MarkerState> TileGraphics::StateOf(const gs::Marker* marker) {
+    if (!marker) return std::nullopt;
+    MarkerState state;
+    state.name = marker->Object().Name();
+    state.color = marker->Color();
+    state.outline = marker->Outlined();
+    state.shown = marker->Shown();
+    state.position = marker->WorldPosition();
+    state.rotation = marker->Heading();
+    state.scale = marker->Object().LocalScale().x;
+    if (const auto* boost = dynamic_cast<const gs::BoostMarker*>(marker)) state.pawnName = boost->Name();
+    return state;
+}
+
+std::optional<TileGraphics::MarkerState> TileGraphics::BoostMarkerState() const {
+    return StateOf(boostMarker.Get());
+}
+
+void TileGraphics::LightRoute(const std::vector<const Tile*>& tiles, bool on, std::optional<uint32_t> color) {
+    for (const Tile* tile : tiles)
+        if (tile && tile->graphics) {
+            if (color)
+                tile->graphics->NavigationMarker(on, *color);
+            else
+                tile->graphics->NavigationMarker(on);
+        }
 }
 
 }  // namespace gs

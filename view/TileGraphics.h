@@ -17,18 +17,20 @@
 namespace gs {
 
 class AntennaGraphics;
+class BoostMarker;
 class FlagPoleGraphics;
+class Marker;
 class Player;
+class Tile;
+class UiObjectTransparency;
 
 // The 3D object of one board square. The logical tile keeps a pointer to it
-// and no rule reads it. Besides the tile's own model it keeps the symbols
+// and no rule reads it. Besides the tile's own model it owns the symbols
 // drawn over the square on the board's shared marker canvas: per player the
 // home, next-checkpoint and unvisited-workshop markers (laid out side by side
 // when several players mark one square), the path highlight, the robot trail,
-// the boost marker and the belt, gear or antenna symbol.
-//
-// The symbols are kept as records of what is shown where, in which colour and
-// at which scale; the marker artwork that will draw them is not made yet.
+// the boost marker with its owner's name and the belt, gear or antenna symbol.
+// Each symbol is a Marker copied from the registry's markers group.
 class TileGraphics : public CopyableComponent<TileGraphics, Graphics> {
 public:
     // Kinds of a player's marker on a tile.
@@ -41,7 +43,7 @@ public:
     // Alpha of a player's marker.
     static constexpr uint32_t PLAYER_ALPHA = 150;
 
-    // Template names of the symbols.
+    // The default template names of the symbols (the registry's markers group may name others).
     static constexpr const char* HOME_MARKER = "homeMarkerPrefab";
     static constexpr const char* CHECKPOINT_MARKER = "checkpointMarkerPrefab";
     static constexpr const char* CHECKPOINT_MARKER_PUZZLE = "checkpointMarkerPuzzlePrefab";
@@ -53,14 +55,14 @@ public:
     static constexpr const char* BELT2_MARKER = "beltMarker2Prefab";
     static constexpr const char* BOOST_MARKER[3] = {"boost1Prefab", "boost2Prefab", "boost3Prefab"};
 
-    // One symbol on the canvas.
-    struct Marker {
+    // How a symbol stands, read from its marker.
+    struct MarkerState {
         // The template it is a copy of.
         std::string name;
         uint32_t color = 0xFFFFFFFFu;
         bool outline = false;
         bool shown = true;
-        // World position and rotation, and uniform scale.
+        // Where it shows in the world, its heading and its uniform scale.
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         float scale = 1.0f;
@@ -69,7 +71,7 @@ public:
     };
     // A player's marker on the tile.
     struct MarkerData {
-        Marker marker;
+        Handle<gs::Marker> marker;
         MarkerType type = MarkerType::CHECKPOINT;
     };
 
@@ -81,13 +83,22 @@ public:
     // The checkpoint flag pole standing on this tile, or none.
     Handle<FlagPoleGraphics> flagPole;
 
+    // The symbols (empty while there is none): the antenna, gear or belt
+    // symbol, the path highlight, the trail, the boost, and the trail's pulser.
+    Handle<gs::Marker> singleMarker;
+    Handle<gs::Marker> navigationMarker;
+    Handle<gs::Marker> pawnTrailMarker;
+    Handle<gs::BoostMarker> boostMarker;
+    Handle<UiObjectTransparency> pawnTrailTransparency;
+
     // Moves the tile from where its template stands by the cell's point and turns
     // it further by the heading of tileDirection (a zero vector gives no turn).
     void InitLocation(Vector position, Vector tileDirection);
     // Turns the tile further by three Euler angles in degrees.
     void Rotate(const glm::vec3& rotation);
-    // Prepares the hidden path and trail symbols once the board is bound (only
-    // the first call counts); needs the canvas.
+    // Prepares the tile once the board is bound: a mirrored tile's spinners
+    // turn the other way, and the hidden path and trail symbols are made on
+    // the canvas (only the first call makes them; logged without a canvas).
     void InitObjects();
 
     // A player's next-checkpoint, puzzle checkpoint, home or workshop marker, in
@@ -121,34 +132,36 @@ public:
     void GearRightMarker(bool status);
     void AntennaMarker(bool status);
 
-    // The symbols as they stand.
-    const std::optional<Marker>& SingleMarker() const { return singleMarker; }
-    const std::optional<Marker>& NavigationMarkerState() const { return navigationMarker; }
-    const std::optional<Marker>& PawnTrailMarkerState() const { return pawnTrailMarker; }
-    float PawnTrailAlpha() const { return pawnTrailAlpha; }
-    const std::optional<Marker>& BoostMarkerState() const { return boostMarker; }
+    // The symbols as they stand (none while there is no such symbol).
+    static std::optional<MarkerState> StateOf(const gs::Marker* marker);
+    std::optional<MarkerState> SingleMarker() const { return StateOf(singleMarker.Get()); }
+    std::optional<MarkerState> NavigationMarkerState() const { return StateOf(navigationMarker.Get()); }
+    std::optional<MarkerState> PawnTrailMarkerState() const { return StateOf(pawnTrailMarker.Get()); }
+    std::optional<MarkerState> BoostMarkerState() const;
+    // The trail's largest transparency value.
+    float PawnTrailAlpha() const;
+
+    // Lights each tile of a route with its tile's path highlight (in `color`,
+    // or the navigation colour without one), or puts the lights out: what the
+    // Cheap Navigator's route display calls.
+    static void LightRoute(const std::vector<const Tile*>& tiles, bool on, std::optional<uint32_t> color);
 
 private:
     bool HasMarkerOfType(MarkerType type) const;
-    // The canvas position of a symbol at world point `at`.
-    static glm::vec3 OnCanvas(const glm::vec3& at);
-    // Replaces `current` by a symbol of template `name` unless it already is one; then colours it.
-    static void SetMarker(std::optional<Marker>& current, const char* name, std::optional<uint32_t> color,
+    // Replaces `current` by a copy of template `name` unless it already is one,
+    // placed at the canvas's position + offset; then colours it.
+    template <class Kind>
+    static void SetMarker(Handle<Kind>& current, const std::string& name, std::optional<uint32_t> color,
                           const glm::vec3& offset, const glm::quat& orientation);
-    void SetPlayerMarker(const Player& player, MarkerType type, const char* name, uint32_t fallbackColor,
-                         bool useFallbackColor);
-    void BeltMarker(const char* name, const glm::vec3& offset, const glm::quat& orientation);
+    void SetPlayerMarker(const Player& player, MarkerType type, const std::string& name,
+                         uint32_t fallbackColor, bool useFallbackColor);
+    void BeltMarker(const std::string& name, const glm::vec3& offset, const glm::quat& orientation);
     // Lays the players' markers out side by side for one to six of them.
     void ArrangeMarkers();
 
     std::vector<std::pair<std::string, MarkerData>> playerMarkers;
     // Where the most recently removed record stood, taken by the next one added.
     std::optional<size_t> freedSlot;
-    std::optional<Marker> singleMarker;
-    std::optional<Marker> navigationMarker;
-    std::optional<Marker> pawnTrailMarker;
-    float pawnTrailAlpha = 1.0f;
-    std::optional<Marker> boostMarker;
 };
 
 }  // namespace gs

@@ -152,7 +152,8 @@ TEST(PlayerMarkers, HomeNextCheckpointAndUnvisitedWorkshopsOfEveryConsideredPlay
             if (!marked) continue;
 
             const Tile& checkpoint = *board.Item(next);
-            const TileGraphics::Marker& flag = MarkerOf(checkpoint, uid)->marker;
+            const TileGraphics::MarkerState flag =
+                *TileGraphics::StateOf(MarkerOf(checkpoint, uid)->marker.Get());
             EXPECT_EQ(flag.name, c.puzzleLook ? TileGraphics::CHECKPOINT_MARKER_PUZZLE
                                               : TileGraphics::CHECKPOINT_MARKER);
             EXPECT_EQ(flag.outline, !c.fallback);

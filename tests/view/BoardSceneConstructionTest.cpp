@@ -141,7 +141,11 @@ TEST_F(BoardSceneConstructionTest, TilesBeltsWallsAndLasersStandWhereTheCodesSay
         ASSERT_TRUE(marker.has_value());
         EXPECT_EQ(marker->name, belt.marker);
         glm::quat turn = tile->Rotation();
-        EXPECT_LT(glm::length(marker->position - (tile->Position() + turn * belt.markerOffset)), 1e-4f);
+        // On the canvas, which lies a little over the tiles.
+        const glm::vec3 expectedAt = tile->Position() + turn * belt.markerOffset;
+        EXPECT_LT(
+            glm::length(glm::vec2(marker->position.x - expectedAt.x, marker->position.z - expectedAt.z)),
+            1e-4f);
         glm::quat expected = turn * glm::angleAxis(glm::radians(belt.markerTurn), glm::vec3(0, 1, 0));
         EXPECT_NEAR(std::abs(glm::dot(marker->rotation, expected)), 1.0f, 1e-4f);
     }

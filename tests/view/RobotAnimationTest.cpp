@@ -6,6 +6,7 @@
 #include "model/Pawn.h"
 #include "model/Weapons.h"
 #include "platform/core/Clock.h"
+#include "platform/gui/RectTransform.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystemComponent.h"
@@ -13,12 +14,17 @@
 #include "platform/scene/SceneRuntime.h"
 #include "tests/support/LogCapture.h"
 #include "view/AnimationSpeed.h"
+#include "view/BoardTemplates.h"
 #include "view/Graphics.h"
 #include "view/KillPawn.h"
+#include "view/Marker.h"
 #include "view/MovePawn.h"
 #include "view/PawnGraphics.h"
+#include "view/PrefabManager.h"
 #include "view/RespawnPawn.h"
 #include "view/ShotStartLocation.h"
+#include "widgets/CardSymbol.h"
+#include "widgets/GeneralColors.h"
 
 namespace gs {
 namespace {
@@ -284,44 +290,63 @@ TEST_F(PawnGraphicsTest, DamageEffectsFollowLife) {
     settings.startLife = savedLife;
 }
 
-TEST_F(PawnGraphicsTest, MarkersAreMadeOnTheCanvasAndReplacedOrRemovedAsAsked) {
-    runtime.CreateTemplate("markerCanvas");
-    runtime.CreateTemplate(PawnGraphics::PLAYER_MARKER)
-        .AddComponent<MeshRenderer>(std::make_shared<Material>(Shader::Standard()));
-    runtime.CreateTemplate(PawnGraphics::SHUTDOWN_MARKER);
-    runtime.CreateTemplate(PawnGraphics::MOVE_MARKER).AddChild("Slot");
-    runtime.CreateTemplate("ForwardTextPrefab");
-    Pawn pawn("Robot", "marked", Vector(0, 0), Vector::right());
-    PawnGraphics& graphics = MakeRobot(pawn);
+TEST_F(PawnGraphicsTest, MarkersAreMadeOnTheRobotsCanvasAndReplacedOrRemovedAsAsked) {
+    BoardTemplates::Register(runtime);
+    runtime.CreateObject("Registries").AddComponent<PrefabManager>();
+    // A symbol template the way the interface will register them.
+    SceneObject& symbol = runtime.CreateTemplate("ForwardTextPrefab");
+    symbol.AddComponent<RectTransform>();
+    symbol.AddComponent<CardSymbol>();
+    SceneObject& model = *runtime.Instantiate("pawnGraphics_0", &runtime.CreateObject("Pawns"));
+    model.SetRotation(Vector::right().AsRotationY());
+    PawnGraphics& graphics = *model.GetComponent<PawnGraphics>();
+    ASSERT_TRUE(graphics.markerCanvas);
+    EXPECT_TRUE(graphics.electricalSparks && graphics.smoke);
 
-    // The player marker keeps the colour it was made with, at alpha 150.
+    // The player marker keeps the colour it was made with, at alpha 150, turned with the robot.
     graphics.PawnMarker(true, 0xFF0000FFu);
     graphics.PawnMarker(false, 0xFF00FF00u);
-    ASSERT_NE(graphics.PlayerMarkerObject(), nullptr);
-    EXPECT_FALSE(graphics.PlayerMarkerObject()->ActiveSelf());
-    const glm::vec4 colour =
-        graphics.PlayerMarkerObject()->GetComponent<MeshRenderer>()->PropertyBlock().GetColor("_Color");
-    EXPECT_EQ(colour, glm::vec4(1.0f, 0.0f, 0.0f, 150.0f / 255.0f));
+    ASSERT_TRUE(graphics.pawnMarker);
+    EXPECT_FALSE(graphics.pawnMarker->Object().ActiveSelf());
+    EXPECT_EQ(graphics.pawnMarker->Color(), 0x960000FFu);
+    EXPECT_NEAR(std::abs(glm::dot(graphics.pawnMarker->Heading(), model.Rotation())), 1.0f, 1e-5f);
+    EXPECT_EQ(&graphics.pawnMarker->Object().Root(), &model.Root());
 
     // Hiding a power-down marker that is not there does nothing; showing twice leaves one.
     graphics.ShutdownMarker(false);
-    EXPECT_EQ(graphics.ShutdownMarkerObject(), nullptr);
+    EXPECT_FALSE(graphics.shutdownMarker);
     graphics.ShutdownMarker(true);
-    SceneObject* shutdown = graphics.ShutdownMarkerObject();
+    const Marker* shutdown = graphics.shutdownMarker.Get();
     graphics.ShutdownMarker(true);
-    EXPECT_EQ(graphics.ShutdownMarkerObject(), shutdown);
+    EXPECT_EQ(graphics.shutdownMarker.Get(), shutdown);
+    EXPECT_EQ(shutdown->Color(), GeneralColors::superWhite);
+    // It hovers over the robot.
+    EXPECT_GT(shutdown->WorldPosition().y, 0.5f);
     graphics.ShutdownMarker(false);
-    EXPECT_EQ(graphics.ShutdownMarkerObject(), nullptr);
+    EXPECT_FALSE(graphics.shutdownMarker);
 
-    // The move marker shows the card's symbol, small; none only removes it.
+    // The move marker shows the card's symbol, white and small; none only removes it.
     graphics.MoveMarker("ForwardTextPrefab");
-    ASSERT_NE(graphics.MoveMarkerObject(), nullptr);
-    SceneObject& slot = graphics.MoveMarkerObject()->Child(0);
-    ASSERT_EQ(slot.ChildCount(), 1);
-    EXPECT_EQ(slot.Child(0).LocalScale(), glm::vec3(0.03f));
+    ASSERT_TRUE(graphics.moveMarker);
+    SceneObject& face = graphics.moveMarker->Object().Child(0);
+    ASSERT_EQ(face.ChildCount(), 1);
+    EXPECT_EQ(face.Child(0).LocalScale(), glm::vec3(0.03f));
+    EXPECT_EQ(face.Child(0).GetComponent<CardSymbol>()->defaultColor, GeneralColors::superWhite);
     graphics.MoveMarker(std::nullopt);
-    EXPECT_EQ(graphics.MoveMarkerObject(), nullptr);
+    EXPECT_FALSE(graphics.moveMarker);
     runtime.Step();
+}
+
+TEST_F(PawnGraphicsTest, WithoutARegistryTheModelHasNoMarkersOrDamageEffects) {
+    Pawn pawn("Robot", "bare", Vector(0, 0), Vector::forward());
+    PawnGraphics& graphics = MakeRobot(pawn);
+    graphics.PawnMarker(true, 0xFF0000FFu);
+    graphics.ShutdownMarker(true);
+    graphics.MoveMarker("ForwardTextPrefab");
+    EXPECT_FALSE(graphics.markerCanvas || graphics.pawnMarker || graphics.shutdownMarker ||
+                 graphics.moveMarker);
+    graphics.SetDamageLevel(0);
+    EXPECT_FALSE(graphics.electricalSparks || graphics.smoke);
 }
 
 using ShootTest = AnimationFixture;

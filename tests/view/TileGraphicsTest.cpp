@@ -10,6 +10,7 @@
 #include "model/Player.h"
 #include "tests/support/LogCapture.h"
 #include "tests/view/BoardViewFixture.h"
+#include "view/Marker.h"
 #include "view/TileGraphics.h"
 
 namespace gs {
@@ -21,7 +22,7 @@ protected:
         SceneObject& tileObject = scene.runtime.CreateObject("0304");
         tileObject.SetPosition({3.0f, 0.0f, 4.0f});
         tile = &tileObject.AddComponent<TileGraphics>();
-        TileGraphics::markerCanvas = &scene.runtime.CreateObject("MarkerCanvas");
+        TileGraphics::markerCanvas = scene.runtime.Instantiate("markerCanvas");
         tile->InitObjects();
     }
 
@@ -36,8 +37,13 @@ protected:
         return uids;
     }
 
-    glm::vec3 At(size_t index) const { return tile->PlayerMarkers()[index].second.marker.position; }
-    float Scale(size_t index) const { return tile->PlayerMarkers()[index].second.marker.scale; }
+    // Where a player's marker lies on the board (x, z) and its scale.
+    glm::vec2 At(size_t index) const {
+        const glm::vec3 at = Marker(index).WorldPosition();
+        return {at.x, at.z};
+    }
+    float Scale(size_t index) const { return Marker(index).Object().LocalScale().x; }
+    const gs::Marker& Marker(size_t index) const { return *tile->PlayerMarkers()[index].second.marker; }
 
     test::BoardViewScene scene;
     TileGraphics* tile = nullptr;
@@ -50,13 +56,13 @@ TEST_F(TileGraphicsTest, PlayerMarkersShareTheSquareAndMoveBackWhenOneIsCleared)
     tile->HomeMarker(a, false);
     tile->HomeMarker(b, false);
     ASSERT_EQ(tile->PlayerMarkers().size(), 2u);
-    EXPECT_LT(glm::length(At(0) - glm::vec3(2.78f, 0.0f, 4.0f)), 1e-4f);
-    EXPECT_LT(glm::length(At(1) - glm::vec3(3.22f, 0.0f, 4.0f)), 1e-4f);
+    EXPECT_LT(glm::length(At(0) - glm::vec2(2.78f, 4.0f)), 1e-4f);
+    EXPECT_LT(glm::length(At(1) - glm::vec2(3.22f, 4.0f)), 1e-4f);
     EXPECT_FLOAT_EQ(Scale(0), 0.6f);
 
     tile->ClearMarker(a);
     ASSERT_EQ(Order(), std::vector<std::string>{"b"});
-    EXPECT_LT(glm::length(At(0) - glm::vec3(3.0f, 0.0f, 4.0f)), 1e-4f);
+    EXPECT_LT(glm::length(At(0) - glm::vec2(3.0f, 4.0f)), 1e-4f);
     EXPECT_FLOAT_EQ(Scale(0), 1.0f);
 }
 
@@ -64,28 +70,30 @@ TEST_F(TileGraphicsTest, AMarkerOfAnotherKindReplacesThePlayersOwnAndColoursFoll
     Player& a = MakePlayer("a", 0xFF112233u);
     tile->CheckpointMarker(a, false);
     EXPECT_TRUE(tile->activeCheckpoint());
-    const TileGraphics::Marker& first = tile->PlayerMarkers()[0].second.marker;
-    EXPECT_EQ(first.name, TileGraphics::CHECKPOINT_MARKER);
-    EXPECT_EQ(first.color, 0x96112233u);
-    EXPECT_TRUE(first.outline);
+    const gs::Marker& first = Marker(0);
+    EXPECT_EQ(first.Object().Name(), TileGraphics::CHECKPOINT_MARKER);
+    EXPECT_EQ(first.Color(), 0x96112233u);
+    EXPECT_TRUE(first.Outlined());
 
     tile->HomeMarker(a, true);
     ASSERT_EQ(tile->PlayerMarkers().size(), 1u);
     EXPECT_TRUE(tile->activeHomeMarker());
     EXPECT_FALSE(tile->activeCheckpoint());
-    const TileGraphics::Marker& home = tile->PlayerMarkers()[0].second.marker;
-    EXPECT_EQ(home.name, TileGraphics::HOME_MARKER);
-    EXPECT_EQ(home.color, 0x96000000u);
-    EXPECT_FALSE(home.outline);
+    const gs::Marker& home = Marker(0);
+    EXPECT_EQ(home.Object().Name(), TileGraphics::HOME_MARKER);
+    EXPECT_EQ(home.Color(), 0x96000000u);
+    EXPECT_FALSE(home.Outlined());
 
     // The same kind again keeps the one marker, recoloured.
     tile->HomeMarker(a, false);
     ASSERT_EQ(tile->PlayerMarkers().size(), 1u);
-    EXPECT_EQ(tile->PlayerMarkers()[0].second.marker.color, 0x96112233u);
+    EXPECT_EQ(&Marker(0), &home);
+    EXPECT_EQ(Marker(0).Color(), 0x96112233u);
+    EXPECT_TRUE(Marker(0).Outlined());
 
     tile->ShopMarker(MakePlayer("b"), true);
     EXPECT_TRUE(tile->activeShopMarker());
-    EXPECT_EQ(tile->PlayerMarkers()[1].second.marker.color, 0x96FFFFFFu);
+    EXPECT_EQ(Marker(1).Color(), 0x96FFFFFFu);
 }
 
 TEST_F(TileGraphicsTest, ANewRecordTakesTheSlotOfTheLastRemovedAndASeventhIsNotLaidOut) {
@@ -98,12 +106,12 @@ TEST_F(TileGraphicsTest, ANewRecordTakesTheSlotOfTheLastRemovedAndASeventhIsNotL
     ASSERT_EQ(tile->PlayerMarkers().size(), 6u);
     // The seventh was placed on the canvas at the tile and left there at full
     // size; the six before keep the six-marker layout.
-    EXPECT_LT(glm::length(At(6 - 1) - glm::vec3(3.22f, 0.0f, 3.75f)), 1e-4f);
+    EXPECT_LT(glm::length(At(6 - 1) - glm::vec2(3.22f, 3.75f)), 1e-4f);
     tile->HomeMarker(MakePlayer("h"), false);
     ASSERT_EQ(tile->PlayerMarkers().size(), 7u);
-    EXPECT_LT(glm::length(At(6) - glm::vec3(3.0f, 0.0f, 4.0f)), 1e-4f);
+    EXPECT_LT(glm::length(At(6) - glm::vec2(3.0f, 4.0f)), 1e-4f);
     EXPECT_FLOAT_EQ(Scale(6), 1.0f);
-    EXPECT_LT(glm::length(At(5) - glm::vec3(3.22f, 0.0f, 3.75f)), 1e-4f);
+    EXPECT_LT(glm::length(At(5) - glm::vec2(3.22f, 3.75f)), 1e-4f);
     EXPECT_FLOAT_EQ(Scale(5), 0.5f);
 }
 
