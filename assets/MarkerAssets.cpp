@@ -148,7 +148,8 @@ const std::shared_ptr<Texture>& MarkerAssets::Atlas() {
 
 glm::vec4 MarkerAssets::SpriteRect(Sprite sprite) {
     const int index = static_cast<int>(sprite);
-    return glm::vec4(float((index % COLUMNS) * CELL), float((index / COLUMNS) * CELL), float(CELL), float(CELL));
+    return glm::vec4(float((index % COLUMNS) * CELL), float((index / COLUMNS) * CELL), float(CELL),
+                     float(CELL));
 }
 
 }  // namespace gs

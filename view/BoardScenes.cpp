@@ -6,6 +6,7 @@
 
 #include "layouts/Layouts.h"
 #include "model/BoardConfig.h"
+#include "model/Device_CheapNavigator.h"
 #include "model/Utility.h"
 #include "platform/scene/SceneRuntime.h"
 #include "view/BoardBuilder.h"
@@ -14,6 +15,7 @@
 #include "view/ConfigurationManager.h"
 #include "view/PrefabManager.h"
 #include "view/SceneryProps.h"
+#include "view/TileGraphics.h"
 
 namespace gs {
 
@@ -24,6 +26,8 @@ void BoardScenes::Register(SceneRuntime& runtime) {
 
 void BoardScenes::BuildSharedBoard(SceneRuntime& runtime) {
     BoardTemplates::Register(runtime);
+    // The suggested path of the in-game menu lights its tiles' path highlights.
+    Device_CheapNavigator::routeLights = TileGraphics::LightRoute;
     SceneObject& registries = runtime.CreateObject("Registries");
     registries.AddComponent<ConfigurationManager>();
     registries.AddComponent<PrefabManager>();

@@ -21,7 +21,8 @@ public:
 
     // Builds the shared board scene's content into the scene being built (or
     // the active scene): the board's templates and an object "Registries"
-    // holding the ConfigurationManager and the PrefabManager.
+    // holding the ConfigurationManager and the PrefabManager. It also plugs the
+    // tiles' path highlights into the Cheap Navigator's route display.
     static void BuildSharedBoard(SceneRuntime& runtime);
     // Registers the scene of every course layout.
     static void Register(SceneRuntime& runtime);

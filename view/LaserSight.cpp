@@ -148,14 +148,16 @@ bool LaserSight::SomethingCrossed(const glm::vec3& origin, const glm::vec3& unit
     bool crossed = false;
     // Gone or moved: the old box, and the new one, may have stood in the way.
     for (const Seen& before : seen) {
-        auto after = std::find_if(now.begin(), now.end(), [&](const Seen& s) { return s.mover == before.mover; });
+        auto after =
+            std::find_if(now.begin(), now.end(), [&](const Seen& s) { return s.mover == before.mover; });
         if (after != now.end() && SameBox(after->box, before.box)) continue;
         if (Crosses(before.box, origin, unit) || (after != now.end() && Crosses(after->box, origin, unit)))
             crossed = true;
     }
     // Come.
     for (const Seen& after : now) {
-        const bool known = std::any_of(seen.begin(), seen.end(), [&](const Seen& s) { return s.mover == after.mover; });
+        const bool known =
+            std::any_of(seen.begin(), seen.end(), [&](const Seen& s) { return s.mover == after.mover; });
         if (!known && Crosses(after.box, origin, unit)) crossed = true;
     }
     seen = std::move(now);
@@ -164,7 +166,8 @@ bool LaserSight::SomethingCrossed(const glm::vec3& origin, const glm::vec3& unit
 
 void LaserSight::Cast(const glm::vec3& origin, const glm::vec3& unit) {
     ++casts;
-    const std::optional<glm::vec3> hit = Laser::FirstHit(Object(), origin, unit, ShortAnimation::ShootingMask());
+    const std::optional<glm::vec3> hit =
+        Laser::FirstHit(Object(), origin, unit, ShortAnimation::ShootingMask());
     end = hit ? *hit : origin + unit * REACH;
     for (const Handle<LineRendererComponent>& line : {line1, line2})
         if (line) Laser::SetBeamEnd(*line, line->Object().InverseTransformPoint(end));

@@ -5,9 +5,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "model/Device_CheapNavigator.h"
 #include "model/InstructionDeck.h"
 #include "model/Instructions.h"
 #include "model/Player.h"
+#include "model/Tiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/view/BoardViewFixture.h"
 #include "view/Marker.h"
@@ -139,6 +141,18 @@ TEST_F(TileGraphicsTest, BoostPathAndTrailSymbols) {
     tile->PawnTrailMarker(true, 0.4f);
     EXPECT_TRUE(tile->PawnTrailMarkerState()->shown);
     EXPECT_FLOAT_EQ(tile->PawnTrailAlpha(), 0.4f);
+}
+
+TEST_F(TileGraphicsTest, TheNavigatorsRouteLightsThePathHighlightsOfItsTiles) {
+    ASSERT_TRUE(Device_CheapNavigator::routeLights) << "plugged in by the shared board scene";
+    const PlainTile onRoute(Vector(3, 4), tile);
+    Device_CheapNavigator::routeLights({&onRoute}, true, 0xFF0000FFu);
+    EXPECT_TRUE(tile->NavigationMarkerState()->shown);
+    EXPECT_EQ(tile->NavigationMarkerState()->color, 0x640000FFu);
+    Device_CheapNavigator::routeLights({&onRoute}, true, std::nullopt);
+    EXPECT_EQ(tile->NavigationMarkerState()->color, TileGraphics::NAVIGATION);
+    Device_CheapNavigator::routeLights({&onRoute}, false, std::nullopt);
+    EXPECT_FALSE(tile->NavigationMarkerState()->shown);
 }
 
 }  // namespace
