@@ -1,6 +1,9 @@
-// Frame cost of a course board with eight robots, drawn offscreen at 1280 x 720
-// on whatever GLES driver SDL finds (Mesa's llvmpipe headless). Reports frames
-// per second, draw calls and triangles of a frame.
+// Frame cost of a course board with eight robots, drawn offscreen on whatever
+// GLES driver SDL finds (Mesa's llvmpipe headless): the bare course at
+// 1280 x 720, and a round in progress at 1920 x 1080 (every marker of six
+// players, a trail and a suggested path, the aiming beams, damage smoke and
+// sparks, the board's world canvases). Reports frames per second, draw calls
+// and triangles of a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -11,15 +14,18 @@
 #include "model/Board.h"
 #include "model/BoardConfig.h"
 #include "model/BoardConstruction.h"
+#include "model/GameSettings.h"
 #include "model/Utility.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/gui/UiRenderer.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/LightComponent.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/scene/SceneRuntime.h"
+#include "tools/snapshot/RoundScene.h"
 #include "view/BoardSceneConstruction.h"
 #include "view/BoardScenes.h"
 #include "view/SceneBoardBinding.h"
@@ -50,6 +56,14 @@ void PlaceCamera(CameraComponent& camera, const BoardConfig& layout) {
     }
 }
 
+void Report(benchmark::State& state, const SceneRenderer& renderer) {
+    const Renderer::Statistics& statistics = renderer.GetStatistics();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = statistics.drawCalls;
+    state.counters["triangles"] = static_cast<double>(statistics.triangles);
+}
+
 void BM_RenderCourseWithEightRobots(benchmark::State& state) {
     std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateOffscreen(1280, 720);
     if (!context) {
@@ -70,6 +84,8 @@ void BM_RenderCourseWithEightRobots(benchmark::State& state) {
 
     std::unique_ptr<BoardConfig> layout = CreateLayout("Maelstrom");
     Utility::SeedSharedGenerators(1, 1);
+    // A classic game's robots (with no life they would all stand on the first start).
+    GameSettings::Get().startLife = 9;
     BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, true);
     SceneBoardBinding binding(&runtime);
     BoardConstruction construction(&binding);
@@ -88,14 +104,51 @@ void BM_RenderCourseWithEightRobots(benchmark::State& state) {
         runtime.Step();
         glFinish();
     }
-    const Renderer::Statistics& statistics = renderer.GetStatistics();
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = statistics.drawCalls;
-    state.counters["triangles"] = static_cast<double>(statistics.triangles);
+    Report(state, renderer);
     Log::SetEcho(echo);
 }
 BENCHMARK(BM_RenderCourseWithEightRobots)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderRoundWithSixPlayersMarkers(benchmark::State& state) {
+    std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateOffscreen(1920, 1080);
+    if (!context) {
+        state.SkipWithError("no graphics context");
+        return;
+    }
+    const bool echo = Log::SetEcho(false);
+    ManualClock clock(1.0 / 60.0);
+    ScopedClock scopedClock(clock);
+    SceneRuntime runtime;
+    BoardScenes::BuildSharedBoard(runtime);
+    SceneRenderer renderer(runtime);
+    renderer.Attach();
+    UiRenderer markers;
+    markers.AttachWorldCanvases(renderer, runtime);
+    runtime.CreateObject("Sun").AddComponent<LightComponent>(Light::Type::DIRECTIONAL);
+    SceneObject& eye = runtime.CreateObject("Main Camera");
+    eye.tag = CameraComponent::MAIN_TAG;
+    CameraComponent& camera = eye.AddComponent<CameraComponent>();
+
+    RoundScene scene;
+    RoundScene::Options options;
+    options.players = 6;
+    options.robots = 8;
+    options.framed = true;
+    if (!scene.Build(runtime, options)) {
+        state.SkipWithError("no board");
+        return;
+    }
+    PlaceCamera(camera, scene.Layout());
+
+    runtime.Step();  // merges the static board
+    for (auto _ : state) {
+        runtime.Step();
+        glFinish();
+    }
+    Report(state, renderer);
+    Log::SetEcho(echo);
+}
+BENCHMARK(BM_RenderRoundWithSixPlayersMarkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace gs

@@ -9,8 +9,18 @@
 //   snapshot explosion NAME BEFORE.png AFTER.png
 //                                   a course's props round a spot, before and
 //                                   after a laser burst among them
+//   snapshot round NAME OUT.png     a round in progress on that board (markers of
+//                                   four players, damage, a powered-down robot,
+//                                   trail and suggested path, aiming beams), seen
+//                                   over the robots' corner a quarter second after
+//                                   a robot walks, another fires and one dissolves
 // --framed builds the board with its upper frame, roof and pillars too, as the
 // stored course scenes have them; --seed N picks another antenna and checkpoints.
+// --players N shows the markers of N players (1-6) in a round; --focus X0,Z0,X1,Z1
+// frames the tiles from (X0, Z0) to (X1, Z1) instead of the robots' corner, as
+// a player zooming in would see them. --frames T,T,...
+// writes the round at each of those times in seconds after its start instead,
+// as OUT with -T before its extension (round-0.50.png).
 // Renders with SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise, at
 // 1280 x 720 (--size WxH changes it), and prints the draw calls and the time of
 // a frame.
@@ -20,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +43,7 @@
 #include "model/BoardConstruction.h"
 #include "model/Utility.h"
 #include "platform/core/Clock.h"
+#include "platform/gui/UiRenderer.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
@@ -41,6 +53,7 @@
 #include "platform/scene/SceneRuntime.h"
 #include "tools/snapshot/BlockSheet.h"
 #include "tools/snapshot/ExplosionShots.h"
+#include "tools/snapshot/RoundScene.h"
 #include "tools/snapshot/WidgetSheet.h"
 #include "view/BoardSceneConstruction.h"
 #include "view/BoardScenes.h"
@@ -56,7 +69,9 @@ int Usage() {
                  "       snapshot [--size WxH] widgets OUT.png\n"
                  "       snapshot [--size WxH] blocks OUT\n"
                  "       snapshot [--size WxH] [--framed] [--seed N] board NAME OUT.png\n"
-                 "       snapshot [--size WxH] explosion NAME BEFORE.png AFTER.png\n");
+                 "       snapshot [--size WxH] explosion NAME BEFORE.png AFTER.png\n"
+                 "       snapshot [--size WxH] [--framed] [--seed N] [--players N] [--focus X0,Z0,X1,Z1]\n"
+                 "                [--frames T,T,...] round NAME OUT.png\n");
     return 2;
 }
 
@@ -218,13 +233,37 @@ int main(int argc, char** argv) {
     }
     bool framed = false;
     int seed = 1;
-    while (!args.empty() && (args[0] == "--framed" || args[0] == "--seed")) {
+    int players = 4;
+    std::vector<double> times;
+    std::optional<glm::vec4> focus;
+    while (!args.empty() && (args[0] == "--framed" || args[0] == "--seed" || args[0] == "--players" ||
+                             args[0] == "--frames" || args[0] == "--focus")) {
         if (args[0] == "--framed") {
             framed = true;
             args.erase(args.begin());
             continue;
         }
-        if (args.size() < 2 || std::sscanf(args[1].c_str(), "%d", &seed) != 1) return Usage();
+        if (args.size() < 2) return Usage();
+        if (args[0] == "--focus") {
+            glm::vec4 tiles;
+            if (std::sscanf(args[1].c_str(), "%f,%f,%f,%f", &tiles.x, &tiles.y, &tiles.z, &tiles.w) != 4)
+                return Usage();
+            focus = tiles;
+        } else if (args[0] == "--frames") {
+            times.clear();
+            for (const char* at = args[1].c_str(); *at;) {
+                char* end = nullptr;
+                const double time = std::strtod(at, &end);
+                if (end == at || time < 0.0 || time > 60.0) return Usage();
+                times.push_back(time);
+                at = *end == ',' ? end + 1 : end;
+                if (*end && *end != ',') return Usage();
+            }
+            if (times.empty()) return Usage();
+            std::sort(times.begin(), times.end());
+        } else if (std::sscanf(args[1].c_str(), "%d", args[0] == "--seed" ? &seed : &players) != 1) {
+            return Usage();
+        }
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() == 2 && args[0] == "widgets") return RenderWidgetSheet(args[1], width, height);
@@ -233,7 +272,8 @@ int main(int argc, char** argv) {
         return RenderExplosionShots(args[1], args[2], args[3], width, height);
     bool sheet = args.size() == 2 && args[0] == "assets";
     bool board = args.size() == 3 && args[0] == "board";
-    if (!sheet && !board) return Usage();
+    bool round = args.size() == 3 && args[0] == "round";
+    if (!sheet && !board && !round) return Usage();
     const std::string out = args.back();
 
     std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateOffscreen(width, height);
@@ -245,6 +285,8 @@ int main(int argc, char** argv) {
     BoardScenes::BuildSharedBoard(runtime);
     SceneRenderer renderer(runtime);
     renderer.Attach();
+    UiRenderer markers;
+    markers.AttachWorldCanvases(renderer, runtime);
     AddLights(runtime);
     CameraComponent& camera = AddCamera(runtime);
 
@@ -255,13 +297,45 @@ int main(int argc, char** argv) {
             return 1;
         }
         FrameCamera(camera, min, max, 55.0f);
-    } else {
+    } else if (board) {
         std::unique_ptr<BoardConfig> layout = BuildBoard(runtime, args[1], framed, seed);
         if (!layout) {
             std::fprintf(stderr, "snapshot: no board %s\n", args[1].c_str());
             return 1;
         }
         PlaceBoardCamera(camera, *layout);
+    } else {
+        RoundScene scene;
+        RoundScene::Options options;
+        options.layout = args[1];
+        options.players = players;
+        options.seed = seed;
+        options.framed = framed;
+        if (!scene.Build(runtime, options)) return 1;
+        if (focus)
+            FrameCamera(camera, {focus->x - 0.5f, 0.0f, focus->y - 0.5f},
+                        {focus->z + 0.5f, 0.6f, focus->w + 0.5f}, 55.0f);
+        else
+            FrameCamera(camera, scene.FocusMin(), scene.FocusMax(), 55.0f);
+        runtime.Step();
+        scene.Start();
+        const bool sequence = !times.empty();
+        if (!sequence) times = {0.25};
+        const std::string stem =
+            out.size() > 4 && out.ends_with(".png") ? out.substr(0, out.size() - 4) : out;
+        // Each frame is a sixtieth of a second of the round.
+        const int64_t started = runtime.FrameCount();
+        for (double time : times) {
+            while (double(runtime.FrameCount() - started) / 60.0 < time) runtime.Step();
+            char suffix[32];
+            std::snprintf(suffix, sizeof(suffix), "-%.2f.png", time);
+            const std::string file = sequence ? stem + suffix : out;
+            if (!GraphicsContext::CheckErrors("snapshot") || !ScreenCapture::CaptureScreenshot(file))
+                return 1;
+            std::printf("snapshot: %s at %.2f s, %d draw calls\n", file.c_str(), time,
+                        renderer.GetStatistics().drawCalls);
+        }
+        return 0;
     }
 
     // The first frame merges the static board; the ones after show a frame's usual cost.
