@@ -23,7 +23,7 @@ std::shared_ptr<Texture> SoftDot() {
     auto texture = Texture::Generate(32, 32, [](int x, int y) {
         const float d = glm::length(glm::vec2((x + 0.5f) / 16.0f - 1.0f, (y + 0.5f) / 16.0f - 1.0f));
         const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
-        return glm::vec4(1.0f, 1.0f, 1.0f, a * a);
+        return glm::vec4(1.0f, 1.0f, 1.0f, a * a * (3.0f - 2.0f * a));
     });
     texture->wrap = Texture::Wrap::CLAMP;
     texture->name = "SoftDot";
@@ -104,14 +104,14 @@ void DamageSparks(SceneObject& root) {
     emitter.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
     ParticleSystem& system = Particles(emitter, EffectAssets::SparkMaterial());
     system.emissionRate = 5.0f;
-    system.startLifetime = 0.35f;
-    system.startSpeed = 1.6f;
-    system.startSize = 0.07f;
+    system.startLifetime = 0.45f;
+    system.startSpeed = 1.8f;
+    system.startSize = 0.11f;
     system.shapeAngle = 70.0f;
     system.shapeRadius = 0.2f;
     system.gravity = glm::vec3(0.0f, -6.0f, 0.0f);
-    system.startColor = glm::vec4(0.65f, 0.85f, 1.0f, 1.0f);
-    system.endColor = glm::vec4(1.0f, 1.0f, 0.6f, 0.0f);
+    system.startColor = glm::vec4(1.0f, 0.95f, 0.6f, 1.0f);
+    system.endColor = glm::vec4(0.6f, 0.8f, 1.0f, 0.0f);
     system.maxParticles = 40;
 }
 
@@ -121,16 +121,16 @@ void DamageSteam(SceneObject& root) {
     emitter.SetLocalPosition({0.0f, 0.5f, 0.0f});
     emitter.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
     ParticleSystem& system = Particles(emitter, EffectAssets::SmokeMaterial());
-    system.emissionRate = 6.0f;
-    system.startLifetime = 1.4f;
-    system.startSpeed = 0.6f;
-    system.startSize = 0.3f;
+    system.emissionRate = 9.0f;
+    system.startLifetime = 1.8f;
+    system.startSpeed = 0.7f;
+    system.startSize = 0.42f;
     system.shapeAngle = 20.0f;
     system.shapeRadius = 0.1f;
     system.gravity = glm::vec3(0.0f, 0.2f, 0.0f);
-    system.startColor = glm::vec4(0.9f, 0.9f, 0.92f, 0.5f);
+    system.startColor = glm::vec4(0.92f, 0.92f, 0.95f, 0.85f);
     system.endColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
-    system.maxParticles = 20;
+    system.maxParticles = 30;
 }
 
 // Glittering dots rising round a robot as it dissolves or materialises.
