@@ -179,8 +179,8 @@ TEST(UiRender, WorldSpaceCanvasDrawsInTheScene) {
 // attached to it gathers; a lifted rectangle hovers off its canvas's plane
 // towards the viewer.
 TEST(UiRender, SceneRendererDrawsAttachedWorldCanvasesWithLiftedRectangles) {
-    ASSERT_NE(Context(), nullptr);
-    Context()->SetSize(WIDTH, HEIGHT);
+    ASSERT_NE(test::HeadlessContext(), nullptr);
+    test::HeadlessContext()->SetSize(WIDTH, HEIGHT);
     UiFixture f;
     Canvas::SetScreenSize({0.0f, 0.0f});
     f.canvasObject.SetActive(false);
@@ -219,7 +219,7 @@ TEST(UiRender, SceneRendererDrawsAttachedWorldCanvasesWithLiftedRectangles) {
 // On a world canvas an image after a label joins the images before it unless
 // it overlaps the label, which must then stay under it.
 TEST(UiRender, WorldCanvasImagesJoinEarlierBatchesUnlessALabelBetweenOverlapsThem) {
-    ASSERT_NE(Context(), nullptr);
+    ASSERT_NE(test::HeadlessContext(), nullptr);
     UiFixture f;
     f.canvasObject.SetActive(false);
     SceneObject& boardObject = f.runtime.CreateObject("Markers");

@@ -10,7 +10,7 @@
 #include "platform/render/LineRendererComponent.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenCapture.h"
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "tests/view/BoardViewFixture.h"
 #include "view/BoardSceneConstruction.h"
 #include "view/LaserSight.h"

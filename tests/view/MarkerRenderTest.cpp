@@ -9,13 +9,13 @@
 #include "model/GameSettings.h"
 #include "model/Instructions.h"
 #include "model/Player.h"
+#include "model/Vector.h"
 #include "platform/gui/UiRenderer.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenCapture.h"
-#include "model/Vector.h"
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "tests/view/BoardViewFixture.h"
 #include "view/PawnGraphics.h"
 #include "view/TileGraphics.h"
@@ -103,11 +103,12 @@ TEST_F(MarkerRenderTest, PlayersMarkersShowInTheirColoursWhereTheSharedSquareLay
     TileGraphics::markerCanvas = scene.runtime.Instantiate("markerCanvas");
     std::vector<std::unique_ptr<Player>> players;
     for (int i = 0; i < 6; ++i)
-        players.push_back(std::make_unique<Player>("P", "p" + std::to_string(i), 0, 0, PLAYER_COLORS[i], nullptr,
-                                                   Player::Type::MAIN));
+        players.push_back(std::make_unique<Player>("P", "p" + std::to_string(i), 0, 0, PLAYER_COLORS[i],
+                                                   nullptr, Player::Type::MAIN));
     // Home, checkpoint and workshop markers take turns, so every kind shows in every layout.
     using Setter = void (TileGraphics::*)(const Player&, bool);
-    const Setter kinds[3] = {&TileGraphics::HomeMarker, &TileGraphics::CheckpointMarker, &TileGraphics::ShopMarker};
+    const Setter kinds[3] = {&TileGraphics::HomeMarker, &TileGraphics::CheckpointMarker,
+                             &TileGraphics::ShopMarker};
     for (size_t count = 1; count <= 6; ++count) {
         SCOPED_TRACE(count);
         const glm::vec3 at(float(count) * 2.0f, 0.0f, 0.0f);

@@ -133,7 +133,8 @@ bool RoundScene::Build(SceneRuntime& runtime, const Options& options) {
     for (int i = 2; i < robots && i < 5; ++i) {
         const Pawn& pawn = Robot(i);
         if (const Tile* ahead = board->Item(pawn.startPosition + Vector::forward()); ahead && ahead->graphics)
-            ahead->graphics->BoostMarker(true, people[static_cast<size_t>(i)]->name, Vector::forward(), i - 1);
+            ahead->graphics->BoostMarker(true, people[static_cast<size_t>(i)]->name, Vector::forward(),
+                                         i - 1);
     }
     // Damage, and a robot powered down.
     auto damage = [&](int index, int life) {
@@ -165,7 +166,8 @@ void RoundScene::Start() {
     if (walker.graphics && board->Item(walker.position + Vector::forward())) {
         board->PawnMove_Custom(walker, walker.position + Vector::forward(), std::nullopt);
         walker.graphics->MoveMarker("ForwardTextPrefab");
-        if (MovePawn* move = walker.graphics->Move(walker, "walk")) director->StartRoutine(move->AnimateGraphics());
+        if (MovePawn* move = walker.graphics->Move(walker, "walk"))
+            director->StartRoutine(move->AnimateGraphics());
     }
     if (robots > 1 && Robot(1).graphics) {
         const Weapon_Laser laser;
