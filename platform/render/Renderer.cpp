@@ -203,8 +203,59 @@ bool Renderer::Draw(const DrawItem& item, bool twoSided) {
 bool Renderer::DrawWith(const DrawItem& item, bool twoSided) {
     if (!item.mesh || !item.material) return false;
     Material& material = *item.material;
-    Shader* shader = material.GetShader().get();
-    if (!shader || !shader->Use()) return false;
+    Shader* base = material.GetShader().get();
+    if (!base) return false;
+    const MaterialPropertyBlock* block = item.properties;
+
+    // Lights that reach the item's layer: directional ones first, then the
+    // point lights nearest to the item that can reach it.
+    glm::vec4 positions[Shader::MAX_LIGHTS];
+    glm::vec4 colors[Shader::MAX_LIGHTS];
+    float ranges[Shader::MAX_LIGHTS];
+    int count = 0;
+    auto add = [&](const Light& light) {
+        if (light.type == Light::Type::DIRECTIONAL)
+            positions[count] = glm::vec4(-light.Direction(), 0.0f);
+        else
+            positions[count] = glm::vec4(light.position, 1.0f);
+        colors[count] = glm::vec4(glm::vec3(light.color) * light.intensity, 1.0f);
+        ranges[count] = light.range;
+        ++count;
+    };
+    auto reaches = [&](const Light& light) {
+        return light.enabled && item.layer >= 0 && item.layer < 32 &&
+               ((light.cullingMask >> item.layer) & 1u);
+    };
+    for (const auto& light : list->lights)
+        if (count < Shader::MAX_LIGHTS && light.type == Light::Type::DIRECTIONAL && reaches(light))
+            add(light);
+    const int directional = count;
+    bool anyPoint = false;
+    for (const auto& light : list->lights)
+        anyPoint = anyPoint || (light.type == Light::Type::POINT && reaches(light));
+    if (anyPoint && count < Shader::MAX_LIGHTS) {
+        Bounds bounds = item.mesh->GetBounds().Transformed(item.world);
+        float radius = glm::length(bounds.extents);
+        nearLights.clear();
+        for (const auto& light : list->lights)
+            if (light.type == Light::Type::POINT && reaches(light)) {
+                float distance = glm::length(light.position - bounds.center);
+                if (distance - radius < light.range) nearLights.push_back({distance, &light});
+            }
+        std::stable_sort(nearLights.begin(), nearLights.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& near : nearLights)
+            if (count < Shader::MAX_LIGHTS) add(*near.second);
+    }
+
+    // The variant of the shader for what this draw has.
+    unsigned keywords = 0;
+    if (block && block->HasTexture("_BumpMap") ? bool(block->GetTexture("_BumpMap"))
+                                               : bool(material.GetTexture("_BumpMap")))
+        keywords |= Shader::BUMP_MAP;
+    if (count > directional) keywords |= Shader::POINT_LIGHTS;
+    Shader* shader = &base->WithKeywords(keywords);
+    if (!shader->Use()) return false;
     if (!item.mesh->Bind()) return false;
     ApplyState(material, twoSided, glm::determinant(glm::mat3(item.world)) < 0.0f);
 
@@ -222,59 +273,20 @@ bool Renderer::DrawWith(const DrawItem& item, bool twoSided) {
     }
     location = shader->UniformLocation("gs_CameraPosition");
     if (location >= 0) glUniform3fv(location, 1, glm::value_ptr(camera->position));
-
-    // Lights that reach the item's layer: directional ones first, then the
-    // point lights nearest to the item that can reach it.
-    location = shader->UniformLocation("gs_LightCount");
-    if (location >= 0) {
-        glm::vec4 positions[Shader::MAX_LIGHTS];
-        glm::vec4 colors[Shader::MAX_LIGHTS];
-        float ranges[Shader::MAX_LIGHTS];
-        int count = 0;
-        auto add = [&](const Light& light) {
-            if (light.type == Light::Type::DIRECTIONAL)
-                positions[count] = glm::vec4(-light.Direction(), 0.0f);
-            else
-                positions[count] = glm::vec4(light.position, 1.0f);
-            colors[count] = glm::vec4(glm::vec3(light.color) * light.intensity, 1.0f);
-            ranges[count] = light.range;
-            ++count;
-        };
-        auto reaches = [&](const Light& light) {
-            return light.enabled && item.layer >= 0 && item.layer < 32 &&
-                   ((light.cullingMask >> item.layer) & 1u);
-        };
-        for (const auto& light : list->lights)
-            if (count < Shader::MAX_LIGHTS && light.type == Light::Type::DIRECTIONAL && reaches(light))
-                add(light);
-        Bounds bounds = item.mesh->GetBounds().Transformed(item.world);
-        float radius = glm::length(bounds.extents);
-        nearLights.clear();
-        for (const auto& light : list->lights)
-            if (light.type == Light::Type::POINT && reaches(light)) {
-                float distance = glm::length(light.position - bounds.center);
-                if (distance - radius < light.range) nearLights.push_back({distance, &light});
-            }
-        std::stable_sort(nearLights.begin(), nearLights.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& near : nearLights)
-            if (count < Shader::MAX_LIGHTS) add(*near.second);
-        glUniform1i(location, count);
-        if (count) {
-            if ((location = shader->UniformLocation("gs_LightPosition")) >= 0)
-                glUniform4fv(location, count, glm::value_ptr(positions[0]));
-            if ((location = shader->UniformLocation("gs_LightColor")) >= 0)
-                glUniform4fv(location, count, glm::value_ptr(colors[0]));
-            if ((location = shader->UniformLocation("gs_LightRange")) >= 0)
-                glUniform1fv(location, count, ranges);
-        }
+    if ((location = shader->UniformLocation("gs_LightCount")) >= 0) glUniform1i(location, count);
+    if ((location = shader->UniformLocation("gs_DirectionalCount")) >= 0) glUniform1i(location, directional);
+    if (count) {
+        if ((location = shader->UniformLocation("gs_LightPosition")) >= 0)
+            glUniform4fv(location, count, glm::value_ptr(positions[0]));
+        if ((location = shader->UniformLocation("gs_LightColor")) >= 0)
+            glUniform4fv(location, count, glm::value_ptr(colors[0]));
+        if ((location = shader->UniformLocation("gs_LightRange")) >= 0) glUniform1fv(location, count, ranges);
     }
     location = shader->UniformLocation("gs_Ambient");
     if (location >= 0) glUniform4fv(location, 1, glm::value_ptr(list->ambient));
 
     // Every declared property, so no value of an earlier draw lingers: the
     // property block's value, else the material's, else the shader's default.
-    const MaterialPropertyBlock* block = item.properties;
     for (const auto& property : shader->Properties()) {
         const std::string& name = property.name;
         switch (property.type) {
@@ -295,9 +307,6 @@ bool Renderer::DrawWith(const DrawItem& item, bool twoSided) {
             case Shader::Property::Type::TEXTURE: {
                 std::shared_ptr<Texture> texture =
                     block && block->HasTexture(name) ? block->GetTexture(name) : material.GetTexture(name);
-                // A shader may skip the work of a texture that is not set ("gs_Has" + name).
-                if ((location = shader->UniformLocation("gs_Has" + name)) >= 0)
-                    glUniform1i(location, texture ? 1 : 0);
                 if (!texture) texture = DefaultTexture(property.defaultTexture);
                 // A camera must not read the texture it is drawing into.
                 if (texture.get() == camera->targetTexture.get())

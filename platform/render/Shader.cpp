@@ -40,14 +40,36 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
     return shader;
 }
 
+// The source with `defines` put right after its #version line.
+std::string WithDefines(const std::string& source, const std::string& defines) {
+    const size_t line = source.find('\n');
+    if (line == std::string::npos || defines.empty()) return source;
+    return source.substr(0, line + 1) + defines + source.substr(line + 1);
+}
+
 }  // namespace
 
 Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource,
-               std::vector<Property> properties)
+               std::vector<Property> properties, unsigned keywords)
     : name(std::move(name)),
       vertexSource(std::move(vertexSource)),
       fragmentSource(std::move(fragmentSource)),
-      properties(std::move(properties)) {}
+      properties(std::move(properties)),
+      keywords(keywords) {}
+
+Shader& Shader::WithKeywords(unsigned wanted) {
+    wanted &= keywords;
+    if (!wanted) return *this;
+    std::unique_ptr<Shader>& variant = variants[wanted];
+    if (!variant) {
+        std::string defines;
+        if (wanted & BUMP_MAP) defines += "#define GS_BUMP_MAP 1\n";
+        if (wanted & POINT_LIGHTS) defines += "#define GS_POINT_LIGHTS 1\n";
+        variant = std::make_unique<Shader>(name, WithDefines(vertexSource, defines),
+                                           WithDefines(fragmentSource, defines), properties);
+    }
+    return *variant;
+}
 
 Shader::~Shader() {
     if (program && GraphicsContext::Current() && programGeneration == GraphicsContext::Generation())

@@ -39,8 +39,16 @@ public:
     // Lights one draw can receive.
     static constexpr int MAX_LIGHTS = 8;
 
+    // Keywords a shader can be compiled with, each defining its macro in both
+    // stages: GS_BUMP_MAP when the draw has a normal map, GS_POINT_LIGHTS when
+    // point lights reach it. The renderer picks them per draw, so a draw never
+    // pays for what it does not use (a software rasteriser runs both sides of a
+    // branch on a uniform).
+    enum Keyword : unsigned { BUMP_MAP = 1, POINT_LIGHTS = 2 };
+
+    // `keywords`: the keywords the sources know (a mask of Keyword).
     Shader(std::string name, std::string vertexSource, std::string fragmentSource,
-           std::vector<Property> properties);
+           std::vector<Property> properties, unsigned keywords = 0);
     ~Shader();
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
@@ -59,6 +67,9 @@ public:
     // The declared property of that name, or nullptr.
     const Property* FindProperty(const std::string& propertyName) const;
 
+    // The shader compiled with those of `keywords` that it knows (itself when
+    // none); the variants share its name and properties and are made on first use.
+    Shader& WithKeywords(unsigned keywords);
     // Compiles (when needed) and makes the program current; false if it failed.
     bool Use();
     // True once compiled and linked in the current context.
@@ -78,6 +89,8 @@ private:
     std::string vertexSource;
     std::string fragmentSource;
     std::vector<Property> properties;
+    unsigned keywords = 0;
+    std::unordered_map<unsigned, std::unique_ptr<Shader>> variants;
 
     unsigned program = 0;
     uint64_t programGeneration = 0;
