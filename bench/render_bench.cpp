@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <memory>
 #include <string>
 
@@ -56,8 +58,21 @@ void PlaceCamera(CameraComponent& camera, const BoardConfig& layout) {
     }
 }
 
-void Report(benchmark::State& state, const SceneRenderer& renderer) {
+// Processor time of every thread of the process so far, in milliseconds: the
+// renderer's threads do most of a frame's work, so this says how much work a
+// frame is when other programs share the processors.
+double ProcessMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
+}
+
+void Report(benchmark::State& state, const SceneRenderer& renderer, double startMilliseconds) {
     const Renderer::Statistics& statistics = renderer.GetStatistics();
+    if (state.iterations() > 0)
+        state.counters["all_threads_ms"] =
+            (ProcessMilliseconds() - startMilliseconds) / static_cast<double>(state.iterations());
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = statistics.drawCalls;
@@ -100,11 +115,12 @@ void BM_RenderCourseWithEightRobots(benchmark::State& state) {
     PlaceCamera(camera, *layout);
 
     runtime.Step();  // merges the static board
+    const double start = ProcessMilliseconds();
     for (auto _ : state) {
         runtime.Step();
         glFinish();
     }
-    Report(state, renderer);
+    Report(state, renderer, start);
     Log::SetEcho(echo);
 }
 BENCHMARK(BM_RenderCourseWithEightRobots)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -141,11 +157,12 @@ void BM_RenderRoundWithSixPlayersMarkers(benchmark::State& state) {
     PlaceCamera(camera, scene.Layout());
 
     runtime.Step();  // merges the static board
+    const double start = ProcessMilliseconds();
     for (auto _ : state) {
         runtime.Step();
         glFinish();
     }
-    Report(state, renderer);
+    Report(state, renderer, start);
     Log::SetEcho(echo);
 }
 BENCHMARK(BM_RenderRoundWithSixPlayersMarkers)->Unit(benchmark::kMillisecond)->UseRealTime();
