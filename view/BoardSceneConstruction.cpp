@@ -15,6 +15,7 @@
 #include "platform/scene/SceneRuntime.h"
 #include "view/ChangeUVCoord.h"
 #include "view/ConfigurationManager.h"
+#include "view/MarkerTemplates.h"
 #include "view/OffBoardTrigger.h"
 #include "view/PrefabManager.h"
 #include "view/Pusher.h"
@@ -306,6 +307,7 @@ SceneObject* Builder::Build() {
         canvas = BoardSceneConstruction::ConditionalInstantiate(prefabs->markers.markerCanvas, root);
     if (!canvas) canvas = &root->AddChild("MarkerCanvas");
     canvas->SetName("MarkerCanvas");
+    MarkerTemplates::UseMainCamera(*canvas);
     TileGraphics::markerCanvas = canvas;
 
     if (!TilePass() || !WallPass(true) || !WallPass(false) || !Frame()) {

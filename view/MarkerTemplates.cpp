@@ -8,6 +8,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/UiImage.h"
+#include "platform/render/CameraComponent.h"
 #include "platform/scene/SceneRuntime.h"
 #include "view/BoostMarker.h"
 #include "view/Marker.h"
@@ -100,6 +101,11 @@ void Boost(SceneRuntime& runtime, const char* name, Sprite sprite) {
 }
 
 }  // namespace
+
+void MarkerTemplates::UseMainCamera(SceneObject& canvas) {
+    if (gs::Canvas* own = canvas.GetComponent<gs::Canvas>())
+        own->worldCamera = CameraComponent::Main(canvas.Runtime());
+}
 
 void MarkerTemplates::Register(SceneRuntime& runtime) {
     MarkerCanvas(runtime);

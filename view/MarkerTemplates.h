@@ -2,6 +2,7 @@
 
 namespace gs {
 
+class SceneObject;
 class SceneRuntime;
 
 // Registers the marker templates of the registry's markers group, drawn from
@@ -29,6 +30,8 @@ public:
 
     // Registers every marker template and the canvas, replacing templates of the same names.
     static void Register(SceneRuntime& runtime);
+    // Makes the scene's main camera, when there is one, the world camera of the canvas on `canvas`.
+    static void UseMainCamera(SceneObject& canvas);
 };
 
 }  // namespace gs

@@ -103,6 +103,7 @@ void PawnGraphics::Awake() {
             markerCanvas = &model.Runtime().Instantiate(*canvas, &model);
             if (Canvas* own = markerCanvas->GetComponent<Canvas>())
                 own->sortingOrder = MarkerTemplates::ROBOT_SORTING_ORDER;
+            MarkerTemplates::UseMainCamera(*markerCanvas);
         }
     }
     previousPosition = model.Position();

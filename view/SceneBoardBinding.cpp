@@ -13,6 +13,7 @@
 #include "view/BoardSceneConstruction.h"
 #include "view/ConfigurationManager.h"
 #include "view/FlagPoleGraphics.h"
+#include "view/MarkerTemplates.h"
 #include "view/PawnGraphics.h"
 #include "view/TileGraphics.h"
 #include "view/WallGraphics.h"
@@ -43,7 +44,10 @@ bool SceneBoardBinding::BindBoard(const BoardConfig& boardConfig) {
     wallGraphicsParent = root->FindChild("Walls");
     combinedParent = root->FindChild("Combined");
     if (!tileGraphicsParent) Log::Error("BoardConstruction: NO transform");
-    if (SceneObject* canvas = root->FindChild("MarkerCanvas")) TileGraphics::markerCanvas = canvas;
+    if (SceneObject* canvas = root->FindChild("MarkerCanvas")) {
+        TileGraphics::markerCanvas = canvas;
+        MarkerTemplates::UseMainCamera(*canvas);
+    }
 
     // The first object of each name counts.
     if (tileGraphicsParent)

@@ -13,6 +13,7 @@
 #include "platform/gui/LayoutGroup.h"
 #include "platform/gui/RectMask.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraComponent.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
@@ -116,6 +117,12 @@ glm::mat4 Canvas::RootToScreen() const {
                       glm::vec3(scale, scale, 1.0f));
 }
 
+const Camera* Canvas::EventCamera() const {
+    if (eventCamera) return eventCamera;
+    if (CameraComponent* camera = worldCamera.Get()) return &camera->Synced();
+    return nullptr;
+}
+
 glm::mat4 Canvas::RootToWorld() const {
     return Object().LocalToWorldMatrix();
 }
@@ -124,8 +131,9 @@ std::optional<glm::vec2> Canvas::ScreenToRoot(const glm::vec2& screen, float* di
     if (distance) *distance = 0.0f;
     if (renderMode == RenderMode::SCREEN_SPACE)
         return glm::vec2(glm::inverse(RootToScreen()) * glm::vec4(screen, 0.0f, 1.0f));
-    if (!eventCamera) return std::nullopt;
-    const Ray ray = eventCamera->ScreenPointToRay(screen);
+    const Camera* camera = EventCamera();
+    if (!camera) return std::nullopt;
+    const Ray ray = camera->ScreenPointToRay(screen);
     const glm::mat4 toWorld = RootToWorld();
     const glm::mat4 toRoot = glm::inverse(toWorld);
     const glm::vec3 origin = glm::vec3(toRoot * glm::vec4(ray.origin, 1.0f));

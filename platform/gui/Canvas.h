@@ -9,10 +9,12 @@
 
 #include "platform/gui/RectTransform.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 namespace gs {
 
 class Camera;
+class CameraComponent;
 class Graphic;
 class SceneRuntime;
 
@@ -37,6 +39,12 @@ public:
     // World space: the camera that casts pointer rays at the canvas; not owned,
     // it must outlive the canvas or be reset first.
     const Camera* eventCamera = nullptr;
+    // World space: a camera of the scene to cast them from instead while it is
+    // there (the board's markers watch the main camera, which may go first).
+    Handle<CameraComponent> worldCamera;
+
+    // The camera pointer rays are cast from: `eventCamera`, else `worldCamera`'s, else none.
+    const Camera* EventCamera() const;
 
     // The size in pixels that screen-space canvases cover: the one set by
     // SetScreenSize, else the size of the current graphics context, else 0 x 0.

@@ -96,8 +96,9 @@ std::optional<glm::vec2> RectTransform::ScreenPosition() const {
     const glm::vec4 root = ToRootMatrix() * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     if (canvas->renderMode == Canvas::RenderMode::SCREEN_SPACE)
         return glm::vec2(canvas->RootToScreen() * root);
-    if (!canvas->eventCamera) return std::nullopt;
-    return glm::vec2(canvas->eventCamera->WorldToScreenPoint(glm::vec3(canvas->RootToWorld() * root)));
+    const Camera* camera = canvas->EventCamera();
+    if (!camera) return std::nullopt;
+    return glm::vec2(camera->WorldToScreenPoint(glm::vec3(canvas->RootToWorld() * root)));
 }
 
 bool RectTransform::SetScreenPosition(const glm::vec2& screen) {

@@ -9,6 +9,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/ScrollRect.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraComponent.h"
 #include "platform/render/RenderTexture.h"
 
 namespace gs {
@@ -369,6 +370,18 @@ TEST(UiEvents, WorldSpaceCanvasTakesHitsThroughItsCamera) {
     EXPECT_EQ(f.events.RaycastAll(UiFixture::Screen(at)).size(), 1u);
     board.eventCamera = &camera;
     boardObject.SetPosition({0, 0, -10});
+    EXPECT_EQ(f.events.RaycastAll(UiFixture::Screen(at)).size(), 1u);
+    boardObject.SetPosition({0, 0, 10});
+
+    // A scene camera as the world camera takes the hits while it is there, and none once it is gone.
+    board.eventCamera = nullptr;
+    SceneObject& eye = f.runtime.CreateObject("Eye");
+    CameraComponent& sceneCamera = eye.AddComponent<CameraComponent>();
+    sceneCamera.camera.targetTexture = camera.targetTexture;
+    board.worldCamera = &sceneCamera;
+    EXPECT_EQ(f.events.RaycastAll(UiFixture::Screen(at)).size(), 2u);
+    f.runtime.DestroyImmediate(eye);
+    EXPECT_EQ(board.EventCamera(), nullptr);
     EXPECT_EQ(f.events.RaycastAll(UiFixture::Screen(at)).size(), 1u);
 }
 
