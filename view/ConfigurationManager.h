@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "platform/scene/Handle.h"
 
 namespace gs {
+
+class RenderTexture;
 
 // The templates a play scene builds boards and robots from, one registry per
 // play scene: tiles of every kind, flag pole, antenna tower, walls, laser
@@ -23,6 +26,11 @@ public:
 
     // Robot models by model index.
     std::vector<PawnResource> pawnResources;
+    // The robots' portraits by portrait index: textures the badges render each
+    // robot's picture into, one per player a game can have.
+    std::vector<std::shared_ptr<RenderTexture>> renderTextures;
+    static constexpr int PORTRAIT_COUNT = 8;
+    static constexpr int PORTRAIT_SIZE = 256;
 
     std::string plainTile = BoardAssets::PLAIN_TILE;
     std::string shopTile = BoardAssets::SHOP_TILE;
@@ -54,7 +62,7 @@ public:
     std::string wallRoof_16 = BoardAssets::WALL_ROOF_16;
     std::string boardCollider = BoardAssets::BOARD_COLLIDER;
 
-    // The robot models of BoardAssets as the pawn resources.
+    // The robot models of BoardAssets as the pawn resources, and the portraits.
     ConfigurationManager();
 
     // The registry of the running scene: the one that woke last, or else the first

@@ -8,11 +8,13 @@
 #include "platform/render/CameraComponent.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/LightComponent.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "tests/support/RenderFixture.h"
 #include "tests/view/BoardViewFixture.h"
 #include "view/BoardSceneConstruction.h"
+#include "view/ConfigurationManager.h"
 #include "view/SceneBoardBinding.h"
 
 namespace gs {
@@ -81,6 +83,34 @@ TEST_F(BoardRenderTest, StaticBoardMergesIntoFewDraws) {
     EXPECT_GT(renderer.StaticDrawCount(), 5);
     EXPECT_LT(renderer.GetStatistics().drawCalls, 150);
     EXPECT_EQ(renderer.StaticMergeCount(), 1);
+}
+
+TEST_F(BoardRenderTest, RobotPortraitsAreRenderTexturesACameraDrawsInto) {
+    test::BoardViewScene scene;
+    const ConfigurationManager* templates = ConfigurationManager::Instance();
+    ASSERT_NE(templates, nullptr);
+    ASSERT_EQ(templates->renderTextures.size(), size_t(ConfigurationManager::PORTRAIT_COUNT));
+    EXPECT_NE(templates->renderTextures[0], templates->renderTextures[1]);
+    const std::shared_ptr<RenderTexture>& portrait = templates->renderTextures[3];
+    ASSERT_EQ(portrait->Width(), ConfigurationManager::PORTRAIT_SIZE);
+
+    SceneRenderer renderer(scene.runtime);
+    scene.runtime.CreateObject("Sun").AddComponent<LightComponent>(Light::Type::DIRECTIONAL);
+    SceneObject* robot = scene.runtime.Instantiate("pawnGraphics_1");
+    ASSERT_NE(robot, nullptr);
+    SceneObject& eye = scene.runtime.CreateObject("Portrait camera");
+    eye.SetPosition({0.0f, 0.4f, -1.5f});
+    CameraComponent& camera = eye.AddComponent<CameraComponent>();
+    camera.camera.targetTexture = portrait;
+    camera.camera.backgroundColor = {0, 0, 0, 1};
+    scene.runtime.Step();
+    ASSERT_TRUE(renderer.RenderCamera(camera));
+    const Image picture = portrait->ReadPixels();
+    ASSERT_EQ(picture.width, ConfigurationManager::PORTRAIT_SIZE);
+    const glm::u8vec4 middle = picture.Pixel(picture.width / 2, picture.height / 2);
+    EXPECT_GT(int(middle.r) + middle.g + middle.b, 30) << "the robot fills the middle";
+    const glm::u8vec4 corner = picture.Pixel(1, picture.height - 2);
+    EXPECT_EQ(int(corner.r) + corner.g + corner.b, 0) << "the background in the corner";
 }
 
 }  // namespace
