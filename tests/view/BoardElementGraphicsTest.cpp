@@ -5,14 +5,21 @@
 #include "assets/BoardAssets.h"
 #include "model/Pawn.h"
 #include "model/Utility.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/model/BoardPicture.h"
 #include "tests/view/BoardViewFixture.h"
 #include "view/AnimationSpeed.h"
 #include "view/AntennaGraphics.h"
+#include "view/ChangeTexture.h"
 #include "view/ChangeUVCoord.h"
+#include "view/FlagPoleGraphics.h"
 #include "view/Pusher.h"
+#include "view/TileGraphics.h"
+#include "widgets/UiObjectSpinner.h"
 
 namespace gs {
 namespace {
@@ -100,8 +107,16 @@ TEST_F(BoardElementGraphicsTest, AntennaTurnsItsDishToEachLiveRobotInTurn) {
     SceneObject* dish = tower->FindChild(BoardAssets::DISH);
     ASSERT_NE(dish, nullptr);
     const int dishParts = dish->ChildCount();
-    int rayFrames = 0;
-    int frames = RunToEnd(*antenna, [&] { rayFrames += dish->ChildCount() > dishParts; });
+    // Between runs the dish turns slowly on its own; it stops while it points.
+    ASSERT_TRUE(antenna->dishBaseSpinner);
+    EXPECT_TRUE(antenna->dishBaseSpinner->Enabled());
+    int rayFrames = 0, spinningFrames = 0;
+    int frames = RunToEnd(*antenna, [&] {
+        rayFrames += dish->ChildCount() > dishParts;
+        spinningFrames += antenna->dishBaseSpinner->Enabled();
+    });
+    EXPECT_EQ(spinningFrames, 0);
+    EXPECT_TRUE(antenna->dishBaseSpinner->Enabled());
     EXPECT_GE(rayFrames, 9);  // 0.5 s on each of the two robots
     EXPECT_EQ(dish->ChildCount(), dishParts);
     EXPECT_GE(frames, 19);
@@ -133,6 +148,38 @@ TEST_F(BoardElementGraphicsTest, AntennaTakesTheRobotsInTheBoardsPriorityOrder) 
     // B is two tiles from the antenna, the others one.
     EXPECT_EQ(antenna->Pawns().back(), &b);
     EXPECT_FLOAT_EQ(antenna->rotationSpeed, 540.0f);
+}
+
+TEST_F(BoardElementGraphicsTest, AMirroredTilesSpinnersTurnTheOtherWay) {
+    for (const float mirror : {1.0f, -1.0f}) {
+        SceneObject& object = scene.runtime.CreateObject("tile");
+        object.SetLocalScale({mirror, 1.0f, 1.0f});
+        UiObjectSpinner& spinner = object.AddChild("Roller").AddComponent<UiObjectSpinner>();
+        spinner.steps = 4;
+        object.AddComponent<TileGraphics>().InitObjects();
+        EXPECT_EQ(spinner.steps, mirror > 0 ? 4 : -4);
+    }
+}
+
+TEST_F(BoardElementGraphicsTest, FlagPoleShowsTheLookOfItsCheckpointAndRefusesOneItHasNot) {
+    SceneObject* pole = scene.runtime.Instantiate(BoardAssets::CHECKPOINT_FLAG_POLE);
+    ASSERT_NE(pole, nullptr);
+    FlagPoleGraphics& flag = *pole->GetComponent<FlagPoleGraphics>();
+    ChangeTexture& looks = *pole->GetComponent<ChangeTexture>();
+    const std::vector<std::shared_ptr<Material>> materials = looks.GetMaterials();
+    ASSERT_EQ(materials.size(), BoardAssets::FlagTextures().size());
+    EXPECT_NE(looks.GetMaterials()[2], materials[2]) << "a new set on every call";
+    flag.SetFlagTextureByIndex(2);
+    EXPECT_EQ(flag.FlagIndex(), 2);
+    const std::shared_ptr<Material> shown = looks.renderer->SharedMaterial();
+    EXPECT_EQ(shown->name, materials[0]->name.substr(0, materials[0]->name.size() - 1) + "2");
+    EXPECT_EQ(shown->GetTexture("_MainTex"), BoardAssets::FlagTextures()[2]);
+
+    test::LogCapture log;
+    flag.SetFlagTextureByIndex(int(materials.size()));
+    EXPECT_TRUE(log.Contains("no flag"));
+    EXPECT_EQ(flag.FlagIndex(), 2);
+    EXPECT_EQ(looks.renderer->SharedMaterial(), shown);
 }
 
 TEST_F(BoardElementGraphicsTest, TileSheetCellGivesTheModelItsOwnTextureCoordinates) {

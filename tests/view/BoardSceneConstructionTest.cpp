@@ -8,6 +8,7 @@
 #include "assets/BoardAssets.h"
 #include "platform/physics/Colliders.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystemComponent.h"
 #include "tests/support/LogCapture.h"
 #include "tests/view/BoardViewFixture.h"
 #include "view/BoardSceneConstruction.h"
@@ -153,6 +154,12 @@ TEST_F(BoardSceneConstructionTest, TilesBeltsWallsAndLasersStandWhereTheCodesSay
     EXPECT_GT(tiles.FindChild("0101")->LocalScale().x, 0.0f);
     EXPECT_EQ(tiles.FindChild("0100")->GetComponent<TileGraphics>()->SingleMarker()->name,
               TileGraphics::GEAR_RIGHT_MARKER);
+    // Smoke rises out of the pit.
+    const ParticleSystemComponent* smoke =
+        tiles.FindChild("0200")->GetComponentInChildren<ParticleSystemComponent>();
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->Object().Parent()->Name(), "PitSmoke");
+    EXPECT_TRUE(smoke->system.IsPlaying());
 
     struct WallCase {
         const char* wall;

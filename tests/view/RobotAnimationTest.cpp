@@ -197,24 +197,32 @@ TEST_F(MovePawnTest, FallingRobotStopsWhereItIs) {
 
 using KillAndRespawnTest = AnimationFixture;
 
-TEST_F(KillAndRespawnTest, DestructionDissolvesThenHidesTheModel) {
+TEST_F(KillAndRespawnTest, DestructionDissolvesTheWholeModelThenHidesIt) {
     Pawn pawn("Robot", "victim", Vector(0, 0), Vector::forward());
-    PawnGraphics& graphics = MakeRobot(pawn);
-    graphics.materials.dissolve = std::make_shared<Material>(Shader::Standard());
-    auto standard = graphics.Object().GetComponentInChildren<MeshRenderer>()->SharedMaterial();
-    // The model took its looks when it woke: hand the dissolve look on again.
-    graphics.KillPawn()->materials.dissolve = graphics.materials.dissolve;
+    SceneObject& pawns = runtime.CreateObject("Pawns");
+    SceneObject& model = pawns.AddChild(pawn.uid);
+    MeshRenderer& body =
+        model.AddChild("Body").AddComponent<MeshRenderer>(std::make_shared<Material>(Shader::Standard()));
+    auto treadLook = std::make_shared<Material>(Shader::Standard());
+    MeshRenderer& tread = model.AddChild("Tread").AddComponent<MeshRenderer>(treadLook);
+    PawnGraphics& graphics = model.AddComponent<PawnGraphics>();
+    auto standard = body.SharedMaterial();
+    auto dissolve = std::make_shared<Material>(Shader::Standard());
+    graphics.KillPawn()->materials.dissolve = dissolve;
 
     gs::KillPawn* kill = graphics.KillPawn();
     driver->StartRoutine(kill->AnimateGraphics());
-    MeshRenderer* body = graphics.Object().GetComponentInChildren<MeshRenderer>();
-    EXPECT_EQ(body->SharedMaterial(), graphics.materials.dissolve);
+    EXPECT_EQ(body.SharedMaterial(), dissolve);
+    EXPECT_EQ(tread.SharedMaterial(), dissolve) << "the model's other parts dissolve too";
     runtime.Run(32);  // 2 s of the 4 s effect
     EXPECT_TRUE(graphics.Object().ActiveSelf());
-    EXPECT_NEAR(body->PropertyBlock().GetFloat("_cutoff"), 0.5f, 0.02f);
+    EXPECT_NEAR(body.PropertyBlock().GetFloat("_cutoff"), 0.5f, 0.02f);
+    EXPECT_NEAR(tread.PropertyBlock().GetFloat("_cutoff"), 0.5f, 0.02f);
     EXPECT_LE(FramesUntilDone(*kill), 33);
     EXPECT_FALSE(graphics.Object().ActiveSelf());
-    EXPECT_EQ(body->SharedMaterial(), standard);
+    EXPECT_EQ(body.SharedMaterial(), standard);
+    EXPECT_EQ(tread.SharedMaterial(), treadLook) << "each part gets its own look back";
+    EXPECT_EQ(body.PropertyBlock().GetFloat("_cutoff"), 0.0f) << "shown again, nothing is cut away";
 }
 
 TEST_F(KillAndRespawnTest, WithAnimationOffDestructionHidesAtOnceButRespawnStillTakesItsTime) {

@@ -19,6 +19,7 @@
 #include "view/AntennaGraphics.h"
 #include "view/BoardSceneConstruction.h"
 #include "view/FlagPoleGraphics.h"
+#include "view/Marker.h"
 #include "view/PawnGraphics.h"
 #include "view/SceneBoardBinding.h"
 #include "view/TileGraphics.h"
@@ -126,6 +127,10 @@ TEST_F(SceneBoardBindingTest, RobotsGetTheirModelsUnderPawns) {
     ASSERT_NE(pawn->graphics, nullptr);
     EXPECT_EQ(&pawn->graphics->Object(), model);
     EXPECT_EQ(pawn->graphics->GetColor(), 0xFF0000FFu);
+    // Every spawned robot shows its player marker, in its colour.
+    ASSERT_TRUE(pawn->graphics->pawnMarker);
+    EXPECT_TRUE(pawn->graphics->pawnMarker->Shown());
+    EXPECT_EQ(pawn->graphics->pawnMarker->Color(), 0x960000FFu);
 }
 
 TEST_F(SceneBoardBindingTest, ViewLinksReadAsEmptyOnceTheirSceneObjectsAreGone) {
