@@ -38,6 +38,8 @@ struct Art {
     // Robots' markers: how high they hover, and whether their face turns with the robot.
     float lift = 0.0f;
     bool robot = false;
+    // Outlined from the start, to stand out over whatever lies behind.
+    bool outlined = false;
 };
 
 template <class Kind = Marker>
@@ -59,7 +61,7 @@ Kind& Build(SceneRuntime& runtime, const Art& art) {
     Outline& outline = face.AddComponent<Outline>();
     outline.effectColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.8f);
     outline.effectDistance = glm::vec2(art.size * 0.035f, -art.size * 0.035f);
-    outline.SetEnabled(false);
+    outline.SetEnabled(art.outlined);
     GeneralImage& general = face.AddComponent<GeneralImage>();
     general.image = &image;
     general.outline = &outline;
@@ -86,7 +88,7 @@ void Boost(SceneRuntime& runtime, const char* name, Sprite sprite) {
     // Text sizes are in hundredths of a tile.
     label.SetLocalScale(glm::vec3(0.01f));
     label.SetLocalRotation(InPlane(180.0f));
-    rect.anchoredPosition = {0.0f, 0.3f};
+    rect.anchoredPosition = {0.0f, -0.32f};
     rect.sizeDelta = {95.0f, 22.0f};
     Label& text = label.AddComponent<Label>();
     text.settings.fontSize = 15;
@@ -112,8 +114,8 @@ void MarkerTemplates::Register(SceneRuntime& runtime) {
     const float sign = 0.55f;
     const Art markers[] = {
         {"playerMarkerPrefab", Sprite::RING, 0.92f, WHITE, 0.0f, true},
-        {"shutdownMarkerPrefab", Sprite::POWER, 0.42f, WHITE, 0.95f, true},
-        {"moveMarkerPrefab", Sprite::PLATE, 0.5f, PackRgba(20, 22, 28, 215), 1.05f, true},
+        {"shutdownMarkerPrefab", Sprite::POWER, 0.45f, WHITE, 0.75f, true, true},
+        {"moveMarkerPrefab", Sprite::PLATE, 0.5f, PackRgba(20, 22, 28, 215), 0.95f, true},
         {"homeMarkerPrefab", Sprite::HOME, sign, WHITE},
         {"checkpointMarkerPrefab", Sprite::CHECKPOINT, sign, WHITE},
         {"checkpointMarkerPuzzlePrefab", Sprite::TARGET, sign, WHITE},

@@ -14,7 +14,8 @@ class SceneRuntime;
 // with the robot: their face is turned back by a quarter, so that at a
 // robot's heading their pictures point the way the robot looks; its card plate
 // and power sign hover over it. The boost's name label is turned so that it
-// reads from the near side for a boost pointing forward.
+// reads from the near side for a boost pointing forward, and lies on the
+// tile's far part, where the robot waiting behind the boost does not hide it.
 //
 // The canvas lies just above the tiles, face up, and draws before the other
 // transparent things (sorting order -2; the robots' own copies -1, over it).

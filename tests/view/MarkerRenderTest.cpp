@@ -157,14 +157,14 @@ TEST_F(MarkerRenderTest, PathHighlightAndTrailShowOnlyWhileOn) {
     EXPECT_TRUE(LitAround(Frame(), glm::vec3(0.0f), 3).empty());
 }
 
-TEST_F(MarkerRenderTest, ABoostShowsItsChevronsAndItsOwnersNameOnTheNearSide) {
+TEST_F(MarkerRenderTest, ABoostShowsItsChevronsAndItsOwnersNameOnTheFarPartOfItsTile) {
     TileGraphics::markerCanvas = scene.runtime.Instantiate("markerCanvas");
     TileGraphics& tile = scene.runtime.CreateObject("tile").AddComponent<TileGraphics>();
     LookDownAt(0.0f, 0.0f, 1.0f);
-    // White text in the near part of the tile; orange chevrons in the middle.
+    // White text in the far part of the tile; orange chevrons in the middle.
     auto white = [&](const Image& image) {
         int count = 0;
-        for (int y = 0; y < SIZE / 2; ++y)
+        for (int y = SIZE / 2; y < SIZE; ++y)
             for (int x = 0; x < SIZE; ++x) count += Lit(image.Pixel(x, y)) == 7;
         return count;
     };

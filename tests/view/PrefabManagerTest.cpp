@@ -45,13 +45,14 @@ TEST(PrefabManager, MarkersStandAtTheParentPlusTheOffsetTurnedAsAskedOrAsTheirTe
     canvas->SetPosition({2.0f, 0.01f, 3.0f});
     scene.runtime.FindTemplate("gearLeftPrefab")->SetLocalRotation(Yaw(30.0f));
 
-    Marker* still = PrefabManager::InstantiateMarker("homeMarkerPrefab", *canvas, glm::vec3(0.0f), Yaw(90.0f));
+    Marker* still =
+        PrefabManager::InstantiateMarker("homeMarkerPrefab", *canvas, glm::vec3(0.0f), Yaw(90.0f));
     ASSERT_NE(still, nullptr);
     EXPECT_LT(glm::length(still->WorldPosition() - canvas->Position()), 1e-5f);
     EXPECT_NEAR(std::abs(glm::dot(still->Heading(), Yaw(90.0f))), 1.0f, 1e-5f);
 
-    Marker* moved =
-        PrefabManager::InstantiateMarker("gearLeftPrefab", *canvas, {1.0f, 0.0f, -0.5f}, glm::quat(0, 0, 0, 0));
+    Marker* moved = PrefabManager::InstantiateMarker("gearLeftPrefab", *canvas, {1.0f, 0.0f, -0.5f},
+                                                     glm::quat(0, 0, 0, 0));
     ASSERT_NE(moved, nullptr);
     EXPECT_LT(glm::length(moved->WorldPosition() - glm::vec3(3.0f, 0.01f, 2.5f)), 1e-5f);
     EXPECT_NEAR(std::abs(glm::dot(moved->Heading(), Yaw(30.0f))), 1.0f, 1e-5f) << "the template's own turn";
