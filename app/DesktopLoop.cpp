@@ -214,6 +214,8 @@ int DesktopLoop::Run(const LaunchOptions& options) {
         SceneRenderer scenes(runtime);
         scenes.presentAfterFrame = false;
         UiRenderer interface;
+        // The board's markers lie on world-space canvases, drawn in the 3D pass.
+        interface.AttachWorldCanvases(scenes, runtime);
         Renderer clearing;
         GameReport report;
         bool ending = false;
