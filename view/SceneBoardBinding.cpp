@@ -13,6 +13,7 @@
 #include "view/BoardSceneConstruction.h"
 #include "view/ConfigurationManager.h"
 #include "view/FlagPoleGraphics.h"
+#include "view/LaserSight.h"
 #include "view/MarkerTemplates.h"
 #include "view/PawnGraphics.h"
 #include "view/TileGraphics.h"
@@ -99,6 +100,8 @@ void SceneBoardBinding::PlaceAntenna(const AntennaTile& tile) {
     tower->SetPositionAndRotation(tile.position.AsVector3(), IDENTITY);
     graphics->antenna = tower->GetComponent<AntennaGraphics>();
     graphics->AntennaMarker(true);
+    // The tower may stand in an aiming beam's way.
+    LaserSight::InvalidateAll();
 }
 
 void SceneBoardBinding::PlaceCheckpointFlag(const CheckpointTile& tile, int flagIndex) {
@@ -112,6 +115,7 @@ void SceneBoardBinding::PlaceCheckpointFlag(const CheckpointTile& tile, int flag
     FlagPoleGraphics* flag = pole->GetComponent<FlagPoleGraphics>();
     if (flag) flag->SetFlagTextureByIndex(flagIndex);
     graphics->flagPole = flag;
+    LaserSight::InvalidateAll();
 }
 
 void SceneBoardBinding::ShowBoostMarker(const BoostAddOn& boost) {

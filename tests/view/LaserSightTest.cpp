@@ -99,6 +99,10 @@ TEST_F(LaserSightTest, TheBeamEndsAtTheFirstRobotOrWallOnItsLineAndFollowsARobot
     const int casts = sight->CastCount();
     scene.runtime.Run(5);
     EXPECT_EQ(sight->CastCount(), casts);
+    // Something else put on the board asks every beam to look again, once.
+    LaserSight::InvalidateAll();
+    scene.runtime.Run(3);
+    EXPECT_EQ(sight->CastCount(), casts + 1);
 
     // The robot walks in front of the blocker: the beam follows it there, frame by frame.
     board->PawnMove_Custom(robot, Vector(1, 3), Vector::right());
