@@ -145,23 +145,65 @@ void Renderer::Render(const Camera& renderCamera, const RenderList& renderList) 
         entries.push_back(entry);
     };
     for (const auto& item : renderList.items) queue(item, false);
-    for (LineRenderer* line : renderList.lines)
-        if (line && line->enabled && line->material && renderCamera.RendersLayer(line->layer)) {
-            DrawItem item;
-            item.mesh = &line->BuildMesh(renderCamera.position);
-            item.material = line->material.get();
-            item.layer = line->layer;
+    // Lines and particles whose material adds its light add up the same in any
+    // order: those sharing a material and a layer are drawn as one mesh.
+    usedGlows = 0;
+    auto glowOrQueue = [&](Mesh& mesh, Material* material, int layer) {
+        DrawItem item;
+        item.mesh = &mesh;
+        item.material = material;
+        item.layer = layer;
+        if (material->GetBlendMode() != Material::BlendMode::ADDITIVE || !material->IsTransparent()) {
             queue(item, true);
+            return;
         }
+        Glow* glow = nullptr;
+        for (size_t i = 0; i < usedGlows && !glow; ++i)
+            if (glows[i]->material == material && glows[i]->layer == layer) glow = glows[i].get();
+        if (!glow) {
+            if (usedGlows == glows.size()) glows.push_back(std::make_unique<Glow>());
+            glow = glows[usedGlows++].get();
+            glow->material = material;
+            glow->layer = layer;
+            glow->vertices.clear();
+            glow->uvs.clear();
+            glow->colors.clear();
+            glow->triangles.clear();
+        }
+        const uint32_t base = static_cast<uint32_t>(glow->vertices.size());
+        const size_t count = mesh.VertexCount();
+        glow->vertices.insert(glow->vertices.end(), mesh.Vertices().begin(), mesh.Vertices().end());
+        if (mesh.UVs().size() == count)
+            glow->uvs.insert(glow->uvs.end(), mesh.UVs().begin(), mesh.UVs().end());
+        else
+            glow->uvs.resize(glow->vertices.size(), glm::vec2(0.0f));
+        if (mesh.Colors().size() == count)
+            glow->colors.insert(glow->colors.end(), mesh.Colors().begin(), mesh.Colors().end());
+        else
+            glow->colors.resize(glow->vertices.size(), glm::vec4(1.0f));
+        for (uint32_t index : mesh.Triangles()) glow->triangles.push_back(base + index);
+    };
+    for (LineRenderer* line : renderList.lines)
+        if (line && line->enabled && line->material && renderCamera.RendersLayer(line->layer))
+            glowOrQueue(line->BuildMesh(renderCamera.position), line->material.get(), line->layer);
     for (ParticleSystem* system : renderList.particles)
         if (system && system->material && !system->Particles().empty() &&
-            renderCamera.RendersLayer(system->layer)) {
-            DrawItem item;
-            item.mesh = &system->BuildMesh(renderCamera.position, renderCamera.Right(), renderCamera.Up());
-            item.material = system->material.get();
-            item.layer = system->layer;
-            queue(item, true);
-        }
+            renderCamera.RendersLayer(system->layer))
+            glowOrQueue(system->BuildMesh(renderCamera.position, renderCamera.Right(), renderCamera.Up()),
+                        system->material.get(), system->layer);
+    for (size_t i = 0; i < usedGlows; ++i) {
+        Glow& glow = *glows[i];
+        glow.mesh.Clear();
+        glow.mesh.SetVertices(glow.vertices);
+        glow.mesh.SetUVs(glow.uvs);
+        glow.mesh.SetColors(glow.colors);
+        glow.mesh.SetTriangles(glow.triangles);
+        DrawItem item;
+        item.mesh = &glow.mesh;
+        item.material = glow.material;
+        item.layer = glow.layer;
+        queue(item, true);
+    }
     for (const auto& canvas : renderList.canvases)
         if (canvas.draw && renderCamera.RendersLayer(canvas.layer)) {
             Entry entry;

@@ -178,6 +178,31 @@ TEST_F(EffectsRenderTest, LinesAndParticlesDraw) {
     renderer.ResetStatistics();
     renderer.Render(camera, list);
     EXPECT_EQ(renderer.GetStatistics().drawCalls, 0);
+    line.layer = sparks.layer = 0;
+    camera.cullingMask = ~0u;
+
+    // A second line and a particle of the additive material join the first
+    // line's draw, and add up on screen; the alpha-blended sparks stay apart.
+    LineRenderer cross = line;
+    cross.positions = {{5.0f, -20.0f, 0.0f}, {5.0f, 20.0f, 0.0f}};
+    cross.startColor = cross.endColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    ParticleSystem glowing;
+    glowing.material = beam;
+    glowing.startSpeed = 0.0f;
+    glowing.startSize = 1.0f;
+    glowing.startColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    glowing.position = {-5.0f, -2.0f, 0.0f};
+    glowing.Emit(1);
+    list.lines.push_back(&cross);
+    list.particles.push_back(&glowing);
+    renderer.ResetStatistics();
+    renderer.Render(camera, list);
+    EXPECT_EQ(renderer.GetStatistics().drawCalls, 2);
+    image = ScreenCapture::ReadScreen();
+    EXPECT_EQ(image.Pixel(int(onLine.x), int(onLine.y)), glm::u8vec4(0, 255, 255, 255)) << "green and blue";
+    const glm::vec2 onGlow(camera.WorldToScreenPoint({-5.0f, -2.0f, 0.0f}));
+    EXPECT_GE(int(image.Pixel(int(onGlow.x), int(onGlow.y)).r), 200) << "the particle, on the line";
+    EXPECT_EQ(image.Pixel(int(onSpark.x), int(onSpark.y)), glm::u8vec4(255, 0, 0, 255));
 }
 
 }  // namespace
