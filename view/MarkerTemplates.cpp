@@ -40,6 +40,9 @@ struct Art {
     bool robot = false;
     // Outlined from the start, to stand out over whatever lies behind.
     bool outlined = false;
+    // Units of the face across the marker (0: the marker's own), for a face
+    // that holds an interface icon drawn in a box of ICON_BOX units.
+    float faceUnits = 0.0f;
 };
 
 template <class Kind = Marker>
@@ -52,7 +55,13 @@ Kind& Build(SceneRuntime& runtime, const Art& art) {
     marker.rect = &rect;
 
     SceneObject& face = root.AddChild("Face");
-    face.AddComponent<RectTransform>().Stretch();
+    RectTransform& faceRect = face.AddComponent<RectTransform>();
+    if (art.faceUnits > 0.0f) {
+        faceRect.sizeDelta = glm::vec2(art.faceUnits);
+        face.SetLocalScale(glm::vec3(art.size / art.faceUnits));
+    } else {
+        faceRect.Stretch();
+    }
     if (art.robot) face.SetLocalRotation(InPlane(-90.0f));
     UiImage& image = face.AddComponent<UiImage>();
     image.sprite = MarkerAssets::Atlas();
@@ -115,7 +124,8 @@ void MarkerTemplates::Register(SceneRuntime& runtime) {
     const Art markers[] = {
         {"playerMarkerPrefab", Sprite::RING, 0.92f, WHITE, 0.0f, true},
         {"shutdownMarkerPrefab", Sprite::POWER, 0.45f, WHITE, 0.75f, true, true},
-        {"moveMarkerPrefab", Sprite::PLATE, 0.5f, PackRgba(20, 22, 28, 215), 0.95f, true},
+        // An icon in its 100-unit box at the move marker's size 0.03 covers four fifths of the plate.
+        {"moveMarkerPrefab", Sprite::PLATE, 0.5f, PackRgba(20, 22, 28, 215), 0.95f, true, false, 3.75f},
         {"homeMarkerPrefab", Sprite::HOME, sign, WHITE},
         {"checkpointMarkerPrefab", Sprite::CHECKPOINT, sign, WHITE},
         {"checkpointMarkerPuzzlePrefab", Sprite::TARGET, sign, WHITE},

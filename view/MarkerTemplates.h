@@ -13,7 +13,9 @@ class SceneRuntime;
 // unit a tile). A template's own turn is its heading. The robot's markers turn
 // with the robot: their face is turned back by a quarter, so that at a
 // robot's heading their pictures point the way the robot looks; its card plate
-// and power sign hover over it. The boost's name label is turned so that it
+// and power sign hover over it; the plate's face is drawn in units of 0.5 / 3.75,
+// so that a card's icon (a 100-unit box) at the move marker's size 0.03 fills
+// most of it. The boost's name label is turned so that it
 // reads from the near side for a boost pointing forward, and lies on the
 // tile's far part, where the robot waiting behind the boost does not hide it.
 //

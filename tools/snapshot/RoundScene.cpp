@@ -5,7 +5,6 @@
 
 #include "ai/AiPlanners.h"
 #include "assets/BoardAssets.h"
-#include "assets/MarkerAssets.h"
 #include "layouts/Layouts.h"
 #include "model/BoardConstruction.h"
 #include "model/Device_CheapNavigator.h"
@@ -13,9 +12,8 @@
 #include "model/Tiles.h"
 #include "model/Utility.h"
 #include "model/Weapons.h"
-#include "platform/gui/RectTransform.h"
-#include "platform/gui/UiImage.h"
 #include "platform/scene/SceneRuntime.h"
+#include "ui/SymbolTemplates.h"
 #include "view/BoardSceneConstruction.h"
 #include "view/KillPawn.h"
 #include "view/MovePawn.h"
@@ -23,33 +21,13 @@
 #include "view/RespawnPawn.h"
 #include "view/SceneBoardBinding.h"
 #include "view/TileGraphics.h"
-#include "widgets/CardSymbol.h"
 #include "widgets/ColorConversion.h"
-#include "widgets/GeneralImage.h"
 
 namespace gs {
 namespace {
 
 // Runs the round's animations.
 class Director : public Component {};
-
-// The interface registers the cards' symbols with its screens; until it has,
-// the card plate shows a stand-in arrow for a forward card.
-void StandInSymbol(SceneRuntime& runtime) {
-    if (runtime.FindTemplate("ForwardTextPrefab")) return;
-    SceneObject& root = runtime.CreateTemplate("ForwardTextPrefab");
-    RectTransform& rect = root.AddComponent<RectTransform>();
-    rect.sizeDelta = glm::vec2(12.0f);
-    UiImage& image = root.AddComponent<UiImage>();
-    image.sprite = MarkerAssets::Atlas();
-    image.spriteRect = MarkerAssets::SpriteRect(MarkerAssets::Sprite::ARROW);
-    image.raycastTarget = false;
-    GeneralImage& general = root.AddComponent<GeneralImage>();
-    general.image = &image;
-    CardSymbol& symbol = root.AddComponent<CardSymbol>();
-    symbol.rect = &rect;
-    symbol.graphics = {&general};
-}
 
 uint32_t Packed(int index) {
     return ColorToPacked(BoardAssets::PlayerColor(index));
@@ -152,7 +130,8 @@ bool RoundScene::Build(SceneRuntime& runtime, const Options& options) {
     }
     if (robots > 7 && Robot(7).graphics) Robot(7).graphics->DeActivate();
 
-    StandInSymbol(runtime);
+    // The cards' icons, which the interface registers with its screens.
+    SymbolTemplates::Register(runtime);
     director = &runtime.CreateObject("Director").AddComponent<Director>();
     const float columns = float(layout->GetTileSizeX());
     focusMin = glm::vec3(-0.5f, 0.0f, -0.5f);
