@@ -59,7 +59,7 @@ protected:
         board = construction.ConfigureBoard(layout);
         ASSERT_NE(board, nullptr);
         ASSERT_EQ(board->wallShooters().size(), 1u);
-        WallGraphics* wall = board->wallShooters().front()->graphics;
+        WallGraphics* wall = board->wallShooters().front()->graphics.Get();
         ASSERT_NE(wall, nullptr);
         ASSERT_EQ(wall->Turrets().size(), 1u);
         sight = wall->Turrets().front()->laserSight.Get();
