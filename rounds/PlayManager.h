@@ -307,10 +307,11 @@ protected:
     // The play scene's screens, every role set (the do-nothing screen until others are given).
     RoundScreens screens = RoundScreens().Completed();
 
-private:
-    // Shows and hides a robot's information display.
+    // Shows and hides a robot's model and information display.
     void ActivateGraphics(const Pawn& pawn);
     void DeactivateGraphics(const Pawn& pawn);
+
+private:
     // A move animation for every shown robot, started and waited for.
     Routine Animate(Board& localBoard);
     // The checkpoints, the end-of-game check and the workshops; true when the game has ended.

@@ -1,5 +1,6 @@
 #include "ui/RoundScreens.h"
 
+#include "ui/HeadlessGuideScreen.h"
 #include "ui/HeadlessScreens.h"
 
 namespace gs {
@@ -12,6 +13,7 @@ RoundScreens RoundScreens::Completed() const {
     if (!full.notices) full.notices = &none;
     if (!full.badges) full.badges = &none;
     if (!full.ends) full.ends = &none;
+    if (!full.guide) full.guide = &HeadlessGuideScreen::Shared();
     return full;
 }
 

@@ -5,6 +5,7 @@ namespace gs {
 class BadgeScreen;
 class ChoiceScreen;
 class EndScreen;
+class GuideScreen;
 class NoticeScreen;
 class ProgrammingScreen;
 
@@ -18,6 +19,8 @@ struct RoundScreens {
     NoticeScreen* notices = nullptr;
     BadgeScreen* badges = nullptr;
     EndScreen* ends = nullptr;
+    // Scripted play's part: guided programming, pop-ups and the puzzle mode's screens.
+    GuideScreen* guide = nullptr;
 
     // These screens with every empty role filled by the do-nothing screen.
     RoundScreens Completed() const;
