@@ -2,6 +2,9 @@
 
 namespace gs {
 
+// The grids are kept as the board pictures they are, one grid row per line.
+// clang-format off
+
 C0_Level1::C0_Level1() : PuzzleLevel("C0_Level1", 0, 45.0f, true) {
     identifier = "adb490ee-060c-4fd7-868a-3f3b17cdaeec";
     tiles = {
@@ -433,5 +436,7 @@ C0_Level18::C0_Level18() : PuzzleLevel("C0_Level18", 0, 45.0f, true) {
 void C0_Level18::PuzzleSetup() {
     SetLimits(8, 9);
 }
+
+// clang-format on
 
 }  // namespace gs

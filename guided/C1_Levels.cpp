@@ -2,6 +2,9 @@
 
 namespace gs {
 
+// The grids are kept as the board pictures they are, one grid row per line.
+// clang-format off
+
 C1_Level1::C1_Level1() : PuzzleLevel("C1_Level1", 1, 45.0f, true) {
     identifier = "9ddbd828-c7d9-4f5b-ab9b-24f923035dcc";
     tiles = {
@@ -237,5 +240,7 @@ C1_Level7::C1_Level7() : PuzzleLevel("C1_Level7", 0, 45.0f, true) {
 void C1_Level7::PuzzleSetup() {
     SetLimits(2, 10, 8, 9, false);
 }
+
+// clang-format on
 
 }  // namespace gs

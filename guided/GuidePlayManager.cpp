@@ -147,7 +147,8 @@ Routine GuidePlayManager::MovePawn(InstructionSet& instructionSet, int nPhases, 
     instructionSet.clear();
 }
 
-Routine GuidePlayManager::WaitForPlayerCardSelection(bool fastPlay, std::vector<std::string> newInstructionNames) {
+Routine GuidePlayManager::WaitForPlayerCardSelection(bool fastPlay,
+                                                     std::vector<std::string> newInstructionNames) {
     if (!mainPlayer) {
         Log::Error("GuidePlayManager: there is no player to deal cards to");
         co_return;
@@ -226,8 +227,8 @@ Routine GuidePlayManager::WaitForMovePawn(InstructionSet instructionCollection, 
     }
     const int registers = GameManager::settings().maxSlotSize;
     for (const auto& [uid, cards] : instructionCollection) {
-        const auto repairs = std::count_if(cards.begin(), cards.end(),
-                                           [](const Instruction* card) { return card && !card->IsMoveable(); });
+        const auto repairs = std::count_if(
+            cards.begin(), cards.end(), [](const Instruction* card) { return card && !card->IsMoveable(); });
         if (repairs != registers) continue;
         if (Pawn* pawn = PlayingPawn(uid)) pawn->PowerDown();
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "guided/ScriptedChooser.h"
+#include "model/Instructions.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/scene/Routine.h"
 #include "rounds/PlayManager.h"
@@ -50,7 +51,8 @@ public:
     // Damages the playing robot (shields first) and shows the damage on its badge.
     void GivePawnDamage(const std::string& name, int damage);
     // Replaces the playing robot's equipment by `equipment`.
-    void ResetPawnEquipment(const std::string& name, const std::vector<std::shared_ptr<Equipment>>& equipment);
+    void ResetPawnEquipment(const std::string& name,
+                            const std::vector<std::shared_ptr<Equipment>>& equipment);
     // Starts the removal of the robot (playing or not) as a routine of its own and returns at once.
     void DeletePawnCompletely(const std::string& name);
 
@@ -77,8 +79,8 @@ public:
     // Executes `nPhases` registers of the set on the main board: robots whose
     // list holds a Repair card for every register power down first; a list
     // shorter than nPhases plays nothing in the missing registers.
-    Routine WaitForMovePawn(InstructionSet instructionCollection, int nPhases, bool shooting, bool endGameCheck,
-                            bool checkpointGraphics);
+    Routine WaitForMovePawn(InstructionSet instructionCollection, int nPhases, bool shooting,
+                            bool endGameCheck, bool checkpointGraphics);
 
     // Removes the robot at once, without its destruction: board, model and player information.
     void RemovePawnNow(Pawn& pawn);

@@ -68,16 +68,16 @@ InfoExtension::~InfoExtension() {
 
 void InfoExtension::CreateAnnotation(int x, int z, const std::string& size, const std::string& height,
                                      const std::string& text) {
-    CreateAnnotation(x, z, Preset(HeightStore(), height, "height"), Preset(SizeStore(), size, "size"), "", text,
-                     true);
+    CreateAnnotation(x, z, Preset(HeightStore(), height, "height"), Preset(SizeStore(), size, "size"), "",
+                     text, true);
 }
 
 void InfoExtension::CreateAnnotation(float x, float z, const std::string& size, const std::string& height,
                                      const std::string& text, bool pointer) {
     TextAnnotation* annotation = NewAnnotation();
     if (!annotation) return;
-    annotation->Setup(x, Preset(HeightStore(), height, "height"), z, Preset(SizeStore(), size, "size"), text, "",
-                      pointer);
+    annotation->Setup(x, Preset(HeightStore(), height, "height"), z, Preset(SizeStore(), size, "size"), text,
+                      "", pointer);
     annotations.emplace_back(annotation);
 }
 

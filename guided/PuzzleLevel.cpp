@@ -23,9 +23,15 @@ std::optional<int> Number(std::string_view text) {
 
 }  // namespace
 
-PuzzleLevel::Annotation PuzzleLevel::OnTile(int x, int z, std::string size, std::string height, std::string text) {
-    return {true, static_cast<float>(x), static_cast<float>(z), std::move(size), std::move(height),
-            std::move(text), true};
+PuzzleLevel::Annotation PuzzleLevel::OnTile(int x, int z, std::string size, std::string height,
+                                            std::string text) {
+    return {true,
+            static_cast<float>(x),
+            static_cast<float>(z),
+            std::move(size),
+            std::move(height),
+            std::move(text),
+            true};
 }
 
 PuzzleLevel::Annotation PuzzleLevel::AtPoint(float x, float z, std::string size, std::string height,

@@ -44,7 +44,8 @@ Routine ScriptedChooser::ChooseWeapon(WeaponChoice& choice) {
         for (const Weapon* weapon : target.second)
             if (weapon && Equipment::ClassNameOf(*weapon) == *wanted) choice.weapon = weapon;
     if (!choice.weapon)
-        Log::Warning("ScriptedChooser: " + choice.pawn.name + " has no " + *wanted + " that reaches a target");
+        Log::Warning("ScriptedChooser: " + choice.pawn.name + " has no " + *wanted +
+                     " that reaches a target");
 }
 
 Routine ScriptedChooser::ChooseSpawn(SpawnChoice& choice) {
@@ -56,7 +57,8 @@ Routine ScriptedChooser::ChooseSpawn(SpawnChoice& choice) {
     const SpawnPlanner::SpawnPose pose = answer->second;
     spawns.erase(answer);
     // A pose on a tile that is not offered is refused: the step takes its default.
-    if (std::find(choice.candidates.begin(), choice.candidates.end(), pose.position) == choice.candidates.end()) {
+    if (std::find(choice.candidates.begin(), choice.candidates.end(), pose.position) ==
+        choice.candidates.end()) {
         Log::Warning("ScriptedChooser: " + pose.position.ToString() + " is no respawn tile of " +
                      choice.pawn.name);
         co_return;

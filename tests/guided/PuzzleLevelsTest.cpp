@@ -35,8 +35,30 @@ const std::vector<LevelFacts>& AllLevels() {
         {"C0_Level1", 0, 45, "adb490ee-060c-4fd7-868a-3f3b17cdaeec", 4, kNone, 6, 1, {0, 0}, {0, 5}, 6, 3},
         {"C0_Level2", 0, 45, "edc899f3-f5dd-4567-b24b-98cd92f3481d", 4, kNone, 3, 3, {0, 0}, {2, 2}, 6, 1},
         {"C0_Level3", 0, 45, "811b7f9f-5498-47b2-9160-b9315d71772e", 3, 4, 3, 3, {0, 0}, {2, 2}, 6, 1},
-        {"C0_Level4", 0, 45, "4a7fc142-9777-4318-9a3f-e7184938940e", kNone, kNone, 4, 2, {0, 0}, {0, 3}, 6, 1},
-        {"C0_Level5", 0, 45, "5065e10d-aa38-47d7-810a-1da49be83eff", kNone, kNone, 4, 2, {0, 0}, {0, 3}, 6, 1},
+        {"C0_Level4",
+         0,
+         45,
+         "4a7fc142-9777-4318-9a3f-e7184938940e",
+         kNone,
+         kNone,
+         4,
+         2,
+         {0, 0},
+         {0, 3},
+         6,
+         1},
+        {"C0_Level5",
+         0,
+         45,
+         "5065e10d-aa38-47d7-810a-1da49be83eff",
+         kNone,
+         kNone,
+         4,
+         2,
+         {0, 0},
+         {0, 3},
+         6,
+         1},
         {"C0_Level6", 0, 45, "3b8b06a2-79d0-4cb5-92d2-36b30982ce97", 3, 4, 6, 1, {0, 0}, {0, 5}, 6, 1},
         {"C0_Level7", 0, 45, "b3b84ee6-a5fe-4720-b013-c6bb83bae1e2", 3, 4, 3, 3, {0, 0}, {2, 0}, 6, 1},
         {"C0_Level8", 0, 45, "8ab2bbb3-adf7-4e48-a676-8e072b633192", 3, 4, 3, 3, {0, 0}, {2, 0}, 6, 1},
@@ -117,7 +139,8 @@ TEST(PuzzleLevels, EveryLevelHasItsIdentityLimitsGridsAndCards) {
         for (const PuzzleLevel::IntroStep& step : level->introSteps) {
             ASSERT_FALSE(step.empty());
             for (const PuzzleLevel::Annotation& annotation : step) {
-                EXPECT_TRUE(annotation.size == "large" || annotation.size == "xl" || annotation.size == "xxl");
+                EXPECT_TRUE(annotation.size == "large" || annotation.size == "xl" ||
+                            annotation.size == "xxl");
                 EXPECT_TRUE(annotation.height == "normal" || annotation.height == "high");
                 EXPECT_FALSE(annotation.text.empty());
             }
@@ -184,9 +207,8 @@ TEST(PuzzleLevels, StarsFollowTheScore) {
         int lim3, lim2, phase, round, damage, stars;
     };
     const Case cases[] = {
-        {4, 5, 3, 1, 0, 3},       {4, 5, 3, 1, 1, 2},       {4, 5, 0, 2, 0, 1},
-        {4, kNone, 3, 1, 0, 3},   {4, kNone, 4, 1, 0, 2},   {4, kNone, 4, 2, 9, 2},
-        {kNone, kNone, 4, 2, 9, 3}, {0, 0, 0, 1, 0, 1},
+        {4, 5, 3, 1, 0, 3},     {4, 5, 3, 1, 1, 2},     {4, 5, 0, 2, 0, 1},         {4, kNone, 3, 1, 0, 3},
+        {4, kNone, 4, 1, 0, 2}, {4, kNone, 4, 2, 9, 2}, {kNone, kNone, 4, 2, 9, 3}, {0, 0, 0, 1, 0, 1},
     };
     std::unique_ptr<PuzzleLevel> level = MakeLevel("C0_Level1");
     for (const Case& c : cases) {

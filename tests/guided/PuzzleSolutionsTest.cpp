@@ -55,7 +55,8 @@ TEST(PuzzleSolutions, ProgramsOutsideTheLimitsFail) {
     EXPECT_TRUE(PlayPuzzleProgram(*level, {{"rturn", "forward"}}).failed);
     std::unique_ptr<PuzzleLevel> corridor = MakeLevel("C0_Level1");
     EXPECT_TRUE(
-        PlayPuzzleProgram(*corridor, {{"forward", "forward", "forward", "forward", "forward", "forward"}}).failed);
+        PlayPuzzleProgram(*corridor, {{"forward", "forward", "forward", "forward", "forward", "forward"}})
+            .failed);
 }
 
 }  // namespace
