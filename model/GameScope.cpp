@@ -8,7 +8,8 @@ GameScope::GameScope(const GameLaunch::Switches& switches, const Records& record
     : previousSettings(&GameSettings::Get()),
       previousSwitches(GameManager::switches()),
       previousRecords{GameManager::commonGameData(), GameManager::classicGameData(),
-                      GameManager::classicStats()},
+                      GameManager::classicStats(), GameManager::puzzleGameData(),
+                      GameManager::tutorialGameData()},
       gameSettings(GameSettings::Get()) {
     Apply(switches, records);
 }
@@ -17,15 +18,18 @@ GameScope::GameScope(const GameLaunch& launch)
     : previousSettings(&GameSettings::Get()),
       previousSwitches(GameManager::switches()),
       previousRecords{GameManager::commonGameData(), GameManager::classicGameData(),
-                      GameManager::classicStats()},
+                      GameManager::classicStats(), GameManager::puzzleGameData(),
+                      GameManager::tutorialGameData()},
       gameSettings(GameSettings::Get()) {
     Records records;
     if (launch.mode == GameLaunch::PUZZLE) {
         ownPuzzle = std::make_unique<PuzzleGameData>(launch.PuzzleRecord());
         records.common = &ownPuzzle->commonGameData;
+        records.puzzle = ownPuzzle.get();
     } else if (launch.mode == GameLaunch::TUTORIAL) {
         ownTutorial = std::make_unique<TutorialGameData>(launch.TutorialRecord());
         records.common = &ownTutorial->commonGameData;
+        records.tutorial = ownTutorial.get();
     } else {
         ownClassic = std::make_unique<ClassicGameData>(launch.NewClassicRecord());
         ownStats = std::make_unique<ClassicStats>();
@@ -49,12 +53,16 @@ void GameScope::Apply(const GameLaunch::Switches& switches, const Records& recor
     if (records.common) GameManager::SetCommonGameData(records.common);
     if (records.classic) GameManager::SetClassicGameData(records.classic);
     if (records.stats) GameManager::SetClassicStats(records.stats);
+    if (records.puzzle) GameManager::SetPuzzleGameData(records.puzzle);
+    if (records.tutorial) GameManager::SetTutorialGameData(records.tutorial);
 }
 
 GameScope::~GameScope() {
     GameManager::SetCommonGameData(previousRecords.common);
     GameManager::SetClassicGameData(previousRecords.classic);
     GameManager::SetClassicStats(previousRecords.stats);
+    GameManager::SetPuzzleGameData(previousRecords.puzzle);
+    GameManager::SetTutorialGameData(previousRecords.tutorial);
     GameManager::SetSwitches(previousSwitches);
     GameSettings::Use(previousSettings);
 }

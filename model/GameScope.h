@@ -33,6 +33,8 @@ public:
         CommonGameData* common = nullptr;
         ClassicGameData* classic = nullptr;
         ClassicStats* stats = nullptr;
+        PuzzleGameData* puzzle = nullptr;
+        TutorialGameData* tutorial = nullptr;
     };
 
     // Applies the switches and hands over the caller's records.
