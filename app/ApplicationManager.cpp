@@ -8,6 +8,7 @@
 
 #include "app/PlayManagerLoader.h"
 #include "app/PlaySceneBuilder.h"
+#include "guided/PuzzleScene.h"
 #include "model/ApplicationData.h"
 #include "model/ClassicGameData.h"
 #include "model/ClassicStats.h"
@@ -70,9 +71,6 @@ void Replace(std::unique_ptr<T>& slot, T value) {
     else
         slot = std::make_unique<T>(std::move(value));
 }
-
-// The scene of every puzzle level.
-constexpr const char* kPuzzleScene = "PuzzleLevel";
 
 }  // namespace
 
@@ -272,7 +270,7 @@ Routine ApplicationManager::PlayScenes(std::string playManagerName) {
 
 Routine ApplicationManager::PuzzleScenes() {
     bool loaded = false;
-    const std::string sceneName = kPuzzleScene;
+    const std::string sceneName = PuzzleScene::NAME;
     co_await CommonScenes(sceneName, &loaded);
     if (!loaded) co_return;
     PlayManagerLoader::LoadPlayManager("Puzzle");

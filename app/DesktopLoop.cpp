@@ -15,6 +15,7 @@
 #include "app/ApplicationManager.h"
 #include "app/ShellScenes.h"
 #include "app/SoundLibrary.h"
+#include "guided/PuzzleLevels.h"
 #include "layouts/Layouts.h"
 #include "model/Board.h"
 #include "model/BoardConfig.h"
@@ -185,6 +186,7 @@ int DesktopLoop::Run(const LaunchOptions& options) {
     ReportScreen(*context, &input);
 
     RegisterLayouts();
+    RegisterPuzzleLevels();
     InstallAiPlanners();
     if (options.seed) Utility::SeedSharedGenerators(*options.seed, *options.seed ^ GameLaunch::kSeedMix);
     AudioDevice audio(options.headless ? AudioDevice::Output::SILENT : AudioDevice::Output::AUTOMATIC);

@@ -1,5 +1,6 @@
 #include "app/PlayManagerLoader.h"
 
+#include "guided/PuzzlePlayManager.h"
 #include "model/CommonGameData.h"
 #include "model/GameLaunch.h"
 #include "model/GameManager.h"
@@ -20,6 +21,7 @@ PlayManagerLoader* PlayManagerLoader::instance() {
 
 PlayManager* PlayManagerLoader::AddPlayManager(SceneObject& object, const std::string& mode) {
     if (mode == GameLaunch::CLASSIC) return &object.AddComponent<ClassicPlayManager>();
+    if (mode == GameLaunch::PUZZLE) return &object.AddComponent<PuzzlePlayManager>();
     Log::Warning("PlayManagerLoader: there is no play manager called " + mode);
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "guided/PuzzleScene.h"
 #include "layouts/Layouts.h"
 #include "model/GameLaunch.h"
 #include "model/Utility.h"
@@ -34,6 +35,7 @@ void PlaySceneBuilder::Register(SceneRuntime& runtime, const Options& options) {
             loader.maker = maker;
             loader.screens = screens;
         });
+    PuzzleScene::Register(runtime);
     if (!options.bareBoards) {
         BoardScenes::Register(runtime);
         return;
@@ -74,14 +76,16 @@ PlayManager* PlaySceneBuilder::Build(SceneRuntime& runtime, const GameLaunch& la
     Register(runtime, options);
     if (!runtime.LoadScene(BoardScenes::SHARED_BOARD, LoadMode::SINGLE)) return nullptr;
     if (runtime.HasScene(GUI) && !runtime.LoadScene(GUI, LoadMode::ADDITIVE)) return nullptr;
-    if (!runtime.LoadScene(launch.course, LoadMode::ADDITIVE)) {
-        Log::Error("PlaySceneBuilder: there is no board scene " + launch.course);
+    // Every puzzle level is played in the puzzle scene, which builds the level's board itself.
+    const std::string boardScene = launch.mode == GameLaunch::PUZZLE ? PuzzleScene::NAME : launch.course;
+    if (!runtime.LoadScene(boardScene, LoadMode::ADDITIVE)) {
+        Log::Error("PlaySceneBuilder: there is no board scene " + boardScene);
         return nullptr;
     }
-    runtime.SetActiveScene(launch.course);
+    runtime.SetActiveScene(boardScene);
     runtime.Step();
     PlayManager* manager = PlayManager::instance();
-    if (!manager) Log::Error("PlaySceneBuilder: the play scene of " + launch.course + " has no play manager");
+    if (!manager) Log::Error("PlaySceneBuilder: the play scene of " + boardScene + " has no play manager");
     return manager;
 }
 

@@ -32,10 +32,10 @@ struct PlaySceneOptions {
 // every loaded scene: "SharedBoard" (the board's templates, the registries and
 // an object "PlayManager" whose PlayManagerLoader adds the mode's play
 // manager when it wakes), "GUI" when the runtime has such a scene, and the
-// course's board scene, which becomes the active scene so that the game's
-// robots go into it. The game manager loads them with LoadScenes, frame by
-// frame; a game without a window (the race runner, tests, tools) is built at
-// once with Build or Launch.
+// course's board scene (for a puzzle, the puzzle scene "PuzzleLevel"), which
+// becomes the active scene so that the game's robots go into it. The game manager loads them with LoadScenes,
+// frame by frame; a game without a window (the race runner, tests, tools) is built at once with Build or
+// Launch.
 //
 // The hand-over records and the game's settings come first, from the
 // launch's GameScope, which must outlive the scene runtime.
@@ -46,7 +46,8 @@ public:
 
     using Options = PlaySceneOptions;
 
-    // Registers "SharedBoard" and the board scene of every course, replacing scenes of those names.
+    // Registers "SharedBoard", the board scene of every course and the puzzle
+    // scene, replacing scenes of those names.
     static void Register(SceneRuntime& runtime, const Options& options = {});
     // Loads the play scenes of the board scene `boardScene` one after the other,
     // each when the one before is done, and makes the board scene active;
