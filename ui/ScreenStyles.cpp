@@ -167,7 +167,7 @@ const std::vector<std::pair<std::string, Style>>& Table() {
         table.emplace_back("hint", Text(Kind::TEXT, 26, TextAnchor::MIDDLE_CENTER, GeneralColors::halfGray));
         table.emplace_back("buttonLabel", Text(Kind::RICH_TEXT, 26, TextAnchor::MIDDLE_CENTER,
                                                GeneralColors::offWhite, FontStyle::BOLD));
-        table.emplace_back("annotation", Text(Kind::RICH_TEXT, 44, TextAnchor::UPPER_LEFT,
+        table.emplace_back("annotation", Text(Kind::RICH_TEXT, 34, TextAnchor::UPPER_LEFT,
                                               GeneralColors::offWhite, FontStyle::NORMAL, true));
         // Glyphs.
         table.emplace_back("icon", Text(Kind::GLYPH, 60, TextAnchor::MIDDLE_CENTER));
