@@ -13,9 +13,11 @@
 #include "platform/device/DataFolder.h"
 #include "platform/scene/Scene.h"
 #include "ui/TextAnnotation.h"
+#include "ui/TextPopUp.h"
 #include "view/BoardScenes.h"
 #include "view/Controller.h"
 #include "view/PawnGraphics.h"
+#include "view/PrefabManager.h"
 #include "view/TileGraphics.h"
 
 namespace gs::test {
@@ -71,6 +73,12 @@ void ScriptedPerson::Abort() {
     slots.clear();
 }
 
+TextPopUp* ScriptedPerson::DisplayTextPopUpMessage() {
+    if (!popUpLayer) return nullptr;
+    SceneObject* copy = popUpLayer->Runtime().Instantiate(PrefabManager::GUI().textPopUpPrefab, popUpLayer);
+    return copy ? copy->GetComponent<TextPopUp>() : nullptr;
+}
+
 void ScriptedPerson::RemovePlayerInfo(const Pawn& pawn) {
     if (auto found = playerInfo.find(pawn.uid); found != playerInfo.end()) playerInfo.erase(found);
 }
@@ -87,7 +95,8 @@ void ScriptedPerson::DisplayPuzzleEndMenu(int stars, Action next, Action restart
     endMenus.push_back({stars, std::move(next), std::move(restart)});
 }
 
-PuzzleModeFixture::PuzzleModeFixture(int collection, const std::string& level, Settings::AnimationSpeed speed) {
+PuzzleModeFixture::PuzzleModeFixture(int collection, const std::string& level,
+                                     Settings::AnimationSpeed speed) {
     folder = std::filesystem::temp_directory_path() /
              ("gs-puzzles-" + std::to_string(::getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());

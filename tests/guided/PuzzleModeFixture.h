@@ -32,6 +32,8 @@ public:
     // The cards of the rounds to come, each used by one programming step; with
     // none left it executes without laying a card.
     std::deque<std::vector<std::string>> rounds;
+    // Where the pop-ups go; none shows none.
+    SceneObject* popUpLayer = nullptr;
     // While set, a programming step waits (the person thinks), and so does a tap on the screen.
     bool hold = false;
     bool holdPress = false;
@@ -62,6 +64,7 @@ public:
     Routine WaitForPlayerCardSelection_Demo(const Player& player, bool fastPlay) override;
     Routine WaitForScreenPress() override;
     void Abort() override;
+    TextPopUp* DisplayTextPopUpMessage() override;
     void RemovePlayerInfo(const Pawn& pawn) override;
     void ShowPuzzleLevel(const PuzzleLabels& shown) override { labels.push_back(shown); }
     void ShowPuzzleDamage(int damage) override { damageShown.push_back(damage); }

@@ -90,7 +90,8 @@ TEST(PuzzleMode, ASolutionWinsTheSameWithAnimation) {
     ASSERT_TRUE(game.RunUntilWins(1, 40000));
     EXPECT_EQ(game.person.endMenus[0].stars, solution.stars);
     EXPECT_EQ(game.manager->phase, solution.phase);
-    EXPECT_EQ(*std::max_element(game.person.damageShown.begin(), game.person.damageShown.end()), solution.damage);
+    EXPECT_EQ(*std::max_element(game.person.damageShown.begin(), game.person.damageShown.end()),
+              solution.damage);
     EXPECT_EQ(game.person.damageShown.back(), 0);
 }
 
@@ -114,7 +115,8 @@ TEST(PuzzleMode, AFailedAttemptIsFollowedByAFreshOneWithoutTheIntro) {
 TEST(PuzzleMode, AFallFailsTheAttemptAtOnce) {
     LogCapture log;
     PuzzleModeFixture game(0, "C0_Level2");
-    game.person.rounds = {{"rturn", "forward", "lturn", "forward2"}, {"forward", "forward", "rturn", "forward2"}};
+    game.person.rounds = {{"rturn", "forward", "lturn", "forward2"},
+                          {"forward", "forward", "rturn", "forward2"}};
     game.Start();
     ASSERT_TRUE(game.RunUntilWins(1));
     EXPECT_TRUE(log.Contains("Pawn has been destroyed"));
@@ -125,7 +127,8 @@ TEST(PuzzleMode, AFallFailsTheAttemptAtOnce) {
 // In the second collection the second round deals what the first left in the hand.
 TEST(PuzzleMode, TheSecondRoundKeepsTheCardsNotLaid) {
     PuzzleModeFixture game(1, "C1_Level2");
-    game.person.rounds = {{"forward", "forward", "forward2", "back", "forward"}, {"back", "forward2", "back"}};
+    game.person.rounds = {{"forward", "forward", "forward2", "back", "forward"},
+                          {"back", "forward2", "back"}};
     game.Start();
     ASSERT_TRUE(game.RunUntilWins(1));
     ASSERT_EQ(game.person.hands.size(), 2u);
@@ -252,7 +255,7 @@ TEST(PuzzleMode, LevelButtonsFollowTheSavedResults) {
 TEST(PuzzleMode, TheHighestSolvedLevelIgnoresResultsOfLevelsThatDoNotExist) {
     PuzzleStats2 stats;
     stats.levelEntries = {
-        {"Level 2", 0, 2, 0, 3, ""}, {"Level 2", 0, 2, 0, -4, ""}, {"Level 99", 0, 99, 0, 3, ""},
+        {"Level 2", 0, 2, 0, 3, ""}, {"Level 2", 0, 2, 0, -4, ""},  {"Level 99", 0, 99, 0, 3, ""},
         {"Level 0", 0, 0, 0, 3, ""}, {"Level -3", 0, -3, 0, 3, ""}, {"Level 5", 7, 5, 0, 3, ""},
     };
     EXPECT_EQ(PuzzlePlayManager::HighestSolvedLevel(stats, 0, 18), 2);
