@@ -71,7 +71,8 @@ std::vector<PuzzleCollections::Level> PuzzleCollections::Levels(int collection, 
         if (found.empty())
             for (const auto* entry : ofCollection)
                 if (entry->levelIndex == identity->levelIndex) found.push_back(entry);
-        std::erase_if(found, [&](const auto* entry) { return entry->levelVersion != identity->levelVersion; });
+        std::erase_if(found,
+                      [&](const auto* entry) { return entry->levelVersion != identity->levelVersion; });
 
         Level level;
         level.identity = *identity;

@@ -4,8 +4,8 @@
 
 #include "guided/PuzzleLevel.h"
 #include "guided/PuzzleLevels.h"
-#include "model/Instructions.h"
 #include "model/GameManager.h"
+#include "model/Instructions.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
 #include "model/PuzzleGameData.h"
@@ -180,7 +180,8 @@ Pawn* PuzzlePlayManager::SpawnAttemptRobot() {
     screens.badges->DeactivatePawnInfo(*pawn);
     screens.badges->SetupPlayerInfo(*pawn, player.pawnResourceIndex);
     if (pawn->graphics)
-        if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn)) StartRoutine(respawn->AnimateGraphics());
+        if (gs::RespawnPawn* respawn = pawn->graphics->RespawnPawn(*pawn))
+            StartRoutine(respawn->AnimateGraphics());
     ActivatePlayerMarkers(*mainBoard);
     return pawn;
 }
@@ -193,7 +194,8 @@ Routine PuzzlePlayManager::GameLoop() {
     playing->PuzzleSetup();
 
     GuideScreen::PuzzleLabels labels;
-    if (const PuzzleGameData* data = GameManager::puzzleGameData()) labels.collectionName = data->collectionName;
+    if (const PuzzleGameData* data = GameManager::puzzleGameData())
+        labels.collectionName = data->collectionName;
     labels.levelName = playing->name;
     labels.maxRounds = playing->maxRounds();
     labels.hideRounds = playing->hideRounds();
@@ -214,7 +216,8 @@ Routine PuzzlePlayManager::GameLoop() {
         gameStatus = GameStatus::RUNNING;
         Pawn* pawn = SpawnAttemptRobot();
         if (!pawn) {
-            Log::Error("PuzzlePlayManager: the robot cannot stand on the start tile of " + playing->className);
+            Log::Error("PuzzlePlayManager: the robot cannot stand on the start tile of " +
+                       playing->className);
             Controller::AllowCameraMovement(true);
             co_return;
         }

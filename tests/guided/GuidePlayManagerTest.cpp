@@ -42,9 +42,9 @@ struct GuideFixture {
 TEST(GuidePlayManager, TheMoveStoreMakesAFreshCardPerName) {
     GuideFixture f;
     const std::pair<const char*, const char*> names[] = {
-        {"forward", "Forward"}, {"forward2", "Forward2"}, {"forward3", "Forward3"}, {"back", "Back"},
-        {"lturn", "LTurn"},     {"rturn", "RTurn"},       {"uturn", "UTurn"},       {"Forward", "Dummy"},
-        {"", "Dummy"},
+        {"forward", "Forward"}, {"forward2", "Forward2"}, {"forward3", "Forward3"},
+        {"back", "Back"},       {"lturn", "LTurn"},       {"rturn", "RTurn"},
+        {"uturn", "UTurn"},     {"Forward", "Dummy"},     {"", "Dummy"},
     };
     for (const auto& [name, kind] : names) {
         Instruction* card = f.manager.MoveStore(name);
@@ -143,12 +143,12 @@ TEST(GuidePlayManager, DealtAndKeptHands) {
     Player& player = *f.manager.mainPlayer;
     f.Run(f.manager.WaitForPlayerCardSelection(false, {}));
     EXPECT_EQ(static_cast<int>(player.cards.size()), f.Robot().life);
-    EXPECT_TRUE(std::all_of(player.cards.begin(), player.cards.end(), [](const Instruction* card) {
-        return card->deck != nullptr;
-    }));
+    EXPECT_TRUE(std::all_of(player.cards.begin(), player.cards.end(),
+                            [](const Instruction* card) { return card->deck != nullptr; }));
 
     f.game.person.rounds = {{"back", "uturn", "forward"}};
-    f.Run(f.manager.WaitForPlayerCardSelection(true, {"forward", "back", "uturn", "lturn", "rturn", "forward2"}));
+    f.Run(f.manager.WaitForPlayerCardSelection(true,
+                                               {"forward", "back", "uturn", "lturn", "rturn", "forward2"}));
     ASSERT_EQ(player.cards.size(), 6u);
     ASSERT_EQ(f.game.person.slots.size(), 3u);
     player.cardsInRegister = f.game.person.slots;

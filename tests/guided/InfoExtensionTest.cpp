@@ -54,7 +54,8 @@ TEST(InfoExtension, AnnotationsStandOverTheirTileOrPoint) {
     EXPECT_FLOAT_EQ(onTile.textPanel->GetWidth(), 3.5f * TextAnnotation::canvasUnitsPerWorldUnit);
     EXPECT_TRUE(PointerShown(onTile));
     EXPECT_TRUE(f.Lit(2, 1));
-    EXPECT_EQ(f.Tile(2, 1)->NavigationMarkerState()->color & 0x00FFFFFFu, GeneralColors::annotation & 0x00FFFFFFu);
+    EXPECT_EQ(f.Tile(2, 1)->NavigationMarkerState()->color & 0x00FFFFFFu,
+              GeneralColors::annotation & 0x00FFFFFFu);
 
     info.CreateAnnotation(0.5f, 1.5f, "large", "high", "Between tiles", true);
     ASSERT_EQ(f.Shown().size(), 2u);
@@ -134,7 +135,8 @@ TEST(InfoExtension, EveryIntroShowsItsAnnotations) {
         ASSERT_FALSE(level.introSteps.empty());
         for (size_t step = 0; step < level.introSteps.size(); ++step) {
             const PuzzleLevel::IntroStep& expected = level.introSteps[step];
-            ASSERT_TRUE(game.RunUntil([&] { return game.Annotations() == static_cast<int>(expected.size()); }));
+            ASSERT_TRUE(
+                game.RunUntil([&] { return game.Annotations() == static_cast<int>(expected.size()); }));
             std::set<std::pair<int, int>> lit;
             for (size_t i = 0; i < expected.size(); ++i) {
                 const PuzzleLevel::Annotation& a = expected[i];
@@ -151,7 +153,8 @@ TEST(InfoExtension, EveryIntroShowsItsAnnotations) {
             EXPECT_EQ(litTiles, lit);
             EXPECT_EQ(game.HighlightedTiles(), static_cast<int>(lit.size()));
             game.person.holdPress = false;
-            ASSERT_TRUE(game.RunUntil([&] { return game.person.screenPresses == static_cast<int>(step) + 1; }));
+            ASSERT_TRUE(
+                game.RunUntil([&] { return game.person.screenPresses == static_cast<int>(step) + 1; }));
             game.person.holdPress = true;
         }
         ASSERT_TRUE(game.RunUntil([&] { return game.person.programmingSteps == 1; }));

@@ -62,7 +62,8 @@ TEST(PuzzleCollections, StarsAndOpenLevelsFollowTheSavedResults) {
     ASSERT_EQ(levels.size(), 18u);
     EXPECT_EQ(Stars(levels), (std::vector<int>{2, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 2}));
     const std::vector<bool> open = Open(levels);
-    EXPECT_EQ(std::vector<bool>(open.begin(), open.begin() + 5), (std::vector<bool>{true, true, true, true, false}));
+    EXPECT_EQ(std::vector<bool>(open.begin(), open.begin() + 5),
+              (std::vector<bool>{true, true, true, true, false}));
     EXPECT_TRUE(levels[1].solved);
     EXPECT_FALSE(levels[5].solved) << "a result of another version";
     EXPECT_TRUE(open[11]) << "solved levels are open";
