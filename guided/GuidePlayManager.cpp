@@ -50,10 +50,15 @@ GuideScreen& GuidePlayManager::Guide() const {
     return *screens.guide;
 }
 
-Instruction* GuidePlayManager::MoveStore(const std::string& name) {
+std::string GuidePlayManager::CardKind(const std::string& name) {
     const auto kind = CardKinds().find(name);
+    return kind == CardKinds().end() ? std::string() : kind->second;
+}
+
+Instruction* GuidePlayManager::MoveStore(const std::string& name) {
+    const std::string kind = CardKind(name);
     std::unique_ptr<Instruction> card;
-    if (kind != CardKinds().end()) card = Instruction::FromName(kind->second);
+    if (!kind.empty()) card = Instruction::FromName(kind);
     if (!card) card = std::make_unique<Instruction_Dummy>();
     storedCards.push_back(std::move(card));
     return storedCards.back().get();

@@ -45,6 +45,8 @@ public:
 
     // A new deckless card of the kind named (compared exactly); an empty move for other names.
     Instruction* MoveStore(const std::string& name);
+    // The instruction kind a script's card name stands for ("forward" is "Forward"); empty for none.
+    static std::string CardKind(const std::string& name);
 
     // Repairs the playing robot fully and refreshes its displays.
     void HealPawn(const std::string& name);

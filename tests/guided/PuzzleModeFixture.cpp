@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <map>
-
 #include "guided/PuzzleScene.h"
 #include "model/GameManager.h"
 #include "model/Instructions.h"
@@ -26,11 +24,7 @@ namespace {
 
 // The card kind of a level's card name.
 std::string Kind(const std::string& name) {
-    static const std::map<std::string, std::string> kinds = {
-        {"forward", "Forward"}, {"forward2", "Forward2"}, {"forward3", "Forward3"}, {"back", "Back"},
-        {"lturn", "LTurn"},     {"rturn", "RTurn"},       {"uturn", "UTurn"}};
-    const auto kind = kinds.find(name);
-    return kind == kinds.end() ? name : kind->second;
+    return GuidePlayManager::CardKind(name);
 }
 
 }  // namespace

@@ -28,14 +28,7 @@ std::vector<std::string> Sorted(std::vector<std::string> cards) {
 // The card kinds a level deals, as the hand shows them.
 std::vector<std::string> Kinds(const std::vector<std::string>& names) {
     std::vector<std::string> kinds;
-    for (const std::string& name : names) {
-        std::string kind = name;
-        kind[0] = static_cast<char>(std::toupper(kind[0]));
-        if (kind == "Lturn") kind = "LTurn";
-        if (kind == "Rturn") kind = "RTurn";
-        if (kind == "Uturn") kind = "UTurn";
-        kinds.push_back(kind);
-    }
+    for (const std::string& name : names) kinds.push_back(GuidePlayManager::CardKind(name));
     return Sorted(kinds);
 }
 
@@ -55,7 +48,6 @@ TEST(PuzzleMode, EverySolutionWinsThroughTheMode) {
         EXPECT_EQ(game.person.programmingSteps, static_cast<int>(solution.Program().size()));
         std::unique_ptr<PuzzleLevel> level = MakeLevel(solution.level);
         EXPECT_EQ(game.person.screenPresses, static_cast<int>(level->introSteps.size()));
-        EXPECT_EQ(game.person.hands.front(), game.person.hands.front());
         EXPECT_EQ(Sorted(game.person.hands.front()), Kinds(level->cardNames));
 
         ASSERT_EQ(game.stats.levelEntries.size(), 1u);

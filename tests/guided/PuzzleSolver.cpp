@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
 #include <memory>
 
 #include "ai/Ai.h"
+#include "guided/GuidePlayManager.h"
 #include "guided/PuzzleLevel.h"
 #include "model/Board.h"
 #include "model/BoardConstruction.h"
@@ -20,11 +20,8 @@ namespace {
 constexpr const char* kUid = "Player";
 
 std::unique_ptr<Instruction> CardOf(const std::string& name) {
-    static const std::map<std::string, std::string> kinds = {
-        {"forward", "Forward"}, {"forward2", "Forward2"}, {"forward3", "Forward3"}, {"back", "Back"},
-        {"lturn", "LTurn"},     {"rturn", "RTurn"},       {"uturn", "UTurn"}};
-    const auto kind = kinds.find(name);
-    return kind == kinds.end() ? nullptr : Instruction::FromName(kind->second);
+    const std::string kind = GuidePlayManager::CardKind(name);
+    return kind.empty() ? nullptr : Instruction::FromName(kind);
 }
 
 // The level's board with its robot, its limits set.
