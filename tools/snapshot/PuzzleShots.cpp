@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "guided/PuzzleCollections.h"
 #include "guided/PuzzleLevel.h"
 #include "guided/PuzzleLevels.h"
 #include "guided/PuzzlePlayManager.h"
@@ -26,8 +27,10 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneRuntime.h"
+#include "ui/GuiTemplates.h"
 #include "ui/HeadlessGuideScreen.h"
 #include "ui/HeadlessScreens.h"
+#include "ui/PuzzlePanel.h"
 #include "view/BoardScenes.h"
 #include "view/Controller.h"
 
@@ -51,6 +54,17 @@ public:
         programming = true;
         while (true) co_await NextFrame();
     }
+    void ShowPuzzleLevel(const PuzzleLabels& labels) override {
+        if (panel) panel->Show(labels);
+    }
+    void ShowPuzzleDamage(int damage) override {
+        if (panel) panel->ShowDamage(damage);
+    }
+    void ActivatePuzzleLevelController(Action previous, Action next, Action restart) override {
+        if (panel && panel->controller) panel->controller->Activate(previous, next, restart);
+    }
+
+    PuzzlePanel* panel = nullptr;
 
     int shown = 0;
     int pressed = 0;
@@ -67,6 +81,7 @@ Image Draw(SceneRuntime& runtime, SceneRenderer& scene, Renderer& renderer, UiRe
     RenderList list;
     ui.AddWorldCanvases(runtime, list);
     renderer.Render(over, list);
+    ui.DrawScreenCanvases(runtime, renderer);
     return ScreenCapture::ReadScreen();
 }
 
@@ -89,7 +104,8 @@ int RenderPuzzleShots(const std::string& levelName, const std::string& out, int 
     launch.mode = GameLaunch::PUZZLE;
     launch.course = levelName;
     launch.collection = level->collection;
-    launch.collectionLevels = {levelName};
+    launch.collectionName = PuzzleCollections::CollectionName(level->collection);
+    launch.collectionLevels = PuzzleCollections::LevelNames(level->collection);
     launch.switches.animationSpeed = Settings::AnimationSpeed::OFF;
     GameScope scope(launch);
     PuzzleStats2 stats;
@@ -105,6 +121,9 @@ int RenderPuzzleShots(const std::string& levelName, const std::string& out, int 
     runtime.LoadScene(PuzzleScene::NAME, LoadMode::ADDITIVE);
     runtime.SetActiveScene(PuzzleScene::NAME);
     Viewer viewer;
+    SceneObject& canvas = runtime.CreateObject("GUI");
+    GuiTemplates::SetUpCanvas(canvas);
+    viewer.panel = &PuzzlePanel::Build(canvas);
     PuzzlePlayManager& manager = runtime.CreateObject("PlayManager").AddComponent<PuzzlePlayManager>();
     manager.SetScreens(viewer.Screens());
     runtime.Step();
