@@ -91,8 +91,9 @@ TEST_F(PuzzleLaunch, TheFirstWinSavesTheConvertedOldResultsWithIt) {
 // puzzle of the collection plays on them.
 TEST_F(PuzzleLaunch, OddSavedResultsLoadAndTheBestCounts) {
     PuzzleStats2 odd;
-    odd.levelEntries = {{"Level 99", 0, 99, 0, 3, ""},   {"Level 2", 0, 2, 0, -7, ""}, {"Level 2", 0, 2, 0, 2, ""},
-                        {"Level 2", 0, 2, 0, 1, ""},     {"Level 1", 0, 1, 0, 3, ""},  {"Level 4", 9, 4, 0, 3, ""},
+    odd.levelEntries = {{"Level 99", 0, 99, 0, 3, ""},   {"Level 2", 0, 2, 0, -7, ""},
+                        {"Level 2", 0, 2, 0, 2, ""},     {"Level 2", 0, 2, 0, 1, ""},
+                        {"Level 1", 0, 1, 0, 3, ""},     {"Level 4", 9, 4, 0, 3, ""},
                         {"", -1, -1, -1, 2147483647, ""}};
     odd.Save();
     BootWithPerson();
