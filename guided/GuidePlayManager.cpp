@@ -132,8 +132,8 @@ void GuidePlayManager::RemovePawnNow(Pawn& pawn) {
     DeactivateGraphics(pawn);
     // The model goes with the robot, so that every attempt starts with one robot in the scene.
     if (pawn.graphics) Runtime().Destroy(pawn.graphics->Object());
-    pawn.graphics = nullptr;
-    pawn.info = nullptr;
+    pawn.graphics.Reset();
+    pawn.info.Reset();
     if (mainBoard) mainBoard->DeletePawnCompletely(pawn);
     Guide().RemovePlayerInfo(pawn);
 }

@@ -25,7 +25,8 @@ void PuzzleLevelController::Awake() {
     Activate(false);
 }
 
-void PuzzleLevelController::Activate(Callback leftCallback, Callback rightCallback, Callback restartCallback) {
+void PuzzleLevelController::Activate(Callback leftCallback, Callback rightCallback,
+                                     Callback restartCallback) {
     Activate(true);
     SetUp(leftButton, std::move(leftCallback));
     SetUp(rightButton, std::move(rightCallback));

@@ -29,7 +29,9 @@ struct AnnotationFixture {
         game.Start();
         game.RunUntil([&] { return game.person.programmingSteps == 1; });
     }
-    const TileGraphics* Tile(int x, int z) const { return game.manager->mainBoard->Item(x, z)->graphics; }
+    const TileGraphics* Tile(int x, int z) const {
+        return game.manager->mainBoard->Item(x, z)->graphics.Get();
+    }
     bool Lit(int x, int z) const {
         const auto& marker = Tile(x, z)->NavigationMarkerState();
         return marker && marker->shown;

@@ -23,7 +23,8 @@ TEST(PuzzleLevelController, OffersTheButtonsGivenAnAction) {
     EXPECT_FALSE(Shown(controller.leftButton->Object())) << "hidden until the mode shows it";
 
     int restarts = 0, nexts = 0;
-    controller.Activate(nullptr, [&] { ++nexts; }, [&] { ++restarts; });
+    controller.Activate(
+        nullptr, [&] { ++nexts; }, [&] { ++restarts; });
     EXPECT_TRUE(Shown(controller.leftButton->Object()));
     EXPECT_FALSE(controller.leftButton->IsInteractable());
     EXPECT_EQ(controller.leftButton->text->GetColor(), GeneralColors::lightGray);
