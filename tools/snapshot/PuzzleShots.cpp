@@ -142,7 +142,7 @@ int RenderPuzzleShots(const std::string& levelName, const std::string& out, int 
     for (int step = 1; step <= steps; ++step) {
         if (!runUntil([&] { return viewer.shown == step; })) break;
         // A few frames so the annotations turn to the camera and the robot has materialised.
-        for (int i = 0; i < 30; ++i) runtime.Step();
+        for (int i = 0; i < 150; ++i) runtime.Step();
         const std::string path = out + "-" + std::to_string(step) + ".png";
         if (!ScreenCapture::WritePng(path, Draw(runtime, scene, renderer, ui))) return 1;
         std::printf("snapshot: %s\n", path.c_str());
@@ -151,7 +151,7 @@ int RenderPuzzleShots(const std::string& levelName, const std::string& out, int 
     }
     if (steps == 0) {
         if (!runUntil([&] { return viewer.programming; })) return 1;
-        for (int i = 0; i < 30; ++i) runtime.Step();
+        for (int i = 0; i < 150; ++i) runtime.Step();
         const std::string path = out + ".png";
         if (!ScreenCapture::WritePng(path, Draw(runtime, scene, renderer, ui))) return 1;
         std::printf("snapshot: %s\n", path.c_str());
