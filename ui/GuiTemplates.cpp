@@ -10,6 +10,7 @@
 #include "platform/gui/UiImage.h"
 #include "platform/scene/SceneRuntime.h"
 #include "ui/ActionPanel.h"
+#include "ui/BadgeTemplates.h"
 #include "ui/CardTemplates.h"
 #include "ui/CountdownClock.h"
 #include "ui/DrawerAuto.h"
@@ -276,6 +277,7 @@ void GuiTemplates::Register(SceneRuntime& runtime) {
     const PrefabManager::GUI names;
     SymbolTemplates::Register(runtime);
     CardTemplates::Register(runtime);
+    BadgeTemplates::Register(runtime);
     ActionButton(runtime, names.buttonPrefab);
     PopUpButton(runtime);
     Strip(runtime, names.textGameMessagePrefab, A::TOP_CENTER, {0, 0, 680, 120}, "message");

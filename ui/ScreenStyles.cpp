@@ -167,6 +167,8 @@ const std::vector<std::pair<std::string, Style>>& Table() {
         table.emplace_back("hint", Text(Kind::TEXT, 26, TextAnchor::MIDDLE_CENTER, GeneralColors::halfGray));
         table.emplace_back("buttonLabel", Text(Kind::RICH_TEXT, 26, TextAnchor::MIDDLE_CENTER,
                                                GeneralColors::offWhite, FontStyle::BOLD));
+        table.emplace_back("badgeName", Text(Kind::RICH_TEXT, 30, TextAnchor::MIDDLE_CENTER,
+                                             GeneralColors::superWhite, FontStyle::BOLD));
         table.emplace_back("annotation", Text(Kind::RICH_TEXT, 34, TextAnchor::UPPER_LEFT,
                                               GeneralColors::offWhite, FontStyle::NORMAL, true));
         // Glyphs.

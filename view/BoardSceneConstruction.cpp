@@ -17,6 +17,7 @@
 #include "view/ConfigurationManager.h"
 #include "view/MarkerTemplates.h"
 #include "view/OffBoardTrigger.h"
+#include "view/PawnBadges.h"
 #include "view/PrefabManager.h"
 #include "view/Pusher.h"
 #include "view/TileGraphics.h"
@@ -332,6 +333,7 @@ SceneObject* BoardSceneConstruction::ConfigureBoardGraphics(const BoardConfig& b
 }
 
 void BoardSceneConstruction::ResetGraphics(const std::string& name) {
+    PawnBadges::DestroyAll();
     SceneRuntime* runtime = SceneRuntime::Current();
     if (!runtime) return;
     if (SceneObject* old = runtime->FindObject(name)) {

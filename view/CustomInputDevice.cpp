@@ -13,6 +13,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "view/ShortAnimation.h"
+#include "widgets/UiPointer.h"
 
 namespace gs {
 
@@ -260,6 +261,8 @@ CustomInputDevice* CustomInputDevice::Instance() {
 
 void CustomInputDevice::Awake() {
     instance = this;
+    // The widgets' timed clicks ask this device whether the pointer moved since it went down.
+    UiPointer::Install(&CustomInputDevice::HasMovedSinceLastPointerDown);
     Runtime().KeepAcrossLoads(Object());
     const Input* input = Input::Current();
     if (input && input->TouchSupported())
@@ -274,7 +277,9 @@ void CustomInputDevice::Start() {
 }
 
 void CustomInputDevice::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    if (instance.Get() != this) return;
+    instance.Reset();
+    UiPointer::Install(nullptr);
 }
 
 void CustomInputDevice::LateUpdate() {

@@ -15,6 +15,7 @@
 #include "view/FlagPoleGraphics.h"
 #include "view/LaserSight.h"
 #include "view/MarkerTemplates.h"
+#include "view/PawnBadges.h"
 #include "view/PawnGraphics.h"
 #include "view/TileGraphics.h"
 #include "view/WallGraphics.h"
@@ -148,6 +149,7 @@ void SceneBoardBinding::SetupPawnExtras(Pawn& pawn, int pawnResourceIndex, std::
     } else
         BoardAssets::SetRobotColor(*model, Unpack(color));
     pawnModels[pawn.uid] = model;
+    PawnBadges::Create(pawn);
     Log::Info("BoardConstruction: robot " + pawn.uid + " gets model " + name);
 }
 
