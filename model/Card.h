@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scene/Routine.h"
+
 namespace gs {
 
 class Board;
+class InfoSymbolDisplay;
 class Pawn;
 
 // The base of every instruction card and every piece of equipment: a name, a
@@ -29,6 +32,9 @@ public:
     virtual std::string_view GetCardSymbol() const = 0;
     // A hook for a played card's own animation; does nothing.
     virtual void AnimatePlay(Board& board, Pawn& pawn);
+    // Shows the card's symbol over the robot's badges in off-white for `time`
+    // seconds; ends when it has gone.
+    Routine AnimateSymbol(InfoSymbolDisplay& display, const Pawn& pawn, float time) const;
 
     // Takes the next unique card id.
     static int64_t NextId();

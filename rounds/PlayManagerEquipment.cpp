@@ -57,8 +57,8 @@ Routine PlayManager::PlayUseCard(std::shared_ptr<Equipment> equipment, Player& p
 
     Handle<PlayManager> self(this);
     if (applied) {
-        const std::string symbol(equipment->GetCardSymbol());
-        co_await screens.badges->DisplayInfoSymbol(*pawn, symbol, 2.0f, GeneralColors::offWhite);
+        Routine shown = equipment->AnimateSymbol(*screens.badges, *pawn, 2.0f);
+        co_await std::move(shown);
         if (!self) co_return;
     }
     AnimationList animations;

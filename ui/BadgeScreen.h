@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/InfoSymbolDisplay.h"
 #include "platform/scene/Routine.h"
 
 namespace gs {
@@ -12,7 +13,7 @@ class Pawn;
 // The robots' badges: each robot's entry with its portrait in the player
 // information drawer and the information badge it shows on the board, with
 // life, checkpoints and the symbols of what just happened to it. Main thread only.
-class BadgeScreen {
+class BadgeScreen : public InfoSymbolDisplay {
 public:
     virtual ~BadgeScreen() = default;
 
@@ -24,10 +25,8 @@ public:
     virtual void DeactivatePawnInfo(const Pawn& pawn) = 0;
     // Refreshes the robot's badges, with flying damage tokens when asked.
     virtual void UpdatePawnInfo(const Pawn& pawn, bool withDamageIndicator) = 0;
-    // Shows a symbol ("InfoFlag", "InfoShop", an item's symbol) over the
-    // robot's badge in `color`, shrinking away over `time` seconds; ends when it has gone.
-    virtual Routine DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time,
-                                      uint32_t color) = 0;
+    // DisplayInfoSymbol (of InfoSymbolDisplay) shows a symbol ("InfoFlag",
+    // "InfoShop", an item's symbol) over the robot's badges.
 };
 
 }  // namespace gs
