@@ -46,17 +46,19 @@ void Badge(SceneRuntime& runtime) {
     const ScreenWidgets nodes = ScreenTable::Build(
         root, std::vector<ScreenNode>{
                   {"Items", "", "", A::BOTTOM_CENTER, {0, 0, size.x, size.y}, "", "", ""},
-                  {"Name", "Items", "", A::BOTTOM_CENTER, {0, 206, 260, 44}, "badgeName", "", ""},
-                  {"Health", "Items", "", A::BOTTOM_CENTER, {0, 186, 200, 24}, "", "", ""},
-                  {"Shield", "Items", "", A::BOTTOM_CENTER, {0, 164, 200, 22}, "", "", ""},
-                  {"Checkpoints", "Items", "", A::BOTTOM_CENTER, {0, 142, 200, 22}, "", "", ""},
+                  {"Name", "Items", "", A::BOTTOM_CENTER, {0, 150, 260, 40}, "badgeName", "", ""},
+                  {"Health", "Items", "", A::BOTTOM_CENTER, {0, 188, 200, 24}, "", "", ""},
+                  {"Shield", "Items", "", A::BOTTOM_CENTER, {0, 211, 200, 22}, "", "", ""},
+                  {"Checkpoints", "Items", "", A::BOTTOM_CENTER, {0, 233, 200, 22}, "", "", ""},
                   {"Equipment0", "Items", "", A::BOTTOM_CENTER, {-126, 176, 50, 50}, "", "", ""},
                   {"Equipment1", "Items", "", A::BOTTOM_CENTER, {-126, 128, 50, 50}, "", "", ""},
                   {"Weapons", "Items", "", A::BOTTOM_CENTER, {126, 128, 50, 50}, "", "", ""},
-                  {"Interceptor", "", "", A::STRETCH, {0, 0, 0, 0}, "blocker", "", ""},
+                  {"Interceptor", "", "", A::STRETCH, {0, 0, 0, 0}, "badgeCover", "", ""},
               });
     badge.scalableItemsParent = nodes.Find("Items");
     badge.nameText = nodes.Get<GeneralRichText>("Name");
+    // The name's y is its middle, above the robot's head.
+    nodes.Find("Name")->GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
     badge.health = SymbolRow(*nodes.Find("Health"), BadgeTemplates::healthPlaces, 22.0f, 0.24f,
                              "\xEF\x80\x84", GeneralColors::green);
     badge.shield = SymbolRow(*nodes.Find("Shield"), BadgeTemplates::shieldPlaces, 22.0f, 0.2f, "Shield",

@@ -61,6 +61,10 @@ void DrawerUi::Awake() {
     fullDropHeight = fullHeight - drawerSizeOutsideTop;
 }
 
+void DrawerUi::Start() {
+    SetState(state == State::DRAG ? State::OPEN : state, false);
+}
+
 float DrawerUi::ComputeFullHeight() const {
     const float parentHeight = rect ? rect->ParentRect().size.y : 0.0f;
     return parentHeight - GetPosition().y + drawerSizeOutsideTop;

@@ -112,6 +112,8 @@ public:
 
 protected:
     void Awake() override;
+    // Settles in its state, so that its contents show as that height wants.
+    void Start() override;
     void LateUpdate() override;
     void OnDisable() override;
 

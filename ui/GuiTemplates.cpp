@@ -14,7 +14,9 @@
 #include "ui/CardTemplates.h"
 #include "ui/CountdownClock.h"
 #include "ui/DrawerAuto.h"
+#include "ui/DrawerTemplates.h"
 #include "ui/DrawerUi.h"
+#include "ui/PlayerInfoUi.h"
 #include "ui/PlayerNotifierScreen.h"
 #include "ui/ScreenStyles.h"
 #include "ui/ScreenTable.h"
@@ -193,21 +195,23 @@ void Messages(SceneRuntime& runtime) {
 
 void InfoDrawer(SceneRuntime& runtime) {
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes =
-        Template(runtime, GuiTemplates::INFO_DRAWER, A::BOTTOM_STRETCH,
-                 {0, 0, -2.0f * DrawerUi::offsetLeft, GuiTemplates::drawerOpenHeight},
-                 {
-                     {"Grip", "", "", A::TOP_CENTER, {0, -14, 120, 8}, "grip", "", ""},
-                     {"Content", "", "", A::STRETCH, {0, -10, -40, -60}, "", "", ""},
-                     {"NotAllowed", "", "", A::TOP_CENTER, {0, -30, 150, 150}, "", "", ""},
-                     {"ButtonBlocker", "", "", A::STRETCH, {0, 0, 0, 0}, "catcher", "", ""},
-                 },
-                 &root);
+    const ScreenWidgets nodes = Template(
+        runtime, GuiTemplates::INFO_DRAWER, A::BOTTOM_STRETCH,
+        {0, 0, -2.0f * DrawerUi::offsetLeft, GuiTemplates::drawerOpenHeight},
+        {
+            {"Grip", "", "", A::TOP_CENTER, {0, -14, 120, 8}, "grip", "", ""},
+            {"Content", "", "", A::STRETCH, {0, -10, -40, -60}, "", "", ""},
+            {"PlayerInfo", "Content", GuiTemplates::PLAYER_INFO, A::STRETCH, {0, 0, 0, 0}, "", "", ""},
+            {"NotAllowed", "", "", A::TOP_CENTER, {0, -30, 150, 150}, "", "", ""},
+            {"ButtonBlocker", "", "", A::STRETCH, {0, 0, 0, 0}, "catcher", "", ""},
+        },
+        &root);
     ScreenStyles::Apply("drawer", *root, "");
     DrawerUi& drawer = root->AddComponent<DrawerUi>();
     drawer.closedHeight = GuiTemplates::drawerClosedHeight;
     drawer.openHeight = GuiTemplates::drawerOpenHeight;
     drawer.buttonBlocker = nodes.Get<GeneralImage>("ButtonBlocker");
+    drawer.playerInfo = nodes.Get<PlayerInfoUi>("PlayerInfo");
     drawer.notAllowedParent = nodes.Find("NotAllowed");
 }
 
@@ -280,6 +284,7 @@ void GuiTemplates::Register(SceneRuntime& runtime) {
     BadgeTemplates::Register(runtime);
     ActionButton(runtime, names.buttonPrefab);
     PopUpButton(runtime);
+    DrawerTemplates::Register(runtime);
     Strip(runtime, names.textGameMessagePrefab, A::TOP_CENTER, {0, 0, 680, 120}, "message");
     Strip(runtime, names.infoMessagePrefab, A::TOP_LEFT, {20, 0, 560, 120}, "info");
     PopUp(runtime, names.textPopUpPrefab);

@@ -38,6 +38,10 @@ public:
     static constexpr const char* REGISTER_SLOT = "registerSlotPrefab";
     static constexpr const char* HAND_SLOT = "handSlotPrefab";
     static constexpr const char* SLOT_CONTAINER = "slotContainerUiPrefab";
+    // The information drawer's parts: the label template, the equipment card and the content.
+    static constexpr const char* COOL_TEXT = "coolText";
+    static constexpr const char* EQUIPMENT_ITEM = "equipmentItemPrefab";
+    static constexpr const char* PLAYER_INFO = "PlayerInfo";
 
     // The info drawer's resting heights and the hand drawer's lowered and raised y.
     static constexpr float drawerClosedHeight = 70.0f;

@@ -31,12 +31,13 @@ const glm::vec3 frontSpot{-PawnCatwalk::centerDistance, 0.0f, 0.0f};
 const glm::vec3 cameraSpot = frontSpot + glm::vec3(-2.2f, 1.0f, 0.0f);
 const glm::vec3 lookAt = frontSpot + glm::vec3(0.0f, 0.35f, 0.0f);
 
+// Places a camera of the turntable, in the turntable's own frame.
 void LookAt(SceneObject& eye, glm::vec3 from, glm::vec3 to) {
-    eye.SetPosition(from);
+    eye.SetLocalPosition(from);
     const glm::vec3 d = glm::normalize(to - from);
     const float yaw = glm::degrees(std::atan2(d.x, d.z));
     const float pitch = glm::degrees(-std::asin(d.y));
-    eye.SetEulerAngles({pitch, yaw, 0.0f});
+    eye.SetLocalEulerAngles({pitch, yaw, 0.0f});
 }
 
 void SetLayer(SceneObject& root, int layer) {

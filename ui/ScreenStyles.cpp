@@ -121,11 +121,18 @@ const std::vector<std::pair<std::string, Style>>& Table() {
         Style hand = drawer;
         hand.color = PackRgba(48, 48, 48, 235);
         table.emplace_back("handDrawer", hand);
+        // The information drawer's covers, in the drawer's colour.
+        table.emplace_back("cover", Image(PackRgba(36, 36, 36, 255), Sprite::ROUNDED, 20.0f));
         table.emplace_back("grip", Image(GeneralColors::halfGray, Sprite::ROUNDED, 4.0f));
         table.emplace_back("catcher", Image(PackRgba(0, 0, 0, 0), Sprite::NONE, 0.0f, true));
         Style blocker = Image(PackRgba(0, 0, 0, 200), Sprite::NONE, 0.0f, true);
         blocker.kind = Kind::BLOCKER;
         table.emplace_back("blocker", blocker);
+        // A robot badge's hit area, which dims the badge when it fades in.
+        Style badgeCover = blocker;
+        badgeCover.sprite = Sprite::ROUNDED;
+        badgeCover.radius = 24.0f;
+        table.emplace_back("badgeCover", badgeCover);
         // The countdown clock's display: dark segments on a light screen.
         table.emplace_back("lcd", Image(GeneralColors::display, Sprite::ROUNDED, 10.0f));
         table.emplace_back("segment", Image(GeneralColors::display_dimmed, Sprite::ROUNDED, 3.0f));
@@ -140,6 +147,7 @@ const std::vector<std::pair<std::string, Style>>& Table() {
         // The symbols' card frame, and a plain disc.
         table.emplace_back("cardFrame", Image(GeneralColors::offWhite, Sprite::FRAME, 14.0f));
         table.emplace_back("disc", Image(GeneralColors::superWhite, Sprite::DISC));
+        table.emplace_back("plate", Image(PackRgba(196, 196, 196, 255), Sprite::ROUNDED, 14.0f));
         // Card slots and the cards' face.
         // A register's socket is opaque, so that its outline shows only around it;
         // a hand slot's lets the mark under it show through.
@@ -167,6 +175,13 @@ const std::vector<std::pair<std::string, Style>>& Table() {
         table.emplace_back("hint", Text(Kind::TEXT, 26, TextAnchor::MIDDLE_CENTER, GeneralColors::halfGray));
         table.emplace_back("buttonLabel", Text(Kind::RICH_TEXT, 26, TextAnchor::MIDDLE_CENTER,
                                                GeneralColors::offWhite, FontStyle::BOLD));
+        table.emplace_back("itemName", Text(Kind::RICH_TEXT, 28, TextAnchor::UPPER_LEFT,
+                                            GeneralColors::darkGray, FontStyle::BOLD));
+        table.emplace_back("itemText", Text(Kind::TEXT, 21, TextAnchor::UPPER_LEFT, GeneralColors::gray));
+        table.emplace_back("counter", Text(Kind::TEXT, 30, TextAnchor::MIDDLE_LEFT, GeneralColors::offWhite,
+                                           FontStyle::BOLD));
+        table.emplace_back("coolText", Text(Kind::RICH_TEXT, 30, TextAnchor::MIDDLE_CENTER,
+                                            GeneralColors::offWhite, FontStyle::BOLD));
         table.emplace_back("badgeName", Text(Kind::RICH_TEXT, 30, TextAnchor::MIDDLE_CENTER,
                                              GeneralColors::superWhite, FontStyle::BOLD));
         table.emplace_back("annotation", Text(Kind::RICH_TEXT, 34, TextAnchor::UPPER_LEFT,

@@ -130,9 +130,10 @@ TEST(InfoDrawer, DragsAndFlingsMoveBetweenTheStates) {
     for (const AnalyticsEvent& event : f.analytics)
         if (const AnalyticsValue* state = event.parameters.Get("state")) states.push_back(state->text());
     EXPECT_EQ(states, (std::vector<std::string>{"OPEN", "FULL", "CLOSED"}));
-    // Every drag began with a touch, showed the main robot unless FULL, and each state gave its action.
-    EXPECT_EQ(f.content.calls, (std::vector<std::string>{"clear", "main", "location", "clear", "main",
-                                                         "inventory", "clear", "null"}));
+    // The drawer settled in OPEN when it started; every drag began with a touch,
+    // showed the main robot unless FULL, and each state gave its action.
+    EXPECT_EQ(f.content.calls, (std::vector<std::string>{"location", "clear", "main", "location", "clear",
+                                                         "main", "inventory", "clear", "null"}));
     EXPECT_TRUE(f.log.Contains("DrawerUi: Begin dragging drawer"));
 }
 

@@ -35,7 +35,10 @@ struct Turntable {
             models.push_back(BoardAssets::PAWN_GRAPHICS + std::to_string(i));
         // A robot on the board beside it must stay out of the portraits.
         runtime.Instantiate(models[0])->SetPosition({-2.0f, 0.0f, 0.6f});
-        catwalk = &PawnCatwalk::Build(runtime, nullptr, models, portraits);
+        // The showroom stands away from the board, as in the main menu.
+        SceneObject& showroom = runtime.CreateObject("Showroom");
+        showroom.SetPosition({5.0f, -20.0f, 3.0f});
+        catwalk = &PawnCatwalk::Build(runtime, &showroom, models, portraits);
         runtime.Step();
     }
     float FloorYaw() const { return catwalk->floor->LocalEulerAngles().y; }

@@ -4,13 +4,24 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "model/CommonGameData.h"
+#include "model/Devices.h"
+#include "model/GameScope.h"
+#include "model/Weapons.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/RectTransform.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/model/BoardPicture.h"
 #include "ui/ActionPanel.h"
+#include "ui/CardTemplates.h"
 #include "ui/CountdownClock.h"
 #include "ui/DrawerAuto.h"
 #include "ui/DrawerUi.h"
+#include "ui/EquipmentItemUi.h"
+#include "ui/PawnInfo.h"
+#include "ui/PlayerInfoUi.h"
+#include "ui/SlotContainerUi.h"
+#include "ui/SlotUi.h"
 #include "ui/TextGameMessageManager.h"
 #include "widgets/GeneralButton.h"
 #include "widgets/GeneralRichText.h"
@@ -168,6 +179,91 @@ TEST(ScreenLayout, TheBlocksFitEveryScreenWithoutOverlapping) {
             EXPECT_GE(f.OnScreen(button->Object()).min.y, f.OnScreen(drawer.Object()).max.y - 0.5f)
                 << at << " " << button->Object().Name() << " rides above the drawer";
         }
+    }
+}
+
+// At the same sizes, the card rows and the information drawer's content lie
+// on the screen with their parts apart: a hand of nine and one of fourteen in
+// the raised hand drawer; the full drawer with eight robots' badges, the name
+// carousel and its buttons, the health and checkpoint rows with their
+// counters, eight equipment cards and a full card.
+TEST(ScreenLayout, TheCardRowsAndTheDrawerContentFitEveryScreen) {
+    for (const glm::vec2 size :
+         {glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(2560, 1440), glm::vec2(2340, 1080)}) {
+        const std::string at = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+        LayoutFixture f(size);
+        CommonGameData common;
+        common.boardConfigName = "Chess";
+        GameScope scope(GameLaunch::Switches{}, {&common, nullptr, nullptr});
+        scope.settings().maxHandSize = 9;
+        auto& drawer = *f.screen.Get<DrawerUi>("InfoDrawer");
+        auto& hand = *f.screen.Get<DrawerAuto>("HandDrawer");
+
+        SceneObject* copy = f.runtime.Instantiate(GuiTemplates::SLOT_CONTAINER,
+                                                  f.screen.Find("HandDrawer")->FindChild("Hand"));
+        SlotContainerUi& row = *copy->GetComponent<SlotContainerUi>();
+        drawer.Close();
+        hand.Open();
+        for (int count : {9, 14}) {
+            row.Init(GuiTemplates::HAND_SLOT, count, CardTemplates::rowWidth, "Instructions");
+            f.RunFor(0.6);
+            const std::vector<SlotUi*> slots = row.Slots();
+            for (size_t i = 0; i < slots.size(); ++i) {
+                f.ExpectOnScreen(slots[i]->Object(), at + " hand slot " + std::to_string(i));
+                const Box slot = f.OnScreen(slots[i]->Object()), drawerBox = f.OnScreen(hand.Object());
+                EXPECT_TRUE(slot.min.x >= drawerBox.min.x && slot.max.x <= drawerBox.max.x &&
+                            slot.min.y >= drawerBox.min.y && slot.max.y <= drawerBox.max.y)
+                    << at << " hand slot " << i << " lies in the hand drawer";
+                if (i > 0) f.ExpectApart(slots[i - 1]->Object(), slots[i]->Object(), at + " hand slots");
+            }
+        }
+
+        test::BoardPicture picture({
+            "+----+----+----+----+----+----+----+----+",
+            " . A^ . B^ . C^ . D^ . E^ . F^ . G^ . H^ ",
+            "+    +    +    +    +    +    +    +    +",
+        });
+        PlayerInfoUi& info = *dynamic_cast<PlayerInfoUi*>(drawer.playerInfo.Get());
+        Pawn& first = picture.Robot('A');
+        first.name = "Alexandrina";
+        for (int i = 0; i < 4; ++i) {
+            first.holster.Add(std::make_shared<Weapon_Laser>());
+            first.holster.Add(std::make_shared<Device_PowerAmp>());
+        }
+        for (char letter = 'A'; letter <= 'H'; ++letter) info.Add(picture.Robot(letter), 0);
+        info.DisplayPawn(first);
+        hand.Close();
+        drawer.Full();
+        f.RunFor(1.0);
+        info.ItemClick_Callback(first.holster[0], 0);
+        f.runtime.Step();
+
+        for (size_t i = 0; i < info.pawnInfo.size(); ++i) {
+            const SceneObject& items = *info.pawnInfo[i]->scalableItemsParent;
+            f.ExpectOnScreen(items, at + " badge " + std::to_string(i));
+            if (i > 0) f.ExpectApart(*info.pawnInfo[i - 1]->scalableItemsParent, items, at + " badges");
+        }
+        const Box badges = f.OnScreen(*info.pawnInfoParent);
+        std::vector<const SceneObject*> parts = {
+            &info.leftButton->Object(),   &info.rightButton->Object(),   &*info.healthSymbolParent,
+            &info.healthPoints->Object(), &*info.checkpointSymbolParent, &info.checkpointsPoints->Object()};
+        for (const Handle<GeneralRichText>& label : info.pawnNames)
+            f.ExpectOnScreen(label->Object(), at + " " + label->GetText());
+        ASSERT_EQ(info.items.size(), 8u);
+        for (const Handle<EquipmentItemUi>& item : info.items) parts.push_back(&item->Object());
+        const SceneObject& full = info.inventoryFullItemParent->Child(0);
+        parts.push_back(&full);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            f.ExpectOnScreen(*parts[i], at + " " + parts[i]->Name());
+            EXPECT_FALSE(f.OnScreen(*parts[i]).Overlaps(badges))
+                << at << " " << parts[i]->Name() << " and the badges";
+            for (size_t j = 0; j < i; ++j)
+                f.ExpectApart(*parts[j], *parts[i], at + " " + parts[j]->Name() + " and " + parts[i]->Name());
+        }
+        const Box centre = f.OnScreen(info.pawnNames[1]->Object());
+        EXPECT_FALSE(centre.Overlaps(f.OnScreen(info.leftButton->Object())) ||
+                     centre.Overlaps(f.OnScreen(info.rightButton->Object())))
+            << at << " the active robot's name and the buttons";
     }
 }
 

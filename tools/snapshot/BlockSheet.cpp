@@ -7,13 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "assets/BoardAssets.h"
 #include "layouts/Layouts.h"
+#include "model/Board.h"
 #include "model/BoardConfig.h"
 #include "model/BoardConstruction.h"
+#include "model/CommonGameData.h"
+#include "model/Consumables.h"
+#include "model/Device_Anchor.h"
+#include "model/Device_Shield.h"
+#include "model/Devices.h"
 #include "model/GameManager.h"
 #include "model/Instructions.h"
+#include "model/Pawn.h"
 #include "model/Player.h"
 #include "model/UtilityMotion.h"
+#include "model/Weapons.h"
 #include "model/WeightedDeck.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/Canvas.h"
@@ -22,6 +31,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/LightComponent.h"
 #include "platform/render/RenderList.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenCapture.h"
@@ -33,6 +43,10 @@
 #include "ui/DrawerAuto.h"
 #include "ui/DrawerUi.h"
 #include "ui/GuiTemplates.h"
+#include "ui/PawnCatwalk.h"
+#include "ui/PawnInfo.h"
+#include "ui/PawnInfoCanvas.h"
+#include "ui/PlayerInfoUi.h"
 #include "ui/PlayerNotifierScreen.h"
 #include "ui/ScreenTable.h"
 #include "ui/SlotContainerUi.h"
@@ -100,15 +114,17 @@ public:
         SceneObject& registerParent = canvas.AddChild("RegisterParent");
         ScreenTable::Place(registerParent, ScreenAnchor::BOTTOM_CENTER,
                            {0, 62, CardTemplates::rowWidth, 180});
-        registerParent.SetSiblingIndex(screen.Find("HandDrawer")->SiblingIndex() + 1);
+        // Under the info drawer: the open drawer covers the registers, the closed one leaves them be.
+        registerParent.SetSiblingIndex(screen.Find("InfoDrawer")->SiblingIndex());
         registerRow = Row(registerParent, GuiTemplates::REGISTER_SLOT, 5, "Register");
+        registerHolder = &registerParent;
         ScreenTable::Place(registerRow->Object(), ScreenAnchor::BOTTOM_CENTER,
                            {0, 10, CardTemplates::rowWidth, 180});
         handRow =
             Row(*screen.Find("HandDrawer")->FindChild("Hand"), GuiTemplates::HAND_SLOT, 9, "Instructions");
         carried = &canvas.AddChild("Carried");
         ScreenTable::Place(*carried, ScreenAnchor::STRETCH, {0, 0, 0, 0});
-        carried->SetSiblingIndex(registerParent.SiblingIndex() + 1);
+        carried->SetSiblingIndex(screen.Find("HandDrawer")->SiblingIndex() + 1);
         player = std::make_unique<Player>("Anna", "anna", 0, 0, 0xFF2090FFu, std::make_unique<WeightedDeck>(),
                                           Player::Type::MAIN);
     }
@@ -138,6 +154,7 @@ public:
         return *dynamic_cast<SlotRegisterUi*>(registerRow->slots[size_t(i)].Get());
     }
     SlotUi& Hand(int i) const { return *handRow->slots[size_t(i)]; }
+    PlayerInfoUi& Info() const { return *dynamic_cast<PlayerInfoUi*>(drawer.playerInfo.Get()); }
 
     SceneRuntime& runtime;
     ScreenWidgets screen;
@@ -148,6 +165,8 @@ public:
     PlayerNotifierScreen& notice;
     const PrefabManager::GUI::Symbols& symbols;
     SlotContainerUi* registerRow = nullptr;
+    // The register row's holder, shown while a person programs.
+    SceneObject* registerHolder = nullptr;
     SlotContainerUi* handRow = nullptr;
     SceneObject* carried = nullptr;
     std::unique_ptr<Player> player;
@@ -218,6 +237,85 @@ Image TileImages(const std::vector<Image>& images, int columns) {
     return sheet;
 }
 
+// Six robots on the course with their floating badges, in different states,
+// and their portraits rendered on the turntable for the information drawer.
+class Robots {
+public:
+    Robots(SceneRuntime& runtime, Board& board, BoardConstruction& construction)
+        : runtime(runtime), board(board), canvas(PawnInfoCanvas::Create(runtime)) {
+        static const std::pair<const char*, std::uint32_t> players[] = {
+            {"Anna", PackRgba(230, 60, 50, 255)},  {"Bert", PackRgba(50, 110, 230, 255)},
+            {"Cleo", PackRgba(60, 190, 80, 255)},  {"Dario", PackRgba(240, 200, 40, 255)},
+            {"Emma", PackRgba(170, 80, 220, 255)}, {"Finn", PackRgba(240, 140, 40, 255)},
+        };
+        for (int i = 0; i < 6; ++i) {
+            const auto& starts = board.startPositions();
+            std::optional<Vector> start;
+            if (i < int(starts.size())) start = starts[size_t(i)]->position;
+            Pawn* pawn = construction.SpawnPawn(board, players[i].first, players[i].first, i % 2,
+                                                players[i].second, start);
+            if (!pawn) continue;
+            pawns.push_back(pawn);
+            colors.push_back(players[i].second);
+        }
+        // Their states: damage, shields, checkpoints reached, devices and weapons.
+        const int lives[] = {9, 6, 3, 8, 9, 5};
+        for (size_t i = 0; i < pawns.size(); ++i) {
+            Pawn& pawn = *pawns[i];
+            pawn.life = lives[i];
+            for (size_t k = 0; k < i % 3; ++k) pawn.SetCptVisited(int(k));
+        }
+        if (pawns.size() >= 6) {
+            pawns[0]->holster.Add(std::make_shared<Weapon_Laser>());
+            pawns[0]->holster.Add(std::make_shared<Device_Shield>());
+            pawns[0]->holster.Add(std::make_shared<Device_CacheMemory>());
+            pawns[1]->holster.Add(std::make_shared<Weapon_TwinLaser>());
+            pawns[1]->holster.Add(std::make_shared<Device_Anchor>());
+            pawns[3]->holster.Add(std::make_shared<Weapon_PressorBeam>());
+            pawns[3]->holster.Add(std::make_shared<Weapon_Laser>());
+            pawns[3]->holster.Add(std::make_shared<Device_PowerAmp>());
+            pawns[5]->holster.Add(std::make_shared<Device_Shield>());
+            pawns[5]->holster.Add(std::make_shared<Consumable_Toolkit>());
+        }
+        for (Pawn* pawn : pawns)
+            if (PawnInfo* badge = canvas.Find(*pawn)) badge->UpdateInfo(*pawn, false);
+
+        // The portraits, rendered as the main menu renders them before a game.
+        std::vector<std::string> models;
+        for (int i = 0; i < BoardAssets::PAWN_MODEL_COUNT; ++i)
+            models.push_back(BoardAssets::PAWN_GRAPHICS + std::to_string(i));
+        for (size_t i = 0; i < pawns.size(); ++i)
+            portraits.push_back(std::make_shared<RenderTexture>(256, 256));
+        SceneObject& far = runtime.CreateObject("Showroom");
+        far.SetPosition({0.0f, -50.0f, 0.0f});
+        PawnCatwalk& catwalk = PawnCatwalk::Build(
+            runtime, &far, models,
+            std::vector<std::shared_ptr<RenderTexture>>(portraits.begin(), portraits.end()));
+        for (size_t i = 0; i < pawns.size(); ++i) catwalk.TakeSelfie(int(i), int(i) % 2, colors[i]);
+        runtime.DestroyImmediate(far);
+    }
+    // Puts the robots into the information drawer.
+    void Show(PlayerInfoUi& info) {
+        info.portraits.assign(portraits.begin(), portraits.end());
+        info.game.playerColor = [this](const std::string& uid) -> std::optional<std::uint32_t> {
+            for (size_t i = 0; i < pawns.size(); ++i)
+                if (pawns[i]->uid == uid) return colors[i];
+            return std::nullopt;
+        };
+        info.game.mainPawn = [this]() -> const Pawn* { return pawns.empty() ? nullptr : pawns[0]; };
+        info.game.board = [this] { return &board; };
+        for (size_t i = 0; i < pawns.size(); ++i) info.Add(*pawns[i], int(i));
+        info.DisplayMainPawn();
+    }
+
+    SceneRuntime& runtime;
+    Board& board;
+    PawnInfoCanvas& canvas;
+    std::vector<Pawn*> pawns;
+    std::vector<std::uint32_t> colors;
+    std::vector<std::shared_ptr<RenderTexture>> portraits;
+};
+
 }  // namespace
 
 int RenderBlockSheet(const std::string& out, int width, int height) {
@@ -232,10 +330,13 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
 
     // The course board, lit and seen from the near side as the camera rig starts.
     BoardScenes::BuildSharedBoard(runtime);
+    GuiTemplates::Register(runtime);
     std::unique_ptr<BoardConfig> layout = CreateLayout(COURSE);
     if (!layout || !BoardSceneConstruction::ConfigureBoardGraphics(*layout, true, false)) return 1;
     SceneBoardBinding binding(&runtime);
-    if (!BoardConstruction(&binding).ConfigureBoard(*layout)) return 1;
+    BoardConstruction construction(&binding);
+    std::unique_ptr<Board> board = construction.ConfigureBoard(*layout);
+    if (!board) return 1;
     SceneObject& sun = runtime.CreateObject("Sun");
     sun.SetEulerAngles({55.0f, 25.0f, 0.0f});
     sun.AddComponent<LightComponent>(Light::Type::DIRECTIONAL).light.intensity = 0.9f;
@@ -249,11 +350,18 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
     cameraObject.SetEulerAngles({60.0f, 0.0f, 0.0f});
     cameraObject.SetPosition(centre - cameraObject.Forward() * float(layout->GetTileSizeZ()) * 1.25f);
 
-    GuiTemplates::Register(runtime);
     SceneObject& canvasObject = runtime.CreateObject("GUI");
     GuiTemplates::SetUpCanvas(canvasObject);
     BlockStates s(runtime, canvasObject);
     s.BuildRows();
+    s.registerHolder->SetActive(false);
+    CommonGameData common;
+    common.boardConfigName = COURSE;
+    CommonGameData* previousCommon = GameManager::commonGameData();
+    GameManager::SetCommonGameData(&common);
+    GameManager::settings().maxHandSize = 9;
+    Robots robots(runtime, *board, construction);
+    robots.Show(s.Info());
     Frame frame(runtime, camera);
     const auto& sym = s.symbols;
 
@@ -280,6 +388,7 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
          }},
         {"hand-empty",
          [&] {
+             s.registerHolder->SetActive(true);
              TextGameMessageManager::ShowInfo(std::nullopt);
              s.clock.Set(45);
              s.HandSymbols(9);
@@ -322,6 +431,7 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
              s.handRow->Reset();
              s.registerRow->Reset();
              s.Register(1).BlinkStop();
+             s.registerHolder->SetActive(false);
              TextGameMessageManager::ShowInfo(std::nullopt);
              s.hand.Close();
              s.Set("Execute", {{"Execute", sym.Play, 1.3f}, {"Abort", sym.Back, 1.0f}});
@@ -345,7 +455,13 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
              s.drawer.allowedFullScreen = true;
              s.Set("Manual", {{"Stop", sym.Stop, 1.3f}});
              s.drawer.Full();
-             s.Settle(2.0);
+             s.Settle(1.0);
+             if (robots.pawns.size() > 3) {
+                 s.Info().PawnInfoInventory_Callback(*robots.pawns[3]);
+                 s.Settle(0.6);
+                 s.Info().ItemClick_Callback(robots.pawns[3]->holster[0], 0);
+             }
+             s.Settle(0.4);
          }},
         {"popup",
          [&] {
@@ -373,6 +489,30 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
              s.notice.Setup("Player \"Anna\"\nprogramming");
              s.Settle(1.0);
          }},
+        {"badges",
+         [&] {
+             // Nearer the start row, where the robots stand, with the drawer open under them.
+             Utility::DeleteChildren(*s.screen.Find("PopUps"));
+             s.notice.Close();
+             cameraObject.SetEulerAngles({50.0f, 0.0f, 0.0f});
+             cameraObject.SetPosition(glm::vec3(centre.x, 0.0f, 0.6f) - cameraObject.Forward() * 7.5f);
+             s.drawer.Open();
+             s.Set("FastForward", {{"FastForward", sym.FastForward, 1.0f}});
+             if (robots.pawns.size() > 2) {
+                 Pawn& hit = *robots.pawns[1];
+                 hit.life -= 3;
+                 robots.canvas.Find(hit)->UpdateInfo(hit, true);
+                 Pawn& winner = *robots.pawns[2];
+                 board->FinishPawn(winner);
+             }
+             s.Settle(1.2);
+             if (robots.pawns.size() > 1) {
+                 Pawn& hit = *robots.pawns[1];
+                 hit.life -= 2;
+                 robots.canvas.Find(hit)->UpdateInfo(hit, true);
+             }
+             s.Settle(0.45);
+         }},
     };
 
     std::vector<Image> halves;
@@ -387,6 +527,7 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
     }
     written = ScreenCapture::WritePng(out + ".png", TileImages(halves, 3)) && written;
     GameManager::settings().showGameMessages = false;
+    GameManager::SetCommonGameData(previousCommon);
     return written ? 0 : 1;
 }
 
