@@ -31,6 +31,20 @@ std::vector<Canvas*> CanvasesOf(const SceneRuntime& runtime, Canvas::RenderMode 
     return found;
 }
 
+void DropInvisibleQuads(std::vector<UiVertex>& quads) {
+    size_t kept = 0;
+    for (size_t q = 0; q + 4 <= quads.size(); q += 4) {
+        bool visible = false;
+        for (size_t v = q; v < q + 4; ++v) visible = visible || quads[v].color.a > 0.0f;
+        if (!visible) continue;
+        if (kept != q)
+            std::copy(quads.begin() + std::ptrdiff_t(q), quads.begin() + std::ptrdiff_t(q + 4),
+                      quads.begin() + std::ptrdiff_t(kept));
+        kept += 4;
+    }
+    quads.resize(kept);
+}
+
 }  // namespace
 
 bool UiRenderer::Batch::Overlaps(const RectTransform::Rect& area) const {
@@ -63,6 +77,10 @@ void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
         if (!rect) return;
         quads.clear();
         graphic.Build(quads);
+        const Graphic::DrawKind kind = graphic.Kind();
+        // An image quad of no alpha shows nothing: it is left out, so that a
+        // transparent hit area never parts the batches drawn around it.
+        if (kind == Graphic::DrawKind::IMAGE) DropInvisibleQuads(quads);
         if (quads.empty()) return;
         const glm::mat4 toRoot = rect->ToRootMatrix();
         for (UiVertex& vertex : quads) {
@@ -71,7 +89,6 @@ void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
             vertex.depth = world ? root.z : 0.0f;
         }
 
-        const Graphic::DrawKind kind = graphic.Kind();
         std::shared_ptr<Texture> texture = graphic.MainTexture();
         const glm::vec4 outlineColor = graphic.OutlineColor();
         auto matches = [&](const Batch& batch) {
@@ -84,8 +101,8 @@ void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
             high = glm::max(high, vertex.position);
         }
         const RectTransform::Rect area{low, high - low};
-        // The newest batch it fits, or on a world canvas an earlier one, when
-        // nothing drawn in between overlaps it (so the order still shows right).
+        // The newest batch it fits, or an earlier one when nothing drawn in
+        // between overlaps it (so the order still shows right).
         Batch* target = nullptr;
         for (int b = out.used - 1; b >= 0; --b) {
             Batch& batch = *out.batches[size_t(b)];
@@ -93,7 +110,7 @@ void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
                 target = &batch;
                 break;
             }
-            if (!world || batch.Overlaps(area)) break;
+            if (batch.Overlaps(area)) break;
         }
         if (!target) {
             if (out.used == int(out.batches.size())) out.batches.push_back(std::make_unique<Batch>());
@@ -108,7 +125,7 @@ void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
             target->bounds = area;
         }
         target->vertices.insert(target->vertices.end(), quads.begin(), quads.end());
-        if (world) target->Add(area);
+        target->Add(area);
     });
     out.batches.resize(size_t(out.used));
 }

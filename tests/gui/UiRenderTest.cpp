@@ -78,9 +78,9 @@ TEST(UiRender, SmallScreenDrawsHeadless) {
     UiRenderer ui;
     renderer.ResetStatistics();
     ui.DrawScreenCanvases(f.runtime, renderer);
-    EXPECT_EQ(ui.BatchCount(f.canvas), 4)
-        << "images, the label, the slider's and the panel's images (clipped)";
-    EXPECT_EQ(renderer.GetStatistics().drawCalls, 4);
+    EXPECT_EQ(ui.BatchCount(f.canvas), 3)
+        << "the images with the slider's beside the label, the label, the panel's images (clipped)";
+    EXPECT_EQ(renderer.GetStatistics().drawCalls, 3);
 
     const Image screen = ScreenCapture::ReadScreen();
     ASSERT_EQ(screen.width, WIDTH);
@@ -216,29 +216,41 @@ TEST(UiRender, SceneRendererDrawsAttachedWorldCanvasesWithLiftedRectangles) {
     EXPECT_TRUE(Near(pixel({0.5f, 0, 10}), {0, 0, 0})) << "where it would lie unlifted";
 }
 
-// On a world canvas an image after a label joins the images before it unless
-// it overlaps the label, which must then stay under it.
-TEST(UiRender, WorldCanvasImagesJoinEarlierBatchesUnlessALabelBetweenOverlapsThem) {
+// An image after a label joins the images before it unless it overlaps the
+// label, which must then stay under it; an image of no alpha (a hit area) is
+// not drawn and parts no batches. The same on screen and world canvases.
+TEST(UiRender, ImagesJoinEarlierBatchesUnlessALabelBetweenOverlapsThem) {
     ASSERT_NE(test::HeadlessContext(), nullptr);
-    UiFixture f;
-    f.canvasObject.SetActive(false);
-    SceneObject& boardObject = f.runtime.CreateObject("Markers");
-    Canvas& board = boardObject.AddComponent<Canvas>();
-    board.renderMode = Canvas::RenderMode::WORLD_SPACE;
-    UiFixture::ImageBox(boardObject, "first", {-300, 0}, {40, 40});
-    Label& label = UiFixture::Box(boardObject, "name", {0, 0}, {100, 30}).AddComponent<Label>();
-    label.text = "Robot";
-    UiFixture::ImageBox(boardObject, "apart", {300, 0}, {40, 40});
+    for (const Canvas::RenderMode mode :
+         {Canvas::RenderMode::SCREEN_SPACE, Canvas::RenderMode::WORLD_SPACE}) {
+        SCOPED_TRACE(mode == Canvas::RenderMode::WORLD_SPACE ? "world canvas" : "screen canvas");
+        UiFixture f;
+        f.canvasObject.SetActive(false);
+        SceneObject& boardObject = f.runtime.CreateObject("Markers");
+        Canvas& board = boardObject.AddComponent<Canvas>();
+        board.renderMode = mode;
+        UiFixture::ImageBox(boardObject, "first", {-300, 0}, {40, 40});
+        Label& label = UiFixture::Box(boardObject, "name", {0, 0}, {100, 30}).AddComponent<Label>();
+        label.text = "Robot";
+        UiFixture::ImageBox(boardObject, "hit area", {0, 0}, {100, 30}).color = {1, 1, 1, 0};
+        UiFixture::ImageBox(boardObject, "apart", {300, 0}, {40, 40});
 
-    UiRenderer ui;
-    RenderList list;
-    ui.AddWorldCanvases(f.runtime, list);
-    EXPECT_EQ(ui.BatchCount(board), 2) << "the two images together, the label";
+        UiRenderer ui;
+        Renderer renderer;
+        auto batches = [&] {
+            if (mode == Canvas::RenderMode::WORLD_SPACE) {
+                RenderList list;
+                ui.AddWorldCanvases(f.runtime, list);
+            } else {
+                ui.DrawScreenCanvases(f.runtime, renderer);
+            }
+            return ui.BatchCount(board);
+        };
+        EXPECT_EQ(batches(), 2) << "the two images together, the label";
 
-    UiFixture::ImageBox(boardObject, "over the name", {20, 0}, {40, 40});
-    list = RenderList();
-    ui.AddWorldCanvases(f.runtime, list);
-    EXPECT_EQ(ui.BatchCount(board), 3) << "the image over the label comes after it";
+        UiFixture::ImageBox(boardObject, "over the name", {20, 0}, {40, 40});
+        EXPECT_EQ(batches(), 3) << "the image over the label comes after it";
+    }
 }
 
 }  // namespace
