@@ -32,6 +32,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/LightComponent.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/scene/SceneRuntime.h"
 #include "tools/snapshot/RoundScene.h"
@@ -244,6 +245,8 @@ void BM_RenderBoardWithBadgesAndDrawers(benchmark::State& state) {
     GuiTemplates::Connect(screen);
     PlayerInfoUi& info = *dynamic_cast<PlayerInfoUi*>(screen.Get<DrawerUi>("InfoDrawer")->playerInfo.Get());
     info.game.board = [&board] { return board.get(); };
+    // Each robot's portrait is a texture of its own, as in a game.
+    for (int i = 0; i < 8; ++i) info.portraits.push_back(std::make_shared<RenderTexture>(256, 256));
     for (size_t i = 0; i < pawns.size(); ++i)
         if (pawns[i]) {
             info.Add(*pawns[i], int(i));
