@@ -36,13 +36,22 @@ void PawnBadgeScreen::UpdatePawnInfo(const Pawn& pawn, bool withDamageIndicator)
         badge->UpdateInfo(pawn, withDamageIndicator);
 }
 
+namespace {
+
+Routine Nothing() {
+    co_return;
+}
+
+}  // namespace
+
 Routine PawnBadgeScreen::DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time,
                                            uint32_t color) {
+    // Not a routine itself: the symbol's name may be a caller's temporary, so
+    // both badges take it now and the floating badge's routine keeps a copy.
     if (PlayerInfoUi* info = drawer.Get()) info->DisplayInfoSymbol(pawn, symbol, time, color);
     PawnInfo* badge = floating ? floating->Find(pawn) : nullptr;
-    if (!badge || !badge->Object().ActiveInHierarchy()) co_return;
-    Routine shown = badge->WaitForDisplaySymbol(symbol, time, color);
-    co_await std::move(shown);
+    if (!badge || !badge->Object().ActiveInHierarchy()) return Nothing();
+    return badge->WaitForDisplaySymbol(symbol, time, color);
 }
 
 }  // namespace gs

@@ -25,7 +25,7 @@ public:
     void DeactivatePawnInfo(const Pawn& pawn) override;
     // Refreshes the floating badge; the drawer refreshes its own badges.
     void UpdatePawnInfo(const Pawn& pawn, bool withDamageIndicator) override;
-    // Starts the symbol on the drawer's badge and ends once the floating badge has shown it.
+    // Starts the symbol on both badges at once; the routine ends once the floating badge has shown it.
     Routine DisplayInfoSymbol(const Pawn& pawn, const std::string& symbol, float time,
                               uint32_t color) override;
     // Shows or hides the robot's floating badge alone.
