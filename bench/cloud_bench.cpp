@@ -5,7 +5,8 @@
 // devices' listeners has a confirmed snapshot of the round document holding
 // all four players' records. Reported: the median and 99th percentile of the
 // time from the last write of an exchange to the moment every listener has
-// seen it, and the writes per second the server took.
+// seen it, the writes per second the server took, and the server's time per
+// write (in the function alone, and all of its main thread's time).
 
 #include <benchmark/benchmark.h>
 
@@ -82,6 +83,21 @@ std::string FieldPath(const Exchange& exchange) {
                               : exchange.action + "." + MultiplayerManager::PhaseKey(exchange.phase);
 }
 
+// The number after `name` in the part of an INFO answer that starts at `section`, or 0.
+double InfoNumber(const std::string& info, const std::string& section, const std::string& name) {
+    const size_t at = info.find(section);
+    if (at == std::string::npos) return 0;
+    const size_t value = info.find(name, at);
+    return value == std::string::npos ? 0 : std::atof(info.c_str() + value + name.size());
+}
+
+// The processor time the server's main thread has used, in seconds.
+double ServerCpuSeconds(const test::RedisTestServer& server) {
+    const std::string info = server.Admin({"INFO", "cpu"}).text;
+    return InfoNumber(info, "# CPU", "used_cpu_sys_main_thread:") +
+           InfoNumber(info, "# CPU", "used_cpu_user_main_thread:");
+}
+
 // Plays one match's rounds on its own thread (standing for the four devices'
 // frame loops) and adds the latency of each exchange to `latencies`.
 void PlayMatch(Match& match, const std::vector<Exchange>& exchanges, std::vector<double>& latencies,
@@ -123,7 +139,7 @@ void PlayMatch(Match& match, const std::vector<Exchange>& exchanges, std::vector
                 failed = true;
                 return;
             }
-            waiting->database->WaitForCallbacks(std::chrono::milliseconds(1));
+            waiting->database->WaitForCallbacks(std::chrono::milliseconds(100));
         }
         latencies.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - match.lastWrite).count());
@@ -135,7 +151,9 @@ void PlayMatch(Match& match, const std::vector<Exchange>& exchanges, std::vector
 }
 
 void BM_OnlineRounds(benchmark::State& state) {
-    test::RedisTestServer server;
+    // The server in a session of its own: the 400 devices' threads of this
+    // process stand for devices elsewhere and should not crowd out its thread.
+    test::RedisTestServer server(true, test::RedisTestServer::Session::OWN);
     if (!server.Ready()) {
         state.SkipWithError(server.Error().c_str());
         return;
@@ -152,6 +170,8 @@ void BM_OnlineRounds(benchmark::State& state) {
                                                           RedisCloudDatabase::Options{}),
                      0, 0});
         }
+        server.Admin({"CONFIG", "RESETSTAT"});
+        const double cpuBefore = ServerCpuSeconds(server);
         std::vector<std::vector<double>> latencies(matches);
         std::vector<long> writes(matches, 0);
         std::vector<char> failed(matches, 0);
@@ -166,6 +186,7 @@ void BM_OnlineRounds(benchmark::State& state) {
                 });
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        const double cpu = ServerCpuSeconds(server) - cpuBefore;
         if (std::count(failed.begin(), failed.end(), 1) > 0) {
             state.SkipWithError("a match did not end within 2 minutes");
             break;
@@ -182,11 +203,12 @@ void BM_OnlineRounds(benchmark::State& state) {
             all_latencies[std::min(all_latencies.size() - 1, all_latencies.size() * 99 / 100)];
         state.counters["writes_per_s"] = total / seconds;
         state.counters["exchanges"] = static_cast<double>(all_latencies.size());
-        // The server's own time per merged write (gs_doc_set), sockets not counted.
+        // The server's time per write: in the function (gs_doc_set) alone, and all
+        // of its main thread's time (reading requests, writing replies and
+        // notices, the append-only file) shared out over the writes.
         const std::string stats = server.Admin({"INFO", "commandstats"}).text;
-        if (const size_t at = stats.find("cmdstat_fcall:"); at != std::string::npos)
-            if (const size_t per = stats.find("usec_per_call=", at); per != std::string::npos)
-                state.counters["server_us_per_write"] = std::atof(stats.c_str() + per + 14);
+        state.counters["server_us_per_write"] = InfoNumber(stats, "cmdstat_fcall:", "usec_per_call=");
+        state.counters["server_cpu_us_per_write"] = cpu * 1e6 / total;
     }
 }
 

@@ -41,7 +41,7 @@ std::string NewPassword() {
 
 }  // namespace
 
-RedisTestServer::RedisTestServer(bool loadLibrary) {
+RedisTestServer::RedisTestServer(bool loadLibrary, Session session) : session(session) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/gs-redis-XXXXXX";
     if (!mkdtemp(pattern.data())) {
@@ -147,7 +147,11 @@ bool RedisTestServer::Start() {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    const int spawned = posix_spawnp(&pid, "redis-server", &actions, nullptr, argv.data(), environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (session == Session::OWN) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    const int spawned = posix_spawnp(&pid, "redis-server", &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         pid = -1;

@@ -17,10 +17,18 @@ namespace gs::test {
 // new temporary folder, with the game's function library loaded. It waits for
 // the socket with a bounded loop, and stops the server and removes the folder
 // when it goes.
+//
+// A benchmark that runs hundreds of clients beside the server starts it in a
+// session of its own: the scheduler then shares the processors between the
+// server and the clients as between two programs (as if the server had a
+// machine of its own), not among the server's one thread and every client
+// thread. Such a server does not get the terminal's Ctrl-C; its owner stops it.
 class RedisTestServer {
 public:
+    enum class Session { SHARED, OWN };
+
     // Starts the server; with `loadLibrary` false the function library is left out.
-    explicit RedisTestServer(bool loadLibrary = true);
+    explicit RedisTestServer(bool loadLibrary = true, Session session = Session::SHARED);
     ~RedisTestServer();
     RedisTestServer(const RedisTestServer&) = delete;
     RedisTestServer& operator=(const RedisTestServer&) = delete;
@@ -55,6 +63,7 @@ private:
     std::string folder;
     std::string gamePassword;
     std::string adminPassword;
+    Session session = Session::SHARED;
     pid_t pid = -1;
     bool ready = false;
     std::string error;
