@@ -12,8 +12,8 @@
 -- Keys (all below the game's prefix "gs:"; "gsconf:" is written by the
 -- administrator and only read here):
 --   gs:clock                      the latest server time stamp handed out
---   gs:d:{collection}/document    a document: hash {at = stamp, size, f<field> = JSON of the field}
---   gs:c:{collection}/document    its change channel: "stamp JSON of the change", or "stamp" on delete
+--   gs:d:{collection}/document    a document: hash {at, size, base, n, c1 ... c<n>} (see doc_set)
+--   gs:c:{collection}/document    its change channel: "stamp JSON of the write", or "stamp" on delete
 --   gs:p:{id}                     a presence record: hash {value, state, at, offline}
 --   gs:p:{id}:alive               exists while the owner keeps it alive (expires)
 --   gs:c:p:{id}                   presence change channel
@@ -34,12 +34,14 @@
 -- markers of a write, "S" (the server time stamp) and "D" (delete the field).
 -- A list is a JSON array whose first element is "L"; a map is a JSON object.
 
-local VERSION = 1
+local VERSION = 2
 
 local MAX_DEPTH = 20
 local MAX_NAME = 1500
 local MAX_WRITE = 65536
 local MAX_DOCUMENT = 262144
+-- Changes a document keeps apart before they are folded into its base.
+local COMPACT_AFTER = 32
 local MAX_PRESENCE = 4096
 local MIN_TTL = 200
 local MAX_TTL = 120000
@@ -75,8 +77,7 @@ end
 
 -- The next server time stamp: the server's clock, or one nanosecond after the
 -- last stamp when the clock has not moved on (or went back, as after a restart
--- on another clock). Returns seconds, nanoseconds and the text form; the stamp
--- is only taken for good by commit_stamp.
+-- on another clock). It is only taken for good by commit_stamp.
 local function next_stamp(clock)
   local t = redis.call('TIME')
   local sec = tonumber(t[1])
@@ -118,25 +119,24 @@ local function is_list(v)
   return type(v) == 'table' and v[1] == 'L'
 end
 
+-- Why the leaf `v` (text, not "s<text>") is refused, or nil.
 local function check_leaf(v, in_list)
-  local c = string.sub(v, 1, 1)
+  local c = string.byte(v)
   local ok
-  if c == 's' then
-    ok = true
-  elseif c == 'S' or c == 'D' then
+  if c == 116 then -- 't'
+    ok = #v <= 32 and string.find(v, '^t%-?%d+%.%d%d%d%d%d%d%d%d%d$') ~= nil
+  elseif c == 83 or c == 68 then -- 'S', 'D'
     if #v ~= 1 then return 'a malformed marker' end
     if in_list then return 'a marker inside a list' end
-    ok = true
-  elseif c == 'n' then
-    ok = #v == 1
-  elseif c == 'b' then
-    ok = v == 'b0' or v == 'b1'
-  elseif c == 'i' then
-    ok = #v <= 21 and string.match(v, '^i%-?%d+$') ~= nil
-  elseif c == 'd' then
+    return nil
+  elseif c == 105 then -- 'i'
+    ok = #v <= 21 and string.find(v, '^i%-?%d+$') ~= nil
+  elseif c == 100 then -- 'd'
     ok = #v >= 2 and #v <= 40
-  elseif c == 't' then
-    ok = #v <= 32 and string.match(v, '^t%-?%d+%.%d%d%d%d%d%d%d%d%d$') ~= nil
+  elseif c == 98 then -- 'b'
+    ok = v == 'b0' or v == 'b1'
+  elseif c == 110 then -- 'n'
+    ok = #v == 1
   else
     return 'a value of no known kind'
   end
@@ -144,17 +144,18 @@ local function check_leaf(v, in_list)
   return nil
 end
 
+-- Why the decoded value `v` at nesting `depth` is refused, or nil. (A list
+-- that came from JSON holds the keys 1 to n; a map's keys are text.)
 local function check_value(v, depth, in_list)
   if depth > MAX_DEPTH then return 'nested deeper than ' .. MAX_DEPTH .. ' levels' end
   local t = type(v)
-  if t == 'string' then return check_leaf(v, in_list) end
+  if t == 'string' then
+    if string.byte(v) == 115 then return nil end -- 's': any text
+    return check_leaf(v, in_list)
+  end
   if t ~= 'table' then return 'a value of no known kind' end
-  if is_list(v) then
-    local n = #v
-    for k, _ in pairs(v) do
-      if type(k) ~= 'number' or k < 1 or k > n or k ~= math.floor(k) then return 'a malformed list' end
-    end
-    for i = 2, n do
+  if v[1] == 'L' then
+    for i = 2, #v do
       local err = check_value(v[i], depth + 1, true)
       if err then return err end
     end
@@ -162,8 +163,9 @@ local function check_value(v, depth, in_list)
   end
   for k, item in pairs(v) do
     if type(k) ~= 'string' then return 'a malformed map' end
-    if #k == 0 then return 'an empty field name' end
-    if #k > MAX_NAME then return 'a field name longer than ' .. MAX_NAME .. ' bytes' end
+    local n = #k
+    if n == 0 then return 'an empty field name' end
+    if n > MAX_NAME then return 'a field name longer than ' .. MAX_NAME .. ' bytes' end
     local err = check_value(item, depth + 1, in_list)
     if err then return err end
   end
@@ -175,21 +177,16 @@ local function decode_fields(json, limit)
   if type(json) ~= 'string' or #json > limit then return nil, 'larger than ' .. limit .. ' bytes' end
   local ok, fields = pcall(cjson.decode, json)
   if not ok or type(fields) ~= 'table' or is_list(fields) then return nil, 'not a map of fields' end
-  for k, item in pairs(fields) do
-    if type(k) ~= 'string' then return nil, 'not a map of fields' end
-    if #k == 0 then return nil, 'an empty field name' end
-    if #k > MAX_NAME then return nil, 'a field name longer than ' .. MAX_NAME .. ' bytes' end
-    local err = check_value(item, 1, false)
-    if err then return nil, err end
-  end
+  local err = check_value(fields, 0, false)
+  if err then return nil, err end
   return fields, nil
 end
 
 -- A newly written value as it is stored: the time stamp marker resolved, delete
 -- markers inside a new map leaving their field out.
 local function resolve(v, stamp)
-  if type(v) == 'string' then
-    if v == 'S' then return 't' .. stamp end
+  if type(v) ~= 'table' then
+    if v == 'S' and stamp then return 't' .. stamp end
     return v
   end
   if is_list(v) then return v end
@@ -228,82 +225,110 @@ local function check_doc_call(keys, args, nargs)
   return nil
 end
 
--- A change as its channel tells it: the written fields with the time stamp
--- marker resolved and the delete markers kept, which every listener merges into
--- the state it holds, as doc_set merged them into the stored document.
-local function resolve_change(v, stamp)
-  if type(v) == 'string' then
-    if v == 'S' then return 't' .. stamp end
-    return v
+-- A document is a hash: "at" (the time of its last change), "size" (about the
+-- bytes it holds), "base" (JSON of the document as it stood when its changes
+-- were last folded in), "n" (how many changes came since) and "c1" ... "c<n>"
+-- (each of those changes as its channel told it: "<stamp> <JSON of the
+-- write>", whose "S" markers stand for the stamp and whose "D" markers delete).
+-- A write appends its change and reads nothing of the document but "size" and
+-- "n", so its cost does not grow with the document; a read answers the base
+-- and the changes, which the reader merges in order as it merges the notices
+-- of the channel. Every COMPACT_AFTER changes, and when the bound on the size
+-- needs the exact figure, a write folds the changes into the base. Documents
+-- of the library's first version ("f<field>" = JSON of a top-level field) are
+-- read and folded the same way.
+
+-- The names of the changes and the counts as stored, made once.
+local CHANGE_NAMES, COUNTS = {}, {}
+for i = 0, COMPACT_AFTER do
+  CHANGE_NAMES[i] = 'c' .. i
+  COUNTS[i] = '' .. i
+end
+
+-- The parts of a stored document (HGETALL's answer `stored`): its time, its
+-- base as JSON (also made of the top-level fields of a first-version
+-- document) and its changes since, in order.
+local function document_parts(stored)
+  local named = {}
+  local fields = {}
+  for i = 1, #stored, 2 do
+    local name = stored[i]
+    named[name] = stored[i + 1]
+    if string.byte(name) == 102 then -- 'f'
+      fields[#fields + 1] = cjson.encode(string.sub(name, 2)) .. ':' .. stored[i + 1]
+    end
   end
-  if is_list(v) then return v end
-  local out = {}
-  for k, item in pairs(v) do out[k] = resolve_change(item, stamp) end
-  return out
+  local base = named.base
+  if not base then base = '{' .. table.concat(fields, ',') .. '}' end
+  local changes = {}
+  local n = math.min(tonumber(named.n) or 0, COMPACT_AFTER)
+  for i = 1, n do
+    local change = named[CHANGE_NAMES[i]]
+    if change then changes[#changes + 1] = change end
+  end
+  return named.at, base, changes
+end
+
+-- Decodes a stored part of a document: a map, or an empty one for anything
+-- else (written around the functions; the readers refuse such parts anyway).
+local function stored_map(json)
+  local ok, value = pcall(cjson.decode, json)
+  if ok and type(value) == 'table' and not is_list(value) then return value end
+  return {}
+end
+
+-- The document a stored base and its changes make, with `fields` of a write
+-- stamped `stamp` merged last.
+local function fold(base, changes, fields, stamp)
+  local doc = stored_map(base)
+  for _, change in ipairs(changes) do
+    local space = string.find(change, ' ', 1, true) or #change
+    merge(doc, stored_map(string.sub(change, space + 1)), string.sub(change, 1, space - 1))
+  end
+  merge(doc, fields, stamp)
+  return doc
 end
 
 -- KEYS: document, clock; ARGV: collection, document, fields JSON.
--- Merges the fields and answers the commit time. A document is a hash: "at"
--- (the time of its last change), "size" (about its JSON length) and one field
--- "f<name>" per top-level field holding that field's value as JSON, so a write
--- reads and writes only the fields it names.
+-- Merges the fields and answers the commit time.
 local function doc_set(keys, args)
   local err = check_doc_call(keys, args, 3)
   if err then return refuse(err) end
   local fields, why = decode_fields(args[3], MAX_WRITE)
   if not fields then return refuse(why) end
   local stamp = next_stamp(keys[2])
-  local size = tonumber(redis.call('HGET', keys[1], 'size') or '0') or 0
-  local updates, deletes = {}, {}
-  for k, v in pairs(fields) do
-    local name = 'f' .. k
-    local old = redis.call('HGET', keys[1], name)
-    if old then size = size - #old - #k - 4 end
-    if v == 'D' then
-      if old then deletes[#deletes + 1] = name end
-    else
-      local value
-      if old and type(v) == 'table' and not is_list(v) then
-        local ok, decoded = pcall(cjson.decode, old)
-        if ok and type(decoded) == 'table' and not is_list(decoded) then
-          merge(decoded, v, stamp)
-          value = decoded
-        end
-      end
-      if value == nil then value = resolve(v, stamp) end
-      local json = cjson.encode(value)
-      size = size + #json + #k + 4
-      updates[#updates + 1] = name
-      updates[#updates + 1] = json
-    end
+  local change = stamp .. ' ' .. args[3]
+  local head = redis.call('HMGET', keys[1], 'size', 'n')
+  local size = (tonumber(head[1]) or 0) + #change
+  local n = (tonumber(head[2]) or 0) + 1
+  if n < COMPACT_AFTER and size <= MAX_DOCUMENT then
+    commit_stamp(keys[2], stamp)
+    redis.call('HSET', keys[1], 'at', stamp, 'size', size, 'n', COUNTS[n], CHANGE_NAMES[n], change)
+  else
+    local _, base, changes = document_parts(redis.call('HGETALL', keys[1]))
+    local ok, json = pcall(cjson.encode, fold(base, changes, fields, stamp))
+    if not ok then return refuse('the stored document is damaged') end
+    if #json > MAX_DOCUMENT then return refuse('the document would grow beyond ' .. MAX_DOCUMENT .. ' bytes') end
+    commit_stamp(keys[2], stamp)
+    redis.call('DEL', keys[1])
+    redis.call('HSET', keys[1], 'at', stamp, 'size', #json, 'n', '0', 'base', json)
   end
-  if size > MAX_DOCUMENT then return refuse('the document would grow beyond ' .. MAX_DOCUMENT .. ' bytes') end
-  commit_stamp(keys[2], stamp)
-  redis.call('HSET', keys[1], 'at', stamp, 'size', size, unpack(updates))
-  if #deletes > 0 then redis.call('HDEL', keys[1], unpack(deletes)) end
-  redis.call('PUBLISH', doc_channel(args[1], args[2]), stamp .. ' ' .. cjson.encode(resolve_change(fields, stamp)))
+  redis.call('PUBLISH', doc_channel(args[1], args[2]), change)
   return stamp
 end
 
 -- KEYS: document, clock; ARGV: collection, document.
--- Answers {stamp, JSON} or {stamp} for a missing document, the stamp being the
--- document's last change or, when it is missing, the latest stamp of the server.
+-- Answers {stamp, base JSON, change ...} or {stamp} for a missing document,
+-- the stamp being the document's last change or, when it is missing, the
+-- latest stamp of the server.
 local function doc_get(keys, args)
   local err = check_doc_call(keys, args, 2)
   if err then return refuse(err) end
-  local stored = redis.call('HGETALL', keys[1])
-  local at
-  local parts = {}
-  for i = 1, #stored, 2 do
-    local name = stored[i]
-    if name == 'at' then
-      at = stored[i + 1]
-    elseif string.sub(name, 1, 1) == 'f' then
-      parts[#parts + 1] = cjson.encode(string.sub(name, 2)) .. ':' .. stored[i + 1]
-    end
-  end
+  local at, base, changes = document_parts(redis.call('HGETALL', keys[1]))
   if not at then return {current_stamp(keys[2])} end
-  return {at, '{' .. table.concat(parts, ',') .. '}'}
+  local answer = {at, base}
+  for i, change in ipairs(changes) do answer[i + 2] = change end
+  return answer
 end
 
 -- KEYS: document, clock; ARGV: collection, document. Deletes the document.

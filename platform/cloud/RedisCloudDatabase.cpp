@@ -1,6 +1,7 @@
 #include "platform/cloud/RedisCloudDatabase.h"
 
 #include <future>
+#include <string_view>
 #include <utility>
 
 #include "platform/cloud/CloudCodec.h"
@@ -15,6 +16,9 @@ namespace {
 constexpr const char* clockKey = "gs:clock";
 // Most changes a listener keeps while it waits for its snapshot; beyond it starts over.
 constexpr size_t maxEarlyChanges = 1000;
+// Most changes a read of a document may carry beside its base (the server's
+// library folds them into the base every 32).
+constexpr size_t maxStoredChanges = 64;
 
 std::string PresenceKey(const std::string& id) {
     return "gs:p:{" + id + "}";
@@ -60,18 +64,41 @@ std::optional<Change> ParseChange(const std::string& stamp, const std::string* j
     return change;
 }
 
-// The answer of gs_doc_get or gs_presence_get: {stamp, JSON} or {stamp}.
-std::optional<Change> ParseRead(const RedisReply& reply, std::string& error) {
+// A change notification of a document, "<stamp> <JSON of the write>" or
+// "<stamp>" for a delete. The write's server time stamp markers stand for the
+// stamp; its delete markers stay, for the listener to merge.
+std::optional<Change> ParseNotice(std::string_view text, std::string& error) {
+    const size_t space = text.find(' ');
+    if (space == std::string_view::npos) return ParseChange(std::string(text), nullptr, error);
+    const std::string json(text.substr(space + 1));
+    return ParseChange(std::string(text.substr(0, space)), &json, error);
+}
+
+// The answer of gs_presence_get, {stamp, JSON} or {stamp}, or of gs_doc_get,
+// {stamp, base JSON, change ...} or {stamp}: the document is its base with at
+// most `maxChanges` changes (as the channel told them) merged into it in
+// order, as the server keeps them until it folds them into the base.
+std::optional<Change> ParseRead(const RedisReply& reply, size_t maxChanges, std::string& error) {
     if (reply.IsError()) {
         error = reply.text;
         return std::nullopt;
     }
-    if (reply.type != RedisReply::Type::ARRAY || reply.elements.empty() || reply.elements.size() > 2) {
+    if (reply.type != RedisReply::Type::ARRAY || reply.elements.empty() ||
+        reply.elements.size() > 2 + maxChanges) {
         error = "an answer of the wrong shape";
         return std::nullopt;
     }
-    const std::string* json = reply.elements.size() == 2 ? &reply.elements[1].text : nullptr;
-    return ParseChange(reply.elements[0].text, json, error);
+    const std::string* json = reply.elements.size() >= 2 ? &reply.elements[1].text : nullptr;
+    auto read = ParseChange(reply.elements[0].text, json, error);
+    for (size_t i = 2; read && i < reply.elements.size(); ++i) {
+        auto change = ParseNotice(reply.elements[i].text, error);
+        if (!change || !change->fields) {
+            if (change) error = "a change of the wrong shape";
+            return std::nullopt;
+        }
+        InProcessCloudStore::MergeFields(*read->fields, *change->fields, CloudValue(change->stamp));
+    }
+    return read;
 }
 
 }  // namespace
@@ -185,7 +212,7 @@ void RedisCloudDatabase::Get(const DocumentPath& path, ReadCallback done) {
     link.Send({"FCALL_RO", "gs_doc_get", "2", DocumentKey(path), clockKey, path.collection, path.document},
               [this, path, done = std::move(done)](const RedisReply& reply) mutable {
                   std::string error;
-                  auto change = ParseRead(reply, error);
+                  auto change = ParseRead(reply, maxStoredChanges, error);
                   DocumentSnapshot snapshot;
                   snapshot.path = path;
                   if (change && change->fields) {
@@ -335,7 +362,7 @@ void RedisCloudDatabase::FetchLocked(ListenerId id, Listener& listener) {
 
 void RedisCloudDatabase::OnDocumentFetched(ListenerId id, uint64_t generation, const RedisReply& reply) {
     std::string error;
-    auto change = ParseRead(reply, error);
+    auto change = ParseRead(reply, maxStoredChanges, error);
     std::lock_guard lock(mutex);
     auto it = listeners.find(id);
     if (it == listeners.end() || it->second.generation != generation) return;
@@ -357,7 +384,7 @@ void RedisCloudDatabase::OnDocumentFetched(ListenerId id, uint64_t generation, c
 
 void RedisCloudDatabase::OnPresenceFetched(ListenerId id, uint64_t generation, const RedisReply& reply) {
     std::string error;
-    auto change = ParseRead(reply, error);
+    auto change = ParseRead(reply, 0, error);
     std::lock_guard lock(mutex);
     auto it = listeners.find(id);
     if (it == listeners.end() || it->second.generation != generation) return;
@@ -391,9 +418,9 @@ void RedisCloudDatabase::ApplyLocked(ListenerId id, Listener& listener, CloudTim
         DeliverLocked(id, listener, stamp, std::nullopt, false);
         return;
     }
-    // The change holds resolved time stamps and delete markers: merged as the server merged it.
+    // Merged as the server merged the write, its time stamp markers standing for the change's stamp.
     if (!listener.lastFields) listener.lastFields.emplace();
-    InProcessCloudStore::MergeFields(*listener.lastFields, *change, CloudValue());
+    InProcessCloudStore::MergeFields(*listener.lastFields, *change, CloudValue(stamp));
     listener.last = stamp;
     DeliverLocked(id, listener, stamp, listener.lastFields, false);
 }
@@ -432,10 +459,8 @@ void RedisCloudDatabase::OnMessage(const std::string& channel, const std::string
     const bool document = channel.rfind("gs:c:{", 0) == 0;
     std::optional<Change> change;
     if (document) {
-        const size_t space = message.find(' ');
-        const std::string json = space == std::string::npos ? std::string() : message.substr(space + 1);
         std::string error;
-        change = ParseChange(message.substr(0, space), space == std::string::npos ? nullptr : &json, error);
+        change = ParseNotice(message, error);
         if (!change) {
             Log::Warning("Cloud: a change notification on " + channel + " refused: " + error);
             return;

@@ -163,7 +163,9 @@ TEST_F(RedisServerThreads, RecordsWrittenAroundTheFunctionsAreCheckedByTheirRead
     // The game's user may use the commands the functions use; what it writes that way is refused on reading.
     const std::string key = RedisCloudDatabase::DocumentKey(kDocument);
     const std::string channel = RedisCloudDatabase::DocumentChannel(kDocument);
-    EXPECT_FALSE(server.AsGame({"HSET", key, "fn", "[1]", "at", "99999999999.000000000"}).IsError());
+    EXPECT_FALSE(server.AsGame({"HSET", key, "at", "99999999999.000000000", "base", "{}", "n", "1", "c1",
+                                "{\"n\":[1]}"})
+                     .IsError());
     EXPECT_FALSE(server.AsGame({"PUBLISH", channel, "99999999999.000000000 {\"n\":[1,2]}"}).IsError());
     EXPECT_FALSE(server.AsGame({"PUBLISH", channel, "garbage"}).IsError());
     std::optional<bool> read;
