@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/time.h>
 
+#include <cerrno>
 #include <mutex>
 
 namespace gs {
@@ -87,6 +88,7 @@ bool RedisConnection::Open(const RedisEndpoint& endpoint, std::chrono::milliseco
         return false;
     }
     redisSetTimeout(context, tv);
+    this->timeout = timeout;
     if (!endpoint.IsSocket()) redisEnableKeepAlive(context);
     return true;
 }
@@ -129,11 +131,24 @@ bool RedisConnection::Flush() {
 
 RedisReply RedisConnection::Read() {
     if (!context) return RedisReply::Lost("not connected");
-    void* raw = nullptr;
-    if (redisGetReply(context, &raw) != REDIS_OK || !raw) {
-        RedisReply lost = RedisReply::Lost(context->errstr[0] ? context->errstr : "connection lost");
+    const auto lost = [this](const char* why) {
+        RedisReply reply = RedisReply::Lost(context->errstr[0] ? context->errstr : why);
         Close();
-        return lost;
+        return reply;
+    };
+    if (!Flush()) return lost("connection lost");
+    // The reply is awaited with poll(), not a blocking read: a thread blocked in
+    // read() on a local socket is also woken (for nothing) each time the server
+    // takes a request off it, which costs the server a wake-up per request.
+    void* raw = nullptr;
+    while (true) {
+        if (redisGetReplyFromReader(context, &raw) != REDIS_OK) return lost("connection lost");
+        if (raw) break;
+        pollfd fd{context->fd, POLLIN, 0};
+        const int ready = poll(&fd, 1, static_cast<int>(timeout.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) return lost("the server did not answer in time");
+        if (ready < 0 || redisBufferRead(context) != REDIS_OK) return lost("connection lost");
     }
     RedisReply reply = Copy(static_cast<redisReply*>(raw));
     freeReplyObject(raw);

@@ -64,6 +64,8 @@ public:
 
 private:
     redisContext* context = nullptr;
+    // How long a read or write waits.
+    std::chrono::milliseconds timeout{0};
 };
 
 }  // namespace gs
