@@ -206,6 +206,41 @@ TYPED_TEST(CloudContractThreads, WritesMergeNestedMapsAndDeleteFieldsAndDocument
     EXPECT_FALSE(this->Read(*b, kRound).exists);
 }
 
+TYPED_TEST(CloudContractThreads, ADocumentWrittenManyTimesReadsAsItsWritesMergedInOrder) {
+    // More writes than a server keeps apart from the stored document, with
+    // nested merges, deletes of nested and top-level fields and a map that
+    // turns into a plain value and back; read back, and by a new listener.
+    auto writer = this->Database();
+    CloudMap expected;
+    for (int i = 0; i < 75; ++i) {
+        CloudMap counts{{"k" + std::to_string(i % 7), i}};
+        if (i % 9 == 4) counts.insert_or_assign("k" + std::to_string((i + 3) % 7), CloudValue::DeleteField());
+        CloudMap fields{{"counts", counts}, {"last", i}};
+        if (i % 10 == 3) fields.insert_or_assign("shape", CloudMap{{"i", i}});
+        if (i % 10 == 6) fields.insert_or_assign("shape", "flat");
+        if (i % 25 == 24) fields.insert_or_assign("last", CloudValue::DeleteField());
+        if (i % 4 == 0) fields.insert_or_assign("once" + std::to_string(i), CloudValue::ServerTimestamp());
+        if (i % 12 == 8) fields.insert_or_assign("once" + std::to_string(i - 4), CloudValue::DeleteField());
+        InProcessCloudStore::MergeFields(expected, fields, CloudValue());
+        ASSERT_TRUE(this->Write(*writer, kRound, fields)) << i;
+    }
+    // The server's time stamps stand in `expected` as nulls; each is checked on its own.
+    const auto stamped = [](CloudMap fields) {
+        for (auto& [key, value] : fields)
+            if (key.rfind("once", 0) == 0) {
+                EXPECT_TRUE(value.AsTimestamp()) << key;
+                value = nullptr;
+            }
+        return fields;
+    };
+    auto reader = this->Database();
+    EXPECT_EQ(stamped(this->Read(*reader, kRound).fields), expected);
+    Heard heard;
+    reader->Listen(kRound, heard.Callback());
+    ASSERT_TRUE(this->PumpUntil([&] { return !heard.snapshots.empty(); }));
+    EXPECT_EQ(stamped(heard.snapshots[0].fields), expected);
+}
+
 TYPED_TEST(CloudContractThreads, ServerTimeStampsStrictlyIncreaseAcrossConcurrentWriters) {
     constexpr int writers = 4;
     constexpr int writes = 25;

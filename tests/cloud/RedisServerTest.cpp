@@ -163,9 +163,10 @@ TEST_F(RedisServerThreads, RecordsWrittenAroundTheFunctionsAreCheckedByTheirRead
     // The game's user may use the commands the functions use; what it writes that way is refused on reading.
     const std::string key = RedisCloudDatabase::DocumentKey(kDocument);
     const std::string channel = RedisCloudDatabase::DocumentChannel(kDocument);
-    EXPECT_FALSE(server.AsGame({"HSET", key, "at", "99999999999.000000000", "base", "{}", "n", "1", "c1",
-                                "{\"n\":[1]}"})
-                     .IsError());
+    EXPECT_FALSE(
+        server
+            .AsGame({"HSET", key, "at", "99999999999.000000000", "base", "{}", "n", "1", "c1", "{\"n\":[1]}"})
+            .IsError());
     EXPECT_FALSE(server.AsGame({"PUBLISH", channel, "99999999999.000000000 {\"n\":[1,2]}"}).IsError());
     EXPECT_FALSE(server.AsGame({"PUBLISH", channel, "garbage"}).IsError());
     std::optional<bool> read;
@@ -174,6 +175,37 @@ TEST_F(RedisServerThreads, RecordsWrittenAroundTheFunctionsAreCheckedByTheirRead
     EXPECT_FALSE(*read);
     EXPECT_EQ(heard.size(), 1u);
     EXPECT_TRUE(log.Contains("Cloud: read of open_M7/round001 failed"));
+}
+
+TEST_F(RedisServerThreads, ADocumentStoredByTheFirstLibraryVersionIsReadAndWrittenOn) {
+    // The first version kept one hash field of JSON per top-level field.
+    const std::string key = RedisCloudDatabase::DocumentKey(kDocument);
+    ASSERT_FALSE(server
+                     .Admin({"HSET", key, "at", "1800000000.000000001", "size", "40", "finstructions",
+                             "{\"alice\":{\"n\":\"i1\"}}", "fnote", "\"sold\""})
+                     .IsError());
+    auto client = Client();
+    const CloudMap stored{{"instructions", CloudMap{{"alice", CloudMap{{"n", 1}}}}}, {"note", "old"}};
+    std::optional<DocumentSnapshot> read;
+    client->Get(kDocument, [&](bool ok, const DocumentSnapshot& s) {
+        EXPECT_TRUE(ok);
+        read = s;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return read.has_value(); }));
+    EXPECT_EQ(read->fields, stored);
+    // Writes go on from it, also past the point where they are folded into one.
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(Write(*client, kDocument, {{"instructions", CloudMap{{"bob", CloudMap{{"n", i}}}}}}));
+    ASSERT_TRUE(Write(*client, kDocument, {{"instructions", CloudMap{{"carol", CloudMap{{"n", 7}}}}}}));
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(Write(*client, kDocument, {{"n", i}}));
+    ASSERT_TRUE(Write(*client, kDocument, {{"note", CloudValue::DeleteField()}}));
+    read.reset();
+    client->Get(kDocument, [&](bool, const DocumentSnapshot& s) { read = s; });
+    ASSERT_TRUE(PumpUntil([&] { return read.has_value(); }));
+    EXPECT_EQ(read->fields, (CloudMap{{"instructions", CloudMap{{"alice", CloudMap{{"n", 1}}},
+                                                                {"bob", CloudMap{{"n", 39}}},
+                                                                {"carol", CloudMap{{"n", 7}}}}},
+                                      {"n", 39}}));
 }
 
 TEST_F(RedisServerThreads, AKilledServerLosesNoAcknowledgedWriteAndItsTimeGoesOnAfterTheRestart) {
