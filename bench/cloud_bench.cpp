@@ -170,6 +170,21 @@ void BM_OnlineRounds(benchmark::State& state) {
                                                           RedisCloudDatabase::Options{}),
                      0, 0});
         }
+        // The devices of a match are connected long before its rounds: the
+        // clock starts once every one of them is.
+        const auto connecting = Clock::now() + std::chrono::seconds(30);
+        const auto connected = [&] {
+            for (const Match& match : all)
+                for (const Player& player : match.players)
+                    if (!player.database->IsConnected()) return false;
+            return true;
+        };
+        while (!connected() && Clock::now() < connecting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!connected()) {
+            state.SkipWithError("the devices did not connect within 30 s");
+            break;
+        }
         server.Admin({"CONFIG", "RESETSTAT"});
         const double cpuBefore = ServerCpuSeconds(server);
         std::vector<std::vector<double>> latencies(matches);
