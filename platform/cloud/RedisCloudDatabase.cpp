@@ -181,9 +181,13 @@ void RedisCloudDatabase::Set(const DocumentPath& path, CloudMap fields, Completi
         for (auto& [id, listener] : listeners) {
             if (listener.kind != Listener::Kind::DOCUMENT || !listener.live || listener.path != path)
                 continue;
-            CloudMap local = listener.lastFields.value_or(CloudMap{});
-            InProcessCloudStore::MergeFields(local, fields, CloudValue());
-            DeliverLocked(id, listener, *listener.last, local, true);
+            auto local = std::make_shared<DocumentSnapshot>();
+            local->path = path;
+            local->exists = true;
+            if (listener.state && listener.state->exists) local->fields = listener.state->fields;
+            InProcessCloudStore::MergeFields(local->fields, fields, CloudValue());
+            local->hasPendingWrites = true;
+            DeliverLocked(id, listener, *listener.last, std::move(local));
             shown.push_back(id);
         }
     }
@@ -195,7 +199,7 @@ void RedisCloudDatabase::Set(const DocumentPath& path, CloudMap fields, Completi
                       std::lock_guard lock(mutex);
                       for (ListenerId id : shown)
                           if (auto it = listeners.find(id); it != listeners.end() && it->second.live)
-                              DeliverLocked(id, it->second, *it->second.last, it->second.lastFields, false);
+                              DeliverLocked(id, it->second, *it->second.last, it->second.state);
                   }
                   Complete("write", path.ToString(), reply, std::move(done));
               });
@@ -265,7 +269,7 @@ CloudDatabase::ListenerId RedisCloudDatabase::AddListener(Listener listener) {
             // Another listener follows the document already: its state is current
             // up to its last change, and the channel delivers every later one.
             added.live = true;
-            DeliverLocked(id, added, *twin->last, twin->lastFields, false);
+            DeliverLocked(id, added, *twin->last, twin->state);
         } else if (known) {
             FetchLocked(id, added);
         }
@@ -375,7 +379,11 @@ void RedisCloudDatabase::OnDocumentFetched(ListenerId id, uint64_t generation, c
         return;
     }
     listener.live = true;
-    DeliverLocked(id, listener, change->stamp, change->fields, false);
+    auto snapshot = std::make_shared<DocumentSnapshot>();
+    snapshot->path = listener.path;
+    snapshot->exists = change->fields.has_value();
+    if (change->fields) snapshot->fields = std::move(*change->fields);
+    DeliverLocked(id, listener, change->stamp, std::move(snapshot));
     std::vector<std::pair<CloudTimestamp, std::optional<CloudMap>>> early;
     early.swap(listener.early);
     for (auto& [stamp, fields] : early)
@@ -414,35 +422,30 @@ void RedisCloudDatabase::OnPresenceFetched(ListenerId id, uint64_t generation, c
 
 void RedisCloudDatabase::ApplyLocked(ListenerId id, Listener& listener, CloudTimestamp stamp,
                                      const std::optional<CloudMap>& change) {
-    if (!change) {
-        DeliverLocked(id, listener, stamp, std::nullopt, false);
-        return;
+    auto next = std::make_shared<DocumentSnapshot>();
+    next->path = listener.path;
+    if (change) {
+        // Merged as the server merged the write, its time stamp markers standing for the change's stamp.
+        next->exists = true;
+        if (listener.state && listener.state->exists) next->fields = listener.state->fields;
+        InProcessCloudStore::MergeFields(next->fields, *change, CloudValue(stamp));
     }
-    // Merged as the server merged the write, its time stamp markers standing for the change's stamp.
-    if (!listener.lastFields) listener.lastFields.emplace();
-    InProcessCloudStore::MergeFields(*listener.lastFields, *change, CloudValue(stamp));
-    listener.last = stamp;
-    DeliverLocked(id, listener, stamp, listener.lastFields, false);
+    DeliverLocked(id, listener, stamp, std::move(next));
 }
 
 void RedisCloudDatabase::DeliverLocked(ListenerId id, Listener& listener, CloudTimestamp stamp,
-                                       const std::optional<CloudMap>& fields, bool pending) {
-    if (!pending) {
+                                       std::shared_ptr<const DocumentSnapshot> snapshot) {
+    if (!snapshot->hasPendingWrites) {
         listener.last = stamp;
-        if (&fields != &listener.lastFields) listener.lastFields = fields;
+        listener.state = snapshot;
     }
-    DocumentSnapshot snapshot;
-    snapshot.path = listener.path;
-    snapshot.exists = fields.has_value();
-    if (fields) snapshot.fields = *fields;
-    snapshot.hasPendingWrites = pending;
     callbacks.Post([this, id, snapshot = std::move(snapshot)] {
         SnapshotCallback callback;
         {
             std::lock_guard lock(mutex);
             if (auto it = listeners.find(id); it != listeners.end()) callback = it->second.onSnapshot;
         }
-        if (callback) callback(snapshot);
+        if (callback) callback(*snapshot);
     });
 }
 

@@ -90,9 +90,11 @@ private:
         bool fetching = false;
         // Bumped whenever the listener starts over, so that late answers are dropped.
         uint64_t generation = 0;
-        // The time stamp and state of the latest change delivered.
+        // The time stamp of the latest change delivered and, for a document,
+        // the confirmed snapshot delivered with it. A snapshot is never changed
+        // once made, so listeners and queued calls share it.
         std::optional<CloudTimestamp> last;
-        std::optional<CloudMap> lastFields;
+        std::shared_ptr<const DocumentSnapshot> state;
         // Changes heard before the snapshot arrived.
         std::vector<std::pair<CloudTimestamp, std::optional<CloudMap>>> early;
     };
@@ -104,9 +106,10 @@ private:
     // Merges a change notification (none: a delete) into the listener's state and queues it. Under the lock.
     void ApplyLocked(ListenerId id, Listener& listener, CloudTimestamp stamp,
                      const std::optional<CloudMap>& change);
-    // Queues a document state for a listener. Under the lock.
+    // Queues a document snapshot for a listener; a confirmed one (not pending)
+    // becomes its state, as of `stamp`. Under the lock.
     void DeliverLocked(ListenerId id, Listener& listener, CloudTimestamp stamp,
-                       const std::optional<CloudMap>& fields, bool pending);
+                       std::shared_ptr<const DocumentSnapshot> snapshot);
     void OnSubscribed(const std::string& channel);
     void OnMessage(const std::string& channel, const std::string& message);
     void OnLinkState(bool up);
