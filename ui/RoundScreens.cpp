@@ -2,6 +2,7 @@
 
 #include "ui/HeadlessGuideScreen.h"
 #include "ui/HeadlessScreens.h"
+#include "ui/HeadlessTutorialScreen.h"
 
 namespace gs {
 
@@ -14,6 +15,7 @@ RoundScreens RoundScreens::Completed() const {
     if (!full.badges) full.badges = &none;
     if (!full.ends) full.ends = &none;
     if (!full.guide) full.guide = &HeadlessGuideScreen::Shared();
+    if (!full.tutorial) full.tutorial = &HeadlessTutorialScreen::Shared();
     return full;
 }
 

@@ -8,6 +8,7 @@ class EndScreen;
 class GuideScreen;
 class NoticeScreen;
 class ProgrammingScreen;
+class TutorialScreen;
 
 // The screens of one play scene, role by role, as the play scene's builder
 // hands them to its play manager before the game starts. A role left empty is
@@ -21,6 +22,8 @@ struct RoundScreens {
     EndScreen* ends = nullptr;
     // Scripted play's part: guided programming, pop-ups and the puzzle mode's screens.
     GuideScreen* guide = nullptr;
+    // The tutorial's part: demonstration buttons, the damaged lock, the locate switch.
+    TutorialScreen* tutorial = nullptr;
 
     // These screens with every empty role filled by the do-nothing screen.
     RoundScreens Completed() const;
