@@ -16,6 +16,7 @@
 #include "app/ShellScenes.h"
 #include "app/SoundLibrary.h"
 #include "guided/PuzzleLevels.h"
+#include "guided/Tutorial.h"
 #include "layouts/Layouts.h"
 #include "model/Board.h"
 #include "model/BoardConfig.h"
@@ -187,6 +188,7 @@ int DesktopLoop::Run(const LaunchOptions& options) {
 
     RegisterLayouts();
     RegisterPuzzleLevels();
+    RegisterTutorial();
     InstallAiPlanners();
     if (options.seed) Utility::SeedSharedGenerators(*options.seed, *options.seed ^ GameLaunch::kSeedMix);
     AudioDevice audio(options.headless ? AudioDevice::Output::SILENT : AudioDevice::Output::AUTOMATIC);

@@ -1,6 +1,7 @@
 #include "app/PlayManagerLoader.h"
 
 #include "guided/PuzzlePlayManager.h"
+#include "guided/TutorialPlayManager.h"
 #include "model/CommonGameData.h"
 #include "model/GameLaunch.h"
 #include "model/GameManager.h"
@@ -22,6 +23,7 @@ PlayManagerLoader* PlayManagerLoader::instance() {
 PlayManager* PlayManagerLoader::AddPlayManager(SceneObject& object, const std::string& mode) {
     if (mode == GameLaunch::CLASSIC) return &object.AddComponent<ClassicPlayManager>();
     if (mode == GameLaunch::PUZZLE) return &object.AddComponent<PuzzlePlayManager>();
+    if (mode == GameLaunch::TUTORIAL) return &object.AddComponent<TutorialPlayManager>();
     Log::Warning("PlayManagerLoader: there is no play manager called " + mode);
     return nullptr;
 }

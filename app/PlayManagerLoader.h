@@ -16,7 +16,8 @@ class SceneObject;
 // The play scene's partner of the game manager. When it wakes, it activates
 // the scene objects kept inactive until then, adds to its object the play
 // manager of the mode that the game manager's common record names ("Classic"
-// adds ClassicPlayManager, "Puzzle" PuzzlePlayManager) and hands it the play scene's screens; once every
+// adds ClassicPlayManager, "Puzzle" PuzzlePlayManager, "Tutorial" TutorialPlayManager) and hands it
+// the play scene's screens; once every
 // play scene is loaded, LoadPlayManager hands the game to that play manager.
 // The first loader to wake is the instance; a later one removes its own
 // object and adds no play manager, since the round engine keeps one play

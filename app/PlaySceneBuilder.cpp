@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "guided/PuzzleScene.h"
+#include "guided/TutorialScene.h"
 #include "layouts/Layouts.h"
 #include "model/GameLaunch.h"
 #include "model/Utility.h"
@@ -36,6 +37,7 @@ void PlaySceneBuilder::Register(SceneRuntime& runtime, const Options& options) {
             loader.screens = screens;
         });
     PuzzleScene::Register(runtime);
+    TutorialScene::Register(runtime);
     if (!options.bareBoards) {
         BoardScenes::Register(runtime);
         return;

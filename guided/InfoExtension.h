@@ -59,6 +59,8 @@ public:
     // Shows a pop-up with a next-chapter and a replay button; the press runs that button's action.
     Routine DisplayFinalTextPopUp(std::string title, std::string text, Action nextChapterCallback,
                                   Action replayCallback);
+    // Destroys the pop-up shown, if any (a display routine still waiting then ends).
+    void ClosePopUp();
 
     // The caption of the pop-ups.
     std::string name;
@@ -72,8 +74,6 @@ public:
 private:
     // Waits for the press, then destroys the pop-up.
     Routine WaitForPress();
-    // Destroys the pop-up shown, if any.
-    void ClosePopUp();
 
     Handle<TextPopUp> popUp;
 };
