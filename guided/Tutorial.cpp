@@ -51,7 +51,8 @@ Tutorial::Tutorial() : BoardConfig("Tutorial", "Start small and think big", 6.0f
     // clang-format on
     chapters.push_back(std::make_unique<IntroChapter>("Intro", "Gameplay introduction"));
     chapters.push_back(std::make_unique<InstructionsChapter>("Actions", "Controlling your robot"));
-    chapters.push_back(std::make_unique<ConveyorBeltChapter>("Belts and Gears", "Handling the board mechanics"));
+    chapters.push_back(
+        std::make_unique<ConveyorBeltChapter>("Belts and Gears", "Handling the board mechanics"));
     chapters.push_back(std::make_unique<PusherChapter>("Pushers", "Handling conditional activation"));
     chapters.push_back(std::make_unique<DamageChapter>("Damage", "The effects of damage"));
     chapters.push_back(std::make_unique<EquipmentChapter>("Equipment", "Handling power ups and weapons"));

@@ -113,8 +113,8 @@ Pawn* TutorialPlayManager::CreatePlayerRobot() {
 }
 
 void TutorialPlayManager::SetupChapterController() {
-    GuideScreen::Action previous;
-    if (chapterIndex > 0) previous = [this] { AbortChapter(Chapter::PlayStatus::PREVIOUS); };
+    // Before the first chapter there is none: there the button plays the first one again.
+    GuideScreen::Action previous = [this] { AbortChapter(Chapter::PlayStatus::PREVIOUS); };
     GuideScreen::Action next = [this] { AbortChapter(Chapter::PlayStatus::NEXT); };
     GuideScreen::Action replay = [this] { AbortChapter(Chapter::PlayStatus::REPLAY); };
     Guide().ActivatePuzzleLevelController(std::move(previous), std::move(next), std::move(replay));

@@ -2,9 +2,11 @@
 // equipment between a player and its robot, the players' tile markers, the
 // current-player name label and the placing of robots by guided play.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "assets/BoardAssets.h"
 #include "model/Equipment.h"
 #include "model/GameManager.h"
 #include "model/Pawn.h"
@@ -137,6 +139,16 @@ void PlayManager::ShowMainPlayerName(const Player* player) {
     if (showMainPlayerName && MoreThanOneMainPlayerLeft()) screens.notices->SetMainPlayerName(player);
 }
 
+namespace {
+
+// The model of a robot a script creates: the third model, or the last one
+// there is when the game has fewer, so that the robot is always shown.
+int ScriptedRobotModel() {
+    return std::min(2, BoardAssets::PAWN_MODEL_COUNT - 1);
+}
+
+}  // namespace
+
 Routine PlayManager::SpawnPawn(std::string name, std::string uid, Vector position, Vector orientation) {
     if (!mainBoard) {
         Log::Warning("PlayManager: no board to place " + name + " on");
@@ -154,8 +166,8 @@ Routine PlayManager::SpawnPawn(std::string name, std::string uid, Vector positio
         }
         if (pawn->graphics) pawn->graphics->Teleport(*pawn);
         UpdateInfo(board, *pawn, false);
-    } else if (Pawn* created = boardConstruction->SpawnPawn(board, name, uid, 2, GeneralColors::ai, position,
-                                                            orientation)) {
+    } else if (Pawn* created = boardConstruction->SpawnPawn(board, name, uid, ScriptedRobotModel(),
+                                                            GeneralColors::ai, position, orientation)) {
         created->holster = PlayerHolster();
         UpdateInfo(board, *created, false);
         screens.badges->SetupPlayerInfo(*created, 2);

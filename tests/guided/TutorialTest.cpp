@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "guided/Tutorial.h"
+#include "guided/TutorialChapters.h"
+#include "model/Instructions.h"
+#include "model/Pawn.h"
+#include "model/Player.h"
+#include "model/WeightedDeck.h"
+#include "tests/guided/TutorialFixture.h"
+
+namespace gs::test {
+namespace {
+
+const Vector forward = Vector::forward();
+const Vector back = Vector::back();
+const Vector left = Vector::left();
+const Vector right = Vector::right();
+
+// The layout's elements where the chapter scripts rely on them, and the
+// chapter list the menu shows.
+TEST(Tutorial, BoardAndChapters) {
+    RegisterTutorial();
+    Tutorial tutorial;
+    EXPECT_TRUE(tutorial.Validate());
+    EXPECT_EQ(tutorial.className, "Tutorial");
+    EXPECT_EQ(tutorial.name, "Tutorial");
+    EXPECT_EQ(tutorial.GetTileSizeX(), 8);
+    EXPECT_EQ(tutorial.GetTileSizeZ(), 10);
+    EXPECT_EQ(tutorial.MaxPlayers(), 2);
+    EXPECT_EQ(tutorial.CheckpointsCount(), 2);
+    EXPECT_EQ(tutorial.GetStartIndex({5, 1}), 0);
+    EXPECT_EQ(tutorial.GetStartIndex({2, 1}), 1);
+    EXPECT_TRUE(tutorial.IsCheckpoint({6, 8}) && tutorial.IsCheckpoint({1, 8}));
+    EXPECT_TRUE(tutorial.IsShop({4, 8}) && tutorial.IsShop({0, 5}));
+    EXPECT_TRUE(tutorial.IsAntenna({7, 2}));
+    // Row 6: the pusher on the left edge, a wall between (3, 6) and (4, 6), the laser on the right edge.
+    EXPECT_TRUE(tutorial.HasOddWallPusher_V({0, 6}));
+    EXPECT_EQ(tutorial.GetWallDirection_V({0, 6}), right);
+    EXPECT_TRUE(tutorial.IsWall_V({4, 6}));
+    EXPECT_EQ(tutorial.WallLaserCount_V({8, 6}), 1);
+    EXPECT_EQ(tutorial.GetWallDirection_V({8, 6}), left);
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Intro", "Gameplay introduction"},
+        {"Actions", "Controlling your robot"},
+        {"Belts and Gears", "Handling the board mechanics"},
+        {"Pushers", "Handling conditional activation"},
+        {"Damage", "The effects of damage"},
+        {"Equipment", "Handling power ups and weapons"},
+        {"Checkpoints", "Touching checkpoints and winning"},
+    };
+    ASSERT_EQ(tutorial.chapters.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(tutorial.chapters[i]->name, expected[i].first);
+        EXPECT_EQ(tutorial.chapters[i]->info, expected[i].second);
+        // Made without a running game, as the menu makes them: they never play.
+        EXPECT_EQ(tutorial.chapters[i]->playManager, nullptr);
+    }
+    EXPECT_NE(dynamic_cast<OutroChapter*>(tutorial.chapters[6].get()), nullptr);
+}
+
+struct Pose {
+    const char* uid;
+    Vector position;
+    Vector orientation;
+};
+
+struct ChapterEnd {
+    int chapter;
+    std::vector<Pose> poses;
+};
+
+// Where each script's moves lead (antenna at (7, 2): "Ai1" moves first
+// whenever both move; belts carry after the cards, express belts a second
+// time first; a robot moved onto a curved belt by a belt turns with it; the
+// pusher at (0, 6) pushes right on registers 1, 3 and 5; gears turn after the
+// pushers; a pushed robot keeps its heading).
+const std::vector<ChapterEnd> kChapterEnds = {
+    // No move.
+    {0, {{"Player", {5, 1}, forward}, {"Ai1", {2, 1}, forward}}},
+    // The person lays five right turns; "Ai1" Forward2 onto the express belt
+    // at (2, 3), carried onto the curved (2, 4) (turns left) and (1, 4) (turns
+    // right back), Forward3 to the gear (1, 7) (turns left), Forward to (0, 7),
+    // RTurn, Forward2 to (0, 9).
+    {1, {{"Player", {5, 1}, right}, {"Ai1", {0, 9}, forward}}},
+    // "Player" Forward2 to (5, 3), carried to (5, 4); Forward to the curved
+    // (5, 5), carried off it to (4, 5) without a turn; LTurn, carried onto the
+    // curved (3, 5), turned right to face forward. "Ai1" Forward2 to (1, 4) as
+    // above while "Player" is carried to (3, 6). The board alone: "Ai1" to (1, 5),
+    // stopped by "Dummy" at (1, 6); "Player" to (3, 7). "Ai1" Forward pushes
+    // "Dummy" onto the gear (1, 7). "Player" RTurn, Forward2 onto the gear
+    // (5, 7), turned right to face back. "Dummy" is removed.
+    {2, {{"Player", {5, 7}, back}, {"Ai1", {1, 6}, forward}}},
+    // "Ai1" LTurn, Forward onto the pusher's tile (0, 6) on register 2,
+    // RTurn, pushed back to (1, 6) on register 3.
+    // "Player" stands on the gear (5, 7) and turns right with it on each register.
+    {3, {{"Player", {5, 7}, right}, {"Ai1", {1, 6}, forward}}},
+    // "Player" Forward to (5, 6); Back onto the gear (5, 7), turned to face
+    // left, while "Ai1" walks onto the gear (1, 7) and turns left. Powered
+    // down, "Player" turns with the gear on registers 1 to 3 to face back and
+    // is pushed by "Ai1" (LTurn, turned right by its gear, Forward, Forward2,
+    // Forward2, LTurn) from (5, 7) to (7, 7) on register 4.
+    {4, {{"Player", {7, 7}, back}, {"Ai1", {6, 7}, forward}}},
+    // "Player" Back to (7, 8), RTurn, Forward3 to the workshop (4, 8), UTurn, Forward.
+    {5, {{"Player", {5, 8}, right}, {"Ai1", {6, 7}, forward}}},
+    // Register 1: "Ai1" Back to (6, 6), "Player" Forward onto checkpoint 1
+    // (6, 8). 2: "Ai1" Forward2 pushes "Player" to (6, 9); "Player" RTurn. 3:
+    // "Ai1" cannot push "Player" through the wall behind (6, 9); "Player"
+    // Forward pushes "Ai1" back to (6, 7). 4: "Ai1" Forward pushes "Player"
+    // to (6, 9) again; "Player" RTurn.
+    {6, {{"Player", {6, 9}, left}, {"Ai1", {6, 8}, forward}}},
+};
+
+// A deck that deals right turns only, so that the program the person lays is known.
+class RightTurnDeck : public WeightedDeck {
+public:
+    std::vector<Instruction*> GetItems(int n, BoostMode) override {
+        std::vector<int64_t> ids;
+        std::vector<Instruction*> hand;
+        for (Instruction* card : turns()) {
+            if (static_cast<int>(hand.size()) == n) break;
+            if (card->name != "RTurn" || !IsInPile(*card)) continue;
+            ids.push_back(card->id);
+            hand.push_back(card);
+        }
+        GetItems_RemoveFromIds(ids);
+        return hand;
+    }
+};
+
+// Every chapter, started from the menu's list, runs from its first step to
+// its closing pop-up with a person who does what it asks, and leaves the
+// robots where its script leads them.
+TEST(Tutorial, EveryChapterEndsWhereItsScriptLeads) {
+    for (const ChapterEnd& end : kChapterEnds) {
+        SCOPED_TRACE("chapter " + std::to_string(end.chapter));
+        TutorialFixture f(end.chapter);
+        f.Start();
+        f.manager->mainPlayer->deck = std::make_unique<RightTurnDeck>();
+        f.person.rounds = {{"rturn", "rturn", "rturn", "rturn", "rturn"}};
+        ASSERT_TRUE(f.RunUntil([&] { return f.PopUpTitle() == "Chapter finished"; }));
+        EXPECT_EQ(f.manager->chapterIndex, end.chapter);
+        for (const Pose& pose : end.poses) {
+            SCOPED_TRACE(pose.uid);
+            const Pawn* robot = f.Robot(pose.uid);
+            ASSERT_NE(robot, nullptr);
+            EXPECT_EQ(robot->position, pose.position);
+            EXPECT_EQ(robot->orientation, pose.orientation);
+        }
+        EXPECT_EQ(f.RobotsOnBoard(), static_cast<int>(end.poses.size()));
+        EXPECT_EQ(f.RobotModels(), static_cast<int>(end.poses.size()));
+        EXPECT_EQ(f.Annotations(), 0);
+        EXPECT_EQ(f.HighlightedTiles(), 0);
+
+        const Pawn& player = *f.Robot("Player");
+        switch (end.chapter) {
+            case 1:
+                EXPECT_EQ(f.person.programmingSteps, 1);
+                break;
+            case 4:
+                EXPECT_EQ(f.person.targetChoices, 1) << "the person aims at 'Ai1'";
+                EXPECT_EQ(f.Robot("Ai1")->life, 9) << "repaired at the end";
+                EXPECT_EQ(player.life, 9);
+                EXPECT_FALSE(player.isPoweredDown);
+                break;
+            case 5:
+                EXPECT_FALSE(f.person.shopOffers.empty()) << "the workshop at (4, 8) offers its items";
+                EXPECT_TRUE(f.person.localizeDisabled);
+                ASSERT_EQ(player.holster.Count(), 1);
+                EXPECT_EQ(Equipment::ClassNameOf(player.holster[0]), "Weapon_Laser");
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace gs::test
