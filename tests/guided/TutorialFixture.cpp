@@ -70,7 +70,8 @@ void TutorialPerson::ClearTargets(const Pawn&) {
     aimed = nullptr;
 }
 
-void TutorialPerson::StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player& player, int) {
+void TutorialPerson::StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player& player,
+                                   int) {
     for (const std::shared_ptr<Equipment>& item : items) shopOffers.push_back(Equipment::ClassNameOf(*item));
     player.Shopping(items.empty() ? nullptr : items.front());
 }
@@ -151,18 +152,18 @@ void TutorialFixture::Click(const GeneralButton& button) {
 
 void TutorialFixture::Frame() {
     if (!person.idle) {
-        if (person.shutdown) {
+        if (person.shutdown && !holdShutdown) {
             TutorialScreen::Action press = std::move(person.shutdown);
             person.shutdown = nullptr;
             press();
         }
         for (TextPopUp* popUp : PopUps()) {
-            if (popUp->nextButton->Object().ActiveSelf()) {
+            if (popUp->nextButton->Object().ActiveSelf() && popUpsClosed < closeLimit) {
                 Click(*popUp->nextButton);
                 ++popUpsClosed;
                 break;
             }
-            if (popUp->nextChapterButton->Object().ActiveSelf()) {
+            if (popUp->nextChapterButton->Object().ActiveSelf() && !holdFinal) {
                 Click(person.replay ? *popUp->replayChapterButton : *popUp->nextChapterButton);
                 break;
             }

@@ -94,6 +94,11 @@ public:
     void Click(const GeneralButton& button);
     // Number of pop-ups the person closed with a next button.
     int popUpsClosed = 0;
+    // The person closes pop-ups while fewer than this have been closed.
+    int closeLimit = 1 << 30;
+    // The person leaves the closing pop-ups and the power-down button alone.
+    bool holdFinal = false;
+    bool holdShutdown = false;
 
     // The robots on the board (every list), the robot models in the scene,
     // the annotations in the scene and the tiles showing a navigation marker.

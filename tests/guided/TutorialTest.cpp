@@ -180,3 +180,122 @@ TEST(Tutorial, EveryChapterEndsWhereItsScriptLeads) {
 
 }  // namespace
 }  // namespace gs::test
+
+namespace gs::test {
+namespace {
+
+// What a chapter shows first: its first pop-up with the annotations beside
+// it, and the robots it places.
+struct ChapterStart {
+    const char* name;
+    const char* firstTitle;
+    int annotations;
+    Pose player;
+    Pose ai;
+};
+
+const ChapterStart kChapterStarts[] = {
+    {"Intro", "Welcome!", 0, {"Player", {5, 1}, forward}, {"Ai1", {2, 1}, forward}},
+    {"Actions", "Action buttons", 0, {"Player", {5, 1}, forward}, {"Ai1", {2, 1}, forward}},
+    {"Belts and Gears", "Conveyor belts", 2, {"Player", {5, 1}, forward}, {"Ai1", {2, 1}, forward}},
+    {"Pushers", "Sequence", 1, {"Player", {5, 7}, back}, {"Ai1", {1, 6}, forward}},
+    {"Damage", "Shooting", 2, {"Player", {5, 7}, back}, {"Ai1", {1, 6}, forward}},
+    {"Equipment", "Initial equipment", 0, {"Player", {7, 7}, back}, {"Ai1", {6, 7}, forward}},
+    {"Checkpoints", "Touching", 2, {"Player", {5, 8}, right}, {"Ai1", {6, 7}, forward}},
+};
+
+enum class Press { PREVIOUS, NEXT, REPLAY };
+
+// Presses a level button of the chapter being played, as the person would.
+void PressButton(TutorialFixture& f, Press press) {
+    ASSERT_FALSE(f.person.controllers.empty());
+    const ScriptedPerson::Controller buttons = f.person.controllers.back();
+    const GuideScreen::Action& action = press == Press::PREVIOUS ? buttons.previous
+                                        : press == Press::NEXT   ? buttons.next
+                                                                 : buttons.restart;
+    ASSERT_TRUE(action);
+    action();
+}
+
+// The chapter starts from its own set-up with nothing of the one before on
+// the board or the screen: the person's robot as the tutorial began, the
+// chapter's robots where it places them, its first pop-up alone on the
+// screen and only its own annotations.
+void ExpectCleanStart(TutorialFixture& f, int chapter) {
+    const ChapterStart& start = kChapterStarts[chapter];
+    SCOPED_TRACE(start.name);
+    // The person's robot comes back at once as it began: on its start tile, repaired, with its laser.
+    const Pawn* fresh = f.Robot("Player");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(f.RobotsOnBoard(), 1);
+    EXPECT_EQ(fresh->position, Vector(5, 1));
+    EXPECT_EQ(fresh->life, 9);
+    EXPECT_FALSE(fresh->isPoweredDown);
+    ASSERT_EQ(fresh->holster.Count(), 1);
+    EXPECT_EQ(Equipment::ClassNameOf(fresh->holster[0]), "Weapon_Laser");
+    EXPECT_EQ(f.manager->mainPlayer->cards.size(), 0u);
+    EXPECT_EQ(f.person.damagedLocks, 0);
+
+    const int limit = f.closeLimit;
+    f.closeLimit = f.popUpsClosed;
+    // What the old chapter showed goes at the end of the frame.
+    f.runtime.Step();
+    ASSERT_TRUE(f.RunUntil([&] { return f.PopUpTitle().has_value(); }, 200));
+    EXPECT_EQ(f.manager->chapterIndex, chapter);
+    EXPECT_EQ(f.PopUpTitle(), start.firstTitle);
+    ASSERT_EQ(f.PopUps().size(), 1u) << "only the new chapter's pop-up";
+    EXPECT_EQ(f.PopUps()[0]->chapter->text->text, start.name);
+    EXPECT_EQ(f.Annotations(), start.annotations);
+    EXPECT_EQ(f.HighlightedTiles(), start.annotations);
+    EXPECT_EQ(f.RobotsOnBoard(), 2);
+    EXPECT_EQ(f.RobotModels(), 2);
+    for (const Pose& pose : {start.player, start.ai}) {
+        const Pawn* robot = f.Robot(pose.uid);
+        ASSERT_NE(robot, nullptr) << pose.uid;
+        EXPECT_EQ(robot->position, pose.position) << pose.uid;
+        EXPECT_EQ(robot->orientation, pose.orientation) << pose.uid;
+    }
+    // Nothing of the old script shows up later either.
+    for (int frame = 0; frame < 10; ++frame) {
+        f.Frame();
+        EXPECT_EQ(f.PopUpTitle(), start.firstTitle);
+        EXPECT_EQ(f.PopUps().size(), 1u);
+    }
+    f.closeLimit = limit;
+}
+
+// At every step of the first chapter (each of its seventeen pop-ups and its
+// closing one), previous, next and replay stop it where it waits and start
+// the chapter they lead to from its own set-up; previous from the first
+// chapter plays it again. Next is undone by previous from the second chapter.
+TEST(Tutorial, ChapterButtonsAtEveryStepOfTheFirstChapter) {
+    TutorialFixture f(0);
+    f.holdFinal = true;
+    f.Start();
+    ExpectCleanStart(f, 0);
+    const int steps = 18;
+    for (int step = 0; step < steps; ++step) {
+        for (Press press : {Press::PREVIOUS, Press::NEXT, Press::REPLAY}) {
+            SCOPED_TRACE("step " + std::to_string(step) + " button " +
+                         std::to_string(static_cast<int>(press)));
+            // The chapter has just started: its first pop-up is showing.
+            f.closeLimit = f.popUpsClosed + step;
+            ASSERT_TRUE(f.RunUntil(
+                [&] { return f.popUpsClosed == f.closeLimit && f.PopUpTitle().has_value(); }, 400));
+            if (step == steps - 1) {
+                ASSERT_EQ(f.PopUpTitle(), "Chapter finished");
+            }
+            PressButton(f, press);
+            if (press != Press::NEXT) {
+                ExpectCleanStart(f, 0);
+                continue;
+            }
+            ExpectCleanStart(f, 1);
+            PressButton(f, Press::PREVIOUS);
+            ExpectCleanStart(f, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace gs::test
