@@ -10,6 +10,7 @@
 #include "model/Player.h"
 #include "model/WeightedDeck.h"
 #include "tests/guided/TutorialFixture.h"
+#include "view/Controller.h"
 
 namespace gs::test {
 namespace {
@@ -224,11 +225,11 @@ void PressButton(TutorialFixture& f, Press press) {
 void ExpectCleanStart(TutorialFixture& f, int chapter) {
     const ChapterStart& start = kChapterStarts[chapter];
     SCOPED_TRACE(start.name);
-    // The person's robot comes back at once as it began: on its start tile, repaired, with its laser.
+    // The person's robot comes back at once as it began, repaired and with its laser (the
+    // new chapter's first step has already placed it).
     const Pawn* fresh = f.Robot("Player");
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(f.RobotsOnBoard(), 1);
-    EXPECT_EQ(fresh->position, Vector(5, 1));
     EXPECT_EQ(fresh->life, 9);
     EXPECT_FALSE(fresh->isPoweredDown);
     ASSERT_EQ(fresh->holster.Count(), 1);
@@ -295,6 +296,97 @@ TEST(Tutorial, ChapterButtonsAtEveryStepOfTheFirstChapter) {
             ExpectCleanStart(f, 0);
         }
     }
+}
+
+}  // namespace
+}  // namespace gs::test
+
+namespace gs::test {
+namespace {
+
+// A chapter abandoned while its script waits on robots moving, on the
+// person's cards, on the power-down button or on a workshop purchase leaves
+// nothing behind; the chapter the button leads to starts from its own set-up.
+TEST(Tutorial, AChapterAbandonedMidScriptLeavesTheBoardClean) {
+    struct Case {
+        const char* what;
+        int chapter;
+        // Pop-ups the person closes before the wait.
+        int popUps;
+        Settings::AnimationSpeed speed;
+        Press press;
+        int expectedChapter;
+        // The registers of the move under way when the button is pressed (0: none).
+        int moving;
+    };
+    const Case cases[] = {
+        {"the person's cards", 1, 4, Settings::AnimationSpeed::OFF, Press::REPLAY, 1, 0},
+        {"robots moving, 'Dummy' on the board", 2, 13, Settings::AnimationSpeed::NORMAL, Press::NEXT, 3, 2},
+        {"the power-down button, the damaged lock shown", 4, 9, Settings::AnimationSpeed::OFF,
+         Press::PREVIOUS, 3, 0},
+        {"robots moving to the workshop", 5, 3, Settings::AnimationSpeed::NORMAL, Press::REPLAY, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TutorialFixture f(c.chapter, c.speed);
+        f.person.hold = true;
+        f.holdShutdown = true;
+        f.closeLimit = c.popUps;
+        f.Start();
+        f.manager->mainPlayer->deck = std::make_unique<RightTurnDeck>();
+        f.person.rounds = {{"rturn", "rturn", "rturn", "rturn", "rturn"}};
+        ASSERT_TRUE(f.RunUntil([&] { return f.popUpsClosed == c.popUps; }));
+        // Into the wait: no pop-up with a button shows while the script waits there.
+        for (int frame = 0; frame < 12; ++frame) f.Frame();
+        ASSERT_FALSE(f.PopUpTitle().has_value());
+        if (c.moving > 0) {
+            ASSERT_LT(f.manager->phase, c.moving) << "the registers are still running";
+        }
+        switch (c.chapter) {
+            case 1:
+                ASSERT_EQ(f.person.programmingSteps, 1);
+                EXPECT_FALSE(f.manager->mainPlayer->cards.empty());
+                break;
+            case 2:
+                ASSERT_NE(f.Robot("Dummy"), nullptr);
+                break;
+            case 4:
+                ASSERT_EQ(f.person.damagedLocks, 1);
+                ASSERT_TRUE(f.person.shutdown);
+                EXPECT_EQ(f.Robot("Player")->life, 4);
+                break;
+            default:
+                break;
+        }
+        const int aborts = f.person.aborts;
+        PressButton(f, c.press);
+        EXPECT_EQ(f.person.aborts, aborts + 1) << "the programming step and overlays are left";
+        EXPECT_EQ(f.Annotations(), 0);
+        EXPECT_EQ(f.HighlightedTiles(), 0);
+        EXPECT_FALSE(f.person.shutdown) << "no power-down button is left to press";
+        f.person.hold = false;
+        f.holdShutdown = false;
+        ExpectCleanStart(f, c.expectedChapter);
+        EXPECT_EQ(f.Robot("Dummy"), nullptr);
+    }
+}
+
+// The closing pop-up's replay plays the chapter again from its first step;
+// its next past the last chapter ("Checkpoints", which asks twice) returns to
+// the main menu, and the camera stays where the scripts put it.
+TEST(Tutorial, ClosingPopUpsReplayOrGoOn) {
+    TutorialFixture f(6);
+    f.Start();
+    EXPECT_FALSE(Controller::IsCameraMovementAllowed());
+    f.person.replay = true;
+    ASSERT_TRUE(f.RunUntil([&] { return f.PopUpTitle() == "Final words"; }));
+    ASSERT_TRUE(f.RunUntil([&] { return f.PopUpTitle() == "Chapter finished"; }));
+    ASSERT_TRUE(f.RunUntil([&] { return f.PopUpTitle() == "Touching"; }));
+    EXPECT_EQ(f.manager->chapterIndex, 6);
+    EXPECT_EQ(f.Robot("Player")->position, Vector(5, 8)) << "placed anew";
+    f.person.replay = false;
+    ASSERT_TRUE(f.RunUntil([&] { return f.mainMenuLoads == 1; }));
+    EXPECT_FALSE(f.manager->gameLoop.IsRunning());
 }
 
 }  // namespace
