@@ -9,6 +9,8 @@
 //   snapshot puzzle LEVEL OUT      a puzzle level as the puzzle mode shows it, one
 //                                   picture per intro step with its annotations
 //                                   (OUT-1.png, ...), or OUT.png without an intro
+//   snapshot tutorial OUT           each tutorial chapter at its first annotations
+//                                   with the pop-up beside them (OUT-1.png, ...)
 //   snapshot explosion NAME BEFORE.png AFTER.png
 //                                   a course's props round a spot, before and
 //                                   after a laser burst among them
@@ -58,6 +60,7 @@
 #include "tools/snapshot/ExplosionShots.h"
 #include "tools/snapshot/PuzzleShots.h"
 #include "tools/snapshot/RoundScene.h"
+#include "tools/snapshot/TutorialShots.h"
 #include "tools/snapshot/WidgetSheet.h"
 #include "view/BoardSceneConstruction.h"
 #include "view/BoardScenes.h"
@@ -74,6 +77,7 @@ int Usage() {
                  "       snapshot [--size WxH] blocks OUT\n"
                  "       snapshot [--size WxH] [--framed] [--seed N] board NAME OUT.png\n"
                  "       snapshot [--size WxH] puzzle LEVEL OUT\n"
+                 "       snapshot [--size WxH] tutorial OUT\n"
                  "       snapshot [--size WxH] explosion NAME BEFORE.png AFTER.png\n"
                  "       snapshot [--size WxH] [--framed] [--seed N] [--players N] [--focus X0,Z0,X1,Z1]\n"
                  "                [--frames T,T,...] round NAME OUT.png\n");
@@ -274,6 +278,7 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "widgets") return RenderWidgetSheet(args[1], width, height);
     if (args.size() == 2 && args[0] == "blocks") return RenderBlockSheet(args[1], width, height);
     if (args.size() == 3 && args[0] == "puzzle") return RenderPuzzleShots(args[1], args[2], width, height);
+    if (args.size() == 2 && args[0] == "tutorial") return RenderTutorialShots(args[1], width, height);
     if (args.size() == 4 && args[0] == "explosion")
         return RenderExplosionShots(args[1], args[2], args[3], width, height);
     bool sheet = args.size() == 2 && args[0] == "assets";
