@@ -22,6 +22,23 @@
 
 namespace gs {
 
+namespace {
+
+// The place of the chapter that follows the one at `index` with `status`.
+int Following(int index, Chapter::PlayStatus status) {
+    switch (status) {
+        case Chapter::PlayStatus::NEXT:
+            return index + 1;
+        case Chapter::PlayStatus::PREVIOUS:
+            return index - 1;
+        case Chapter::PlayStatus::REPLAY:
+            break;
+    }
+    return index;
+}
+
+}  // namespace
+
 TutorialPlayManager::TutorialPlayManager() = default;
 TutorialPlayManager::~TutorialPlayManager() = default;
 
@@ -141,17 +158,7 @@ Routine TutorialPlayManager::GameLoop(int index) {
         SetupChapterController();
 
         co_await playing.Start();
-
-        switch (playing.playStatus) {
-            case Chapter::PlayStatus::NEXT:
-                ++index;
-                break;
-            case Chapter::PlayStatus::PREVIOUS:
-                --index;
-                break;
-            case Chapter::PlayStatus::REPLAY:
-                break;
-        }
+        index = Following(index, playing.playStatus);
     }
 }
 
@@ -160,23 +167,12 @@ void TutorialPlayManager::AbortChapter(Chapter::PlayStatus status) {
     // Nothing of the chapter may run on while it is taken down: its script,
     // the moves it awaits and every routine they started on this manager.
     StopAllRoutines();
-    int next = chapterIndex;
     if (Chapter* stopped = chapter()) {
         stopped->Stop();
         stopped->playStatus = status;
     }
-    switch (status) {
-        case Chapter::PlayStatus::NEXT:
-            ++next;
-            break;
-        case Chapter::PlayStatus::PREVIOUS:
-            --next;
-            break;
-        case Chapter::PlayStatus::REPLAY:
-            break;
-    }
     ResetBoard();
-    gameLoop = StartRoutine(GameLoop(next));
+    gameLoop = StartRoutine(GameLoop(Following(chapterIndex, status)));
 }
 
 void TutorialPlayManager::ResetBoard() {
