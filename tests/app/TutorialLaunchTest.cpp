@@ -75,7 +75,8 @@ TEST_F(TutorialLaunch, PlaysFromTheChapterPickedToTheMainMenu) {
     EXPECT_TRUE(robot->graphics);
     EXPECT_TRUE(tutorial->mainBoard->Item(4, 8)->graphics) << "bound to the scene's board";
 
-    for (int frame = 0; frame < 20000 && runtime->ActiveScene()->Name() != "TestMenu"; ++frame) runtime->Step();
+    for (int frame = 0; frame < 20000 && runtime->ActiveScene()->Name() != "TestMenu"; ++frame)
+        runtime->Step();
     EXPECT_EQ(runtime->ActiveScene()->Name(), "TestMenu");
     EXPECT_EQ(started, (std::vector<std::string>{"Tutorial Equipment", "Tutorial Checkpoints"}));
 }

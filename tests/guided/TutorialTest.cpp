@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,9 @@ TEST(Tutorial, EveryChapterEndsWhereItsScriptLeads) {
         switch (end.chapter) {
             case 1:
                 EXPECT_EQ(f.person.programmingSteps, 1);
+                break;
+            case 2:
+                EXPECT_EQ(f.person.playerInfo.count("Dummy"), 0u) << "removed with its badge";
                 break;
             case 4:
                 EXPECT_EQ(f.person.targetChoices, 1) << "the person aims at 'Ai1'";
@@ -349,6 +353,8 @@ TEST(Tutorial, AChapterAbandonedMidScriptLeavesTheBoardClean) {
                 break;
             case 2:
                 ASSERT_NE(f.Robot("Dummy"), nullptr);
+                EXPECT_EQ(f.Robot("Dummy")->holster.Count(), 0);
+                EXPECT_EQ(f.person.playerInfo.count("Dummy"), 1u) << "a badge of its own";
                 break;
             case 4:
                 ASSERT_EQ(f.person.damagedLocks, 1);
@@ -368,6 +374,7 @@ TEST(Tutorial, AChapterAbandonedMidScriptLeavesTheBoardClean) {
         f.holdShutdown = false;
         ExpectCleanStart(f, c.expectedChapter);
         EXPECT_EQ(f.Robot("Dummy"), nullptr);
+        EXPECT_EQ(f.person.playerInfo, (std::multiset<std::string>{"Ai1", "Player"}));
     }
 }
 
