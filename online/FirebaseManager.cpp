@@ -1,7 +1,9 @@
 #include "online/FirebaseManager.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 
 namespace gs {
@@ -82,6 +84,73 @@ bool ReadCoordinate(const CloudMap& fields, const char* key, int& out, std::stri
     }
     out = static_cast<int>(*number);
     return true;
+}
+
+bool ReadBounded(const CloudMap& fields, const char* key, int low, int high, int& out, std::string& error) {
+    const CloudValue* value = RequireField(fields, key, error);
+    if (!value) return false;
+    const int64_t* number = value->AsInteger();
+    if (!number) return WrongType(key, *value, "an integer", error);
+    if (*number < low || *number > high) {
+        error = std::string(key) + " is out of range: " + std::to_string(*number);
+        return false;
+    }
+    out = static_cast<int>(*number);
+    return true;
+}
+
+// A text field holding a player id.
+bool ReadId(const CloudMap& fields, const char* key, std::string& out, std::string& error) {
+    const CloudValue* value = RequireField(fields, key, error);
+    if (!value) return false;
+    const std::string* text = value->AsText();
+    if (!text) return WrongType(key, *value, "a text", error);
+    if (!FirebaseManager::IsUsableId(*text)) {
+        error = std::string(key) + " is not a usable id";
+        return false;
+    }
+    out = *text;
+    return true;
+}
+
+bool ReadText(const CloudMap& fields, const char* key, bool identifier, std::string& out,
+              std::string& error) {
+    std::optional<std::string> text;
+    if (!ReadName(fields, key, identifier, false, text, error)) return false;
+    out = std::move(*text);
+    return true;
+}
+
+// A list field of at most `most` records of kind T.
+template <class T>
+bool ReadRecordList(const CloudMap& fields, const char* key, size_t most, std::vector<T>& out,
+                    std::string& error) {
+    const CloudValue* value = RequireField(fields, key, error);
+    if (!value) return false;
+    const CloudList* list = value->AsList();
+    if (!list) return WrongType(key, *value, "a list", error);
+    if (list->size() > most) {
+        error = std::string(key) + " holds " + std::to_string(list->size()) + " entries";
+        return false;
+    }
+    out.clear();
+    for (const CloudValue& item : *list) {
+        std::optional<T> record = T::Read(item, error);
+        if (!record) {
+            error = std::string(key) + ": " + error;
+            return false;
+        }
+        out.push_back(std::move(*record));
+    }
+    return true;
+}
+
+template <class T>
+CloudValue RecordList(const std::vector<T>& records) {
+    CloudList list;
+    list.reserve(records.size());
+    for (const T& record : records) list.emplace_back(record.ToFields());
+    return list;
 }
 
 CloudValue NameList(const std::vector<std::string>& names) {
@@ -175,6 +244,117 @@ std::optional<FirebaseManager::PlayerInfo> FirebaseManager::PlayerInfo::Read(con
         !ReadName(*fields, "name", false, true, record.name, error) ||
         !ReadName(*fields, "status", false, true, record.status, error))
         return std::nullopt;
+    return record;
+}
+
+CloudMap FirebaseManager::LobbyData::ToFields() const {
+    CloudMap fields;
+    WriteBase(fields);
+    fields.emplace("serverId", serverId);
+    fields.emplace("nPlayers", nPlayers);
+    fields.emplace("gameKey", gameKey);
+    return fields;
+}
+
+std::optional<FirebaseManager::LobbyData> FirebaseManager::LobbyData::Read(const CloudValue& value,
+                                                                           std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    LobbyData record;
+    if (!fields || !record.ReadBase(*fields, error) || !ReadId(*fields, "serverId", record.serverId, error) ||
+        !ReadBounded(*fields, "nPlayers", 1, maxPlayers, record.nPlayers, error) ||
+        !ReadId(*fields, "gameKey", record.gameKey, error))
+        return std::nullopt;
+    return record;
+}
+
+CloudMap FirebaseManager::SelectionData::ToFields() const {
+    return {{"name", name}, {"id", id}, {"pawnIndex", pawnIndex}};
+}
+
+std::optional<FirebaseManager::SelectionData> FirebaseManager::SelectionData::Read(const CloudValue& value,
+                                                                                   std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    SelectionData record;
+    if (!fields || !ReadText(*fields, "name", false, record.name, error) ||
+        !ReadId(*fields, "id", record.id, error) ||
+        !ReadBounded(*fields, "pawnIndex", 0, maxPawnIndex, record.pawnIndex, error))
+        return std::nullopt;
+    return record;
+}
+
+CloudMap FirebaseManager::RegistrationData::ToFields() const {
+    CloudMap fields;
+    WriteBase(fields);
+    fields.emplace("playerSelection", playerSelection.ToFields());
+    return fields;
+}
+
+std::optional<FirebaseManager::RegistrationData> FirebaseManager::RegistrationData::Read(
+    const CloudValue& value, std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    RegistrationData record;
+    if (!fields || !record.ReadBase(*fields, error)) return std::nullopt;
+    const CloudValue* selection = RequireField(*fields, "playerSelection", error);
+    std::optional<SelectionData> read = selection ? SelectionData::Read(*selection, error) : std::nullopt;
+    if (!read) return std::nullopt;
+    record.playerSelection = std::move(*read);
+    return record;
+}
+
+CloudMap FirebaseManager::PlayerData::ToFields() const {
+    return {{"colorIndex", colorIndex}, {"playerSelection", playerSelection.ToFields()}};
+}
+
+std::optional<FirebaseManager::PlayerData> FirebaseManager::PlayerData::Read(const CloudValue& value,
+                                                                             std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    PlayerData record;
+    if (!fields || !ReadBounded(*fields, "colorIndex", 0, maxPlayers - 1, record.colorIndex, error))
+        return std::nullopt;
+    const CloudValue* selection = RequireField(*fields, "playerSelection", error);
+    std::optional<SelectionData> read = selection ? SelectionData::Read(*selection, error) : std::nullopt;
+    if (!read) return std::nullopt;
+    record.playerSelection = std::move(*read);
+    return record;
+}
+
+CloudMap FirebaseManager::StartMatchData::ToFields() const {
+    CloudMap fields;
+    WriteBase(fields);
+    fields.emplace("serverId", serverId);
+    fields.emplace("startPositions", RecordList(startPositions));
+    fields.emplace("checkpointPositions", RecordList(checkpointPositions));
+    fields.emplace("antennaPosition", antennaPosition.ToFields());
+    fields.emplace("boardConfig", boardConfig);
+    fields.emplace("players", RecordList(players));
+    return fields;
+}
+
+std::optional<FirebaseManager::StartMatchData> FirebaseManager::StartMatchData::Read(const CloudValue& value,
+                                                                                     std::string& error) {
+    const CloudMap* fields = RequireMap(value, error);
+    StartMatchData record;
+    if (!fields || !record.ReadBase(*fields, error) || !ReadId(*fields, "serverId", record.serverId, error) ||
+        !ReadRecordList(*fields, "startPositions", maxListEntries, record.startPositions, error) ||
+        !ReadRecordList(*fields, "checkpointPositions", maxListEntries, record.checkpointPositions, error) ||
+        !ReadText(*fields, "boardConfig", true, record.boardConfig, error) ||
+        !ReadRecordList(*fields, "players", static_cast<size_t>(maxPlayers), record.players, error))
+        return std::nullopt;
+    const CloudValue* antenna = RequireField(*fields, "antennaPosition", error);
+    std::optional<PlaneVector> cell = antenna ? PlaneVector::Read(*antenna, error) : std::nullopt;
+    if (!cell) return std::nullopt;
+    record.antennaPosition = *cell;
+    if (record.players.empty() || record.startPositions.size() < record.players.size()) {
+        error = std::to_string(record.players.size()) + " players for " +
+                std::to_string(record.startPositions.size()) + " start cells";
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < record.players.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (record.players[i].playerSelection.id == record.players[j].playerSelection.id) {
+                error = "the player id " + record.players[i].playerSelection.id + " repeats";
+                return std::nullopt;
+            }
     return record;
 }
 
@@ -302,7 +482,11 @@ bool FirebaseManager::IsUsableName(std::string_view text, bool identifier) {
 void FirebaseManager::UseDatabase(std::shared_ptr<CloudDatabase> store) {
     UnSubscribeAll();
     StopPresence();
+    for (const std::shared_ptr<HeldWrite>& write : std::vector<std::shared_ptr<HeldWrite>>(held))
+        Finish(write, false);
+    held.clear();
     database = std::move(store);
+    signedIn = false;
     firebaseReady = false;
     hasCloudConnection = false;
     pendingFirebaseSetup = false;
@@ -375,6 +559,7 @@ void FirebaseManager::SignIn() {
             if (auto owner = alive.lock()) (*owner)->PresenceHandler(connectedNow);
         });
         manager.firebaseReady = true;
+        manager.signedIn = true;
     });
 }
 
@@ -401,6 +586,8 @@ void FirebaseManager::PresenceHandler(bool connectedNow) {
         }
         Log::Info("Firebase: Has realtime database connection");
         manager.hasCloudConnection = true;
+        // A sign-in outlives a lost connection.
+        if (manager.signedIn) manager.firebaseReady = true;
         manager.database->SetPresence(id, online);
     });
 }
@@ -442,37 +629,126 @@ void FirebaseManager::UnSubscribeAll() {
 
 void FirebaseManager::Write(const std::string& collection, const std::string& document, CloudMap data,
                             Completion done) {
-    if (!database) {
-        Log::Warning("Firebase: no cloud database; nothing written to " + collection + "/" + document);
-        if (done) done(false);
-        return;
-    }
-    database->Set({collection, document}, std::move(data), [collection, document, done](bool ok) {
-        if (ok)
-            Log::Info("Data written to " + collection + "/" + document + "/ in FireStore");
-        else
-            Log::Warning("Firebase: writing to " + collection + "/" + document + "/ failed");
-        if (done) done(ok);
-    });
+    auto write = std::make_shared<HeldWrite>();
+    write->path = {collection, document};
+    write->data = std::move(data);
+    write->done = std::move(done);
+    Send(std::move(write));
 }
 
 void FirebaseManager::Delete(const std::string& collection, const std::string& document, Completion done) {
+    auto write = std::make_shared<HeldWrite>();
+    write->path = {collection, document};
+    write->done = std::move(done);
+    Send(std::move(write));
+}
+
+void FirebaseManager::Send(std::shared_ptr<HeldWrite> write) {
     if (!database) {
-        Log::Warning("Firebase: no cloud database; " + collection + "/" + document + " not deleted");
-        if (done) done(false);
+        Log::Warning("Firebase: no cloud database; nothing written to " + write->path.ToString());
+        if (write->done) write->done(false);
         return;
     }
-    database->Delete({collection, document}, [collection, document, done](bool ok) {
+    std::weak_ptr<FirebaseManager*> alive = self;
+    auto answered = [alive, write](bool ok) {
+        auto owner = alive.lock();
+        if (!owner) return;
         if (ok)
-            Log::Info("Document " + collection + "/" + document + "/ deleted in FireStore");
+            (*owner)->Finish(write, true);
         else
-            Log::Warning("Firebase: deleting " + collection + "/" + document + "/ failed");
-        if (done) done(ok);
-    });
+            (*owner)->Hold(write);
+    };
+    write->waiting = false;
+    if (write->data)
+        database->Set(write->path, *write->data, answered);
+    else
+        database->Delete(write->path, answered);
+}
+
+void FirebaseManager::Hold(std::shared_ptr<HeldWrite> write) {
+    // A path no store takes never will.
+    if (write->attempts >= maxWriteAttempts || !write->path.IsValid()) {
+        Finish(write, false);
+        return;
+    }
+    if (std::find(held.begin(), held.end(), write) == held.end()) {
+        write->since = Clock::Current().RealTime();
+        held.push_back(write);
+        Log::Warning("Firebase: " + write->path.ToString() + " was not " +
+                     (write->data ? "written" : "deleted") + "; held for another attempt");
+    }
+    write->waiting = true;
+}
+
+void FirebaseManager::Finish(const std::shared_ptr<HeldWrite>& write, bool ok) {
+    std::erase(held, write);
+    const std::string path = write->path.ToString();
+    if (write->data) {
+        if (ok)
+            Log::Info("Data written to " + path + "/ in FireStore");
+        else
+            Log::Warning("Firebase: writing to " + path + "/ failed");
+    } else {
+        if (ok)
+            Log::Info("Document " + path + "/ deleted in FireStore");
+        else
+            Log::Warning("Firebase: deleting " + path + "/ failed");
+    }
+    if (write->done) write->done(ok);
+}
+
+void FirebaseManager::RetryHeldWrites() {
+    if (held.empty() || !database) return;
+    const double now = Clock::Current().RealTime();
+    const bool reachable = database->IsConnected();
+    std::weak_ptr<FirebaseManager*> alive = self;
+    for (const std::shared_ptr<HeldWrite>& write : std::vector<std::shared_ptr<HeldWrite>>(held)) {
+        if (!write->waiting) continue;
+        if (!reachable) {
+            if (now - write->since >= writeHoldSeconds) Finish(write, false);
+            continue;
+        }
+        // The first attempt may have reached the document after all: look before sending again.
+        write->waiting = false;
+        database->Get(write->path, [alive, write](bool ok, const DocumentSnapshot& snapshot) {
+            auto owner = alive.lock();
+            if (!owner) return;
+            FirebaseManager& manager = **owner;
+            const bool there = ok && (write->data ? snapshot.exists && Holds(snapshot.fields, *write->data)
+                                                  : !snapshot.exists);
+            if (there) {
+                manager.Finish(write, true);
+                return;
+            }
+            ++write->attempts;
+            manager.Send(write);
+        });
+    }
+}
+
+bool FirebaseManager::Holds(const CloudMap& document, const CloudMap& data) {
+    for (const auto& [key, value] : data) {
+        auto it = document.find(key);
+        if (value.IsDeleteField()) {
+            if (it != document.end()) return false;
+            continue;
+        }
+        if (it == document.end()) return false;
+        if (value.IsServerTimestamp()) {
+            if (!it->second.AsTimestamp()) return false;
+        } else if (const CloudMap* nested = value.AsMap()) {
+            const CloudMap* stored = it->second.AsMap();
+            if (!stored || !Holds(*stored, *nested)) return false;
+        } else if (!(it->second == value)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void FirebaseManager::Update() {
     if (database) database->Pump();
+    RetryHeldWrites();
 }
 
 void FirebaseManager::OnDestroy() {

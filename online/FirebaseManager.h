@@ -18,7 +18,9 @@ namespace gs {
 // that the database can be used (and has it mended when it can), signs in with
 // the shared account and keeps this player's presence record, whose value
 // turns to {connected: false} for every other player once this device's
-// connection is gone. It runs named document listeners (one per name), writes
+// connection is gone. A connection that comes back finds the device signed
+// in still, as with the hosted service, so a game outlives a short outage or
+// a restart of the server. It runs named document listeners (one per name), writes
 // with merge and deletes documents, reporting failures, and hands the
 // database's queued callbacks to their owners once per frame, on the main
 // thread. It also defines every record stored in a document and how each is
@@ -33,6 +35,9 @@ public:
     static constexpr size_t maxNameLength = 64;
     static constexpr size_t maxIdLength = 128;
     static constexpr int maxCoordinate = 1000;
+    // Most players of a match (one per colour), and the highest robot model index.
+    static constexpr int maxPlayers = 6;
+    static constexpr int maxPawnIndex = 15;
 
     // A board cell or a direction: `x` column, `z` row.
     struct PlaneVector {
@@ -79,6 +84,59 @@ public:
 
         CloudMap ToFields() const;
         static std::optional<PlayerInfo> Read(const CloudValue& value, std::string& error);
+    };
+
+    // The start record of a private lobby: who pressed start (and serves the
+    // match), how many players it holds and its key.
+    struct LobbyData : BaseData {
+        std::string serverId;
+        int nPlayers = 0;
+        std::string gameKey;
+
+        CloudMap ToFields() const;
+        static std::optional<LobbyData> Read(const CloudValue& value, std::string& error);
+    };
+
+    // What a player chose for a match: its name, its id and its robot model.
+    struct SelectionData {
+        std::string name;
+        std::string id;
+        int pawnIndex = 0;
+
+        CloudMap ToFields() const;
+        static std::optional<SelectionData> Read(const CloudValue& value, std::string& error);
+    };
+
+    // A player's registration for a match.
+    struct RegistrationData : BaseData {
+        SelectionData playerSelection;
+
+        CloudMap ToFields() const;
+        static std::optional<RegistrationData> Read(const CloudValue& value, std::string& error);
+    };
+
+    // One player of the match settings: its colour index (0 to 5) and its selection.
+    struct PlayerData {
+        int colorIndex = 0;
+        SelectionData playerSelection;
+
+        CloudMap ToFields() const;
+        static std::optional<PlayerData> Read(const CloudValue& value, std::string& error);
+    };
+
+    // The match settings the server writes: the course, the start cells in
+    // player order, the checkpoints, the antenna and the players.
+    struct StartMatchData : BaseData {
+        std::string serverId;
+        std::vector<PlaneVector> startPositions;
+        std::vector<PlaneVector> checkpointPositions;
+        PlaneVector antennaPosition;
+        std::string boardConfig;
+        std::vector<PlayerData> players;
+
+        CloudMap ToFields() const;
+        // Also refuses settings whose players' ids repeat or that have fewer start cells than players.
+        static std::optional<StartMatchData> Read(const CloudValue& value, std::string& error);
     };
 
     // The consumables a player used at the start of a round, by kind name ("Mine").
@@ -160,11 +218,28 @@ public:
     void UnSubscribeAll();
     // Whether a listener called `name` runs.
     bool IsSubscribed(const std::string& name) const { return fireStoreListeners.count(name) > 0; }
-    // Merges `data` into the document; `done` learns whether the database took it.
+    // Merges `data` into the document; `done` learns whether the database took
+    // it. A write that fails is held: once the database is reachable it reads
+    // the document, and sends the write again unless the document already holds
+    // it (so a write whose answer was lost is not applied twice, and its time
+    // stamps stay those of its first commit). It fails for good after
+    // maxWriteAttempts sends, or when the database stays out of reach for
+    // writeHoldSeconds of real time.
     void Write(const std::string& collection, const std::string& document, CloudMap data,
                Completion done = {});
-    // Deletes the document; `done` learns whether the database did.
+    // Deletes the document; `done` learns whether the database did. Held as a write is.
     void Delete(const std::string& collection, const std::string& document, Completion done = {});
+    // Writes and deletes held for another attempt.
+    size_t HeldWrites() const { return held.size(); }
+
+    // How often a held write is sent at most, and how long it waits for the database.
+    static constexpr int maxWriteAttempts = 3;
+    static constexpr double writeHoldSeconds = 60;
+
+    // Whether the document already holds what `data` merges into it: every value
+    // written is there, every deleted field is gone, and a time stamp stands
+    // where a server time stamp marker was written.
+    static bool Holds(const CloudMap& document, const CloudMap& data);
 
     // Whether a record read from a peer may be used as a player id, a card name
     // or a display name: bounded, and free of control characters (card and class
@@ -184,8 +259,34 @@ private:
     // Stops following the connection state.
     void StopPresence();
 
+    // A write or delete waiting for another attempt.
+    struct HeldWrite {
+        DocumentPath path;
+        // None for a delete.
+        std::optional<CloudMap> data;
+        Completion done;
+        int attempts = 1;
+        // Real time when it was first held.
+        double since = 0;
+        // It waits for the database, or for the answer of a read or a send.
+        bool waiting = true;
+    };
+
+    // Sends a write or delete; a failure holds it.
+    void Send(std::shared_ptr<HeldWrite> write);
+    // Holds a failed write, or fails it for good; `why` for the log.
+    void Hold(std::shared_ptr<HeldWrite> write);
+    // Ends a write: logs and tells its caller.
+    void Finish(const std::shared_ptr<HeldWrite>& write, bool ok);
+    // Tries the held writes whose database is reachable again.
+    void RetryHeldWrites();
+
     std::shared_ptr<CloudDatabase> database;
     std::map<std::string, CloudDatabase::ListenerId> fireStoreListeners;
+    std::vector<std::shared_ptr<HeldWrite>> held;
+    // The shared account's sign-in succeeded on this database: it holds when
+    // the connection drops and comes back.
+    bool signedIn = false;
     CloudDatabase::ListenerId presenceListener = 0;
     // Tells callbacks still queued in the database whether this component lives.
     std::shared_ptr<FirebaseManager*> self = std::make_shared<FirebaseManager*>(this);

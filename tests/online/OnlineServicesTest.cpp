@@ -152,6 +152,66 @@ TEST(FirebaseWrites, FailedWritesAndDeletesAreReportedAndLoggedAsFailures) {
     EXPECT_EQ(d.LinesWith("Firebase: deleting _lobbies/KEY2/ failed"), 1);
 }
 
+TEST(FirebaseWrites, AWriteThatCannotReachTheDatabaseIsHeldAndLandsOnceWithItsFirstTimeStamp) {
+    Devices d;
+    auto store = std::make_shared<InProcessCloudStore>();
+    auto backends = std::make_shared<InProcessBackendStore>();
+    auto aliceClient = std::make_shared<InProcessCloudClient>(store);
+    Device& alice = d.Add(aliceClient, std::make_shared<InProcessGameBackend>(backends), {}, "alice");
+    Device& bob = d.Add(std::make_shared<InProcessCloudClient>(store),
+                        std::make_shared<InProcessGameBackend>(backends), {}, "bob");
+    alice.firebase->InitFirebase("alice");
+    bob.firebase->InitFirebase("bob");
+    ASSERT_TRUE(d.RunUntil([&] { return alice.firebase->connected() && bob.firebase->connected(); }));
+
+    aliceClient->SetConnected(false);
+    std::vector<bool> results;
+    const CloudMap first{{"a", CloudMap{{"n", 1}, {"at", CloudValue::ServerTimestamp()}}}};
+    alice.firebase->Write("_match1", "round001", first, [&](bool ok) { results.push_back(ok); });
+    // A second write that, as a write whose answer was lost would, finds its
+    // value in the document already (bob wrote the same).
+    const CloudMap second{{"b", CloudMap{{"n", 2}, {"at", CloudValue::ServerTimestamp()}}}};
+    alice.firebase->Write("_match1", "round001", second, [&](bool ok) { results.push_back(ok); });
+    bob.firebase->Write("_match1", "round001", second);
+    d.RunUntil([] { return false; }, 20);
+    EXPECT_TRUE(results.empty()) << "held, not failed, while the database is out of reach";
+    EXPECT_EQ(alice.firebase->HeldWrites(), 2u);
+    const CloudMap beforeBack = store->Read({"_match1", "round001"}).value_or(CloudMap{});
+    ASSERT_NE(CloudValue::Find(beforeBack, "b.at"), nullptr);
+
+    aliceClient->SetConnected(true);
+    ASSERT_TRUE(d.RunUntil([&] { return results.size() == 2; }));
+    EXPECT_EQ(results, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(alice.firebase->connected()) << "the sign-in held across the outage";
+    EXPECT_EQ(d.LinesWith("User signed in successfully: game (game)"), 2) << "one for each device";
+    const CloudMap stored = store->Read({"_match1", "round001"}).value_or(CloudMap{});
+    ASSERT_NE(CloudValue::Find(stored, "a.at"), nullptr);
+    EXPECT_EQ(*CloudValue::Find(stored, "b.at"), *CloudValue::Find(beforeBack, "b.at"))
+        << "a write the document holds already is not sent again";
+    EXPECT_EQ(d.LinesWith("Data written to _match1/round001/ in FireStore"), 3);
+}
+
+TEST(FirebaseWrites, ADocumentHoldsAWriteWhenEveryWrittenValueIsThere) {
+    const CloudMap document{{"a", CloudMap{{"n", 1}, {"t", CloudTimestamp{5, 0}}}}, {"b", "x"}};
+    const struct {
+        const char* what;
+        CloudMap write;
+        bool held;
+    } cases[] = {
+        {"a value there", {{"b", "x"}}, true},
+        {"another value", {{"b", "y"}}, false},
+        {"a nested value and a stamp",
+         {{"a", CloudMap{{"n", 1}, {"t", CloudValue::ServerTimestamp()}}}},
+         true},
+        {"a stamp where a number is", {{"a", CloudMap{{"n", CloudValue::ServerTimestamp()}}}}, false},
+        {"a missing field", {{"c", 1}}, false},
+        {"a deleted field that is gone", {{"c", CloudValue::DeleteField()}}, true},
+        {"a deleted field that is there", {{"b", CloudValue::DeleteField()}}, false},
+        {"a map where a text is", {{"b", CloudMap{{"n", 1}}}}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FirebaseManager::Holds(document, c.write), c.held) << c.what;
+}
+
 TEST(PlayFabClient, LogsInSilentlyLoadsTitleDataAndNamesItsQueues) {
     Devices d;
     auto backends = std::make_shared<InProcessBackendStore>();
