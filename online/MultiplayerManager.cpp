@@ -1,10 +1,14 @@
+// The online facade's life cycle (keep-alive and registration), the players'
+// status in a match, and the private lobbies.
 #include "online/MultiplayerManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
 #include <utility>
 
+#include "model/GameManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneRuntime.h"
@@ -16,81 +20,24 @@ namespace {
 // Most entries a map of players read from the store may hold (a match has at most six).
 constexpr size_t maxPlayerEntries = 32;
 
-// Logs each refused peer record once per listener, however often snapshots repeat it.
-class RefusalLog {
-public:
-    void Refuse(const std::string& what) {
-        if (logged.insert(what).second) Log::Warning("Firebase: refused " + what);
-    }
-
-private:
-    std::set<std::string> logged;
-};
-
-// Stops a named listener when the routine that started it ends or is stopped,
-// unless a newer listener has taken over the name in the meantime.
-class ListenerGuard {
-public:
-    ListenerGuard(Handle<FirebaseManager> firebase, std::string name, CloudDatabase::ListenerId id)
-        : firebase(std::move(firebase)), name(std::move(name)), id(id) {}
-    ListenerGuard(const ListenerGuard&) = delete;
-    ListenerGuard& operator=(const ListenerGuard&) = delete;
-    ~ListenerGuard() {
-        if (FirebaseManager* owner = firebase.Get(); owner && id != 0) owner->UnSubscribe(name, id);
-    }
-
-private:
-    Handle<FirebaseManager> firebase;
-    std::string name;
-    CloudDatabase::ListenerId id;
-};
-
 std::string Numbered(const char* prefix, int number) {
     char text[32];
     std::snprintf(text, sizeof text, "%s%03d", prefix, number);
     return text;
 }
 
-// Adds the fresh, well-formed records of the map at `path` of a round snapshot
-// to `table`, keeping the entries already there.
-template <class T>
-void TakeRecords(const MultiplayerManager& manager, const DocumentSnapshot& snapshot, const std::string& path,
-                 OrderedMap<std::string, T>& table, RefusalLog& refusals) {
-    const CloudValue* at = CloudValue::Find(snapshot.fields, path);
-    if (!at) return;
-    const CloudMap* entries = at->AsMap();
-    if (!entries) {
-        refusals.Refuse(path + ": a " + CloudValue::TypeName(at->GetType()) +
-                        " where a map of players belongs");
-        return;
+const char* ProblemText(MultiplayerManager::LobbyKeyProblem problem) {
+    switch (problem) {
+        case MultiplayerManager::LobbyKeyProblem::EMPTY:
+            return "it is empty";
+        case MultiplayerManager::LobbyKeyProblem::TOO_LONG:
+            return "it is too long";
+        case MultiplayerManager::LobbyKeyProblem::BAD_CHARACTER:
+            return "it holds a character other than letters, digits, '-' and '_'";
+        case MultiplayerManager::LobbyKeyProblem::NONE:
+            break;
     }
-    if (entries->size() > maxPlayerEntries) {
-        refusals.Refuse(path + ": " + std::to_string(entries->size()) + " entries");
-        return;
-    }
-    for (const auto& [uid, value] : *entries) {
-        if (table.contains(uid)) continue;
-        if (!FirebaseManager::IsUsableId(uid)) {
-            refusals.Refuse(path + ": an entry under an unusable player id");
-            continue;
-        }
-        std::string error;
-        std::optional<T> record = T::Read(value, error);
-        if (!record) {
-            refusals.Refuse(path + "/" + uid + ": " + error);
-            continue;
-        }
-        if (!manager.VerifyFireStoreData(*record)) continue;
-        Log::Info("PhaseCheckerData: Adding data for " + path + "/" + uid);
-        table.try_emplace(uid, std::move(*record));
-    }
-}
-
-// A wait is satisfied by at least the expected count, so that an extra entry
-// never holds it to its full time.
-template <class Table>
-MultiplayerManager::ConditionCallback CountReached(const Table& table, int nPlayers) {
-    return [&table, nPlayers] { return static_cast<int>(table.size()) >= nPlayers; };
+    return "";
 }
 
 }  // namespace
@@ -103,17 +50,43 @@ void MultiplayerManager::Awake() {
 }
 
 std::string MultiplayerManager::playerId() const {
+    if (const PlayFabManager* playFab = playFabManager.Get(); playFab && !playFab->playerId().empty())
+        return playFab->playerId();
     const FirebaseManager* firebase = firebaseManager.Get();
     return firebase ? firebase->playerId : std::string();
 }
 
 bool MultiplayerManager::connection() const {
     const FirebaseManager* firebase = firebaseManager.Get();
-    return firebase && firebase->connected();
+    if (!firebase || !firebase->connected()) return false;
+    // Without a backend client (tests of the database alone) the database decides.
+    const PlayFabManager* playFab = playFabManager.Get();
+    return !playFab || playFab->connected();
+}
+
+std::optional<double> MultiplayerManager::cloudVersionRequirement() const {
+    const PlayFabManager* playFab = playFabManager.Get();
+    return playFab ? playFab->cloudVersionRequirement() : std::nullopt;
+}
+
+bool MultiplayerManager::matchMakingError() const {
+    const PlayFabManager* playFab = playFabManager.Get();
+    return playFab && playFab->matchMakingError();
 }
 
 bool MultiplayerManager::VerifyFireStoreData(const FirebaseManager::BaseData& record) const {
     return hasMatchStartTime && record.hasServerTimestamp() && record.serverTimestamp() > matchStartTime;
+}
+
+MultiplayerManager::LobbyKeyProblem MultiplayerManager::CheckLobbyKey(std::string_view key) {
+    if (key.empty()) return LobbyKeyProblem::EMPTY;
+    if (key.size() > maxLobbyKeyLength) return LobbyKeyProblem::TOO_LONG;
+    for (unsigned char c : key) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '_';
+        if (!ok) return LobbyKeyProblem::BAD_CHARACTER;
+    }
+    return LobbyKeyProblem::NONE;
 }
 
 std::string MultiplayerManager::RoundDocumentName(int round) {
@@ -124,7 +97,53 @@ std::string MultiplayerManager::PhaseKey(int phase) {
     return Numbered("phase", phase);
 }
 
-// ---- Registration and player status ---------------------------------------------
+std::string MultiplayerManager::TravellingName(const std::string& playerName) {
+    std::string name;
+    for (unsigned char c : playerName)
+        if (c >= 0x20 && c != 0x7f) name.push_back(static_cast<char>(c));
+    if (name.size() > FirebaseManager::maxNameLength) {
+        size_t cut = FirebaseManager::maxNameLength;
+        // Never in the middle of a character.
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return name.empty() ? std::string("Player") : name;
+}
+
+// ---- Life cycle --------------------------------------------------------------------
+
+void MultiplayerManager::Init() {
+    Log::Warning("###### MultiplayerManager init ######");
+    hasMatchStartTime = false;
+    lobbyData.reset();
+    StopAllRoutines();
+    if (FirebaseManager* firebase = firebaseManager.Get()) firebase->UnSubscribeAll();
+    playerStatus.clear();
+    StartRoutine(ContinuousInit());
+    StartRoutine(WaitForStartMatchTime());
+}
+
+void MultiplayerManager::StopInit() {
+    StopAllRoutines();
+}
+
+Routine MultiplayerManager::ContinuousInit() {
+    Handle<MultiplayerManager> self(this);
+    while (self) {
+        PlayFabManager* playFab = self->playFabManager.Get();
+        FirebaseManager* firebase = self->firebaseManager.Get();
+        const bool backendReady = !playFab || playFab->connected();
+        if (playFab && !backendReady && !playFab->pendingPlayFabSetup) {
+            Log::Info("Playfab trying setup");
+            playFab->PlayFabLogin();
+        }
+        if (backendReady && firebase && !firebase->connectedOrTrying()) {
+            Log::Info("Firebase trying setup");
+            firebase->InitFirebase(self->playerId());
+        }
+        co_await WaitSeconds(10);
+    }
+}
 
 Routine MultiplayerManager::WaitForStartMatchTime() {
     Handle<MultiplayerManager> self(this);
@@ -132,7 +151,7 @@ Routine MultiplayerManager::WaitForStartMatchTime() {
     while (self && !self->connection()) co_await NextFrame();
     if (!self) co_return;
     Handle<FirebaseManager> firebase = self->firebaseManager;
-    const std::string id = firebase->playerId;
+    const std::string id = self->playerId();
     FirebaseManager::PlayerTime registration;
     registration.InitServerTimestamp();
     firebase->Write("_register", id, registration.ToFields());
@@ -161,6 +180,17 @@ Routine MultiplayerManager::WaitForStartMatchTime() {
     if (self) Log::Info("matchStartTime = " + self->matchStartTime.ToString());
 }
 
+Routine MultiplayerManager::WaitForExitCondition(ConditionCallback callback, double maxWaitTime) {
+    const double start = Clock::Current().RealTime();
+    while (true) {
+        if (callback && callback()) co_return;
+        if (Clock::Current().RealTime() - start >= maxWaitTime) co_return;
+        co_await NextFrame();
+    }
+}
+
+// ---- Player status ------------------------------------------------------------------
+
 void MultiplayerManager::SubscribeToPlayerInfo() {
     FirebaseManager* firebase = firebaseManager.Get();
     if (!firebase || matchId.empty()) {
@@ -168,25 +198,28 @@ void MultiplayerManager::SubscribeToPlayerInfo() {
         return;
     }
     Handle<MultiplayerManager> self(this);
-    auto refusals = std::make_shared<RefusalLog>();
+    auto refused = std::make_shared<std::set<std::string>>();
+    auto refuse = [refused](const std::string& what) {
+        if (refused->insert(what).second) Log::Warning("Firebase: refused " + what);
+    };
     firebase->Subscribe(
-        "playerInfoChecker", matchId, "_playerInfo", [self, refusals](const DocumentSnapshot& snapshot) {
+        "playerInfoChecker", matchId, "_playerInfo", [self, refuse](const DocumentSnapshot& snapshot) {
             MultiplayerManager* manager = self.Get();
             if (!manager) return;
             if (snapshot.fields.size() > maxPlayerEntries) {
-                refusals->Refuse("_playerInfo: " + std::to_string(snapshot.fields.size()) + " entries");
+                refuse("_playerInfo: " + std::to_string(snapshot.fields.size()) + " entries");
                 return;
             }
             for (const auto& [uid, value] : snapshot.fields) {
                 if (!FirebaseManager::IsUsableId(uid)) {
-                    refusals->Refuse("_playerInfo: an entry under an unusable player id");
+                    refuse("_playerInfo: an entry under an unusable player id");
                     continue;
                 }
                 std::string error;
                 std::optional<FirebaseManager::PlayerInfo> info =
                     FirebaseManager::PlayerInfo::Read(value, error);
                 if (!info) {
-                    refusals->Refuse("_playerInfo/" + uid + ": " + error);
+                    refuse("_playerInfo/" + uid + ": " + error);
                     continue;
                 }
                 if (!info->status || !manager->VerifyFireStoreData(*info)) continue;
@@ -205,74 +238,6 @@ void MultiplayerManager::SubscribeToPlayerInfo() {
         });
 }
 
-Routine MultiplayerManager::WaitForExitCondition(ConditionCallback callback, double maxWaitTime) {
-    const double start = Clock::Current().RealTime();
-    while (true) {
-        if (callback && callback()) co_return;
-        if (Clock::Current().RealTime() - start >= maxWaitTime) co_return;
-        co_await NextFrame();
-    }
-}
-
-// ---- Writes --------------------------------------------------------------------------
-
-void MultiplayerManager::WriteRoundData(const std::string& action, const std::string& playerUid, int round,
-                                        CloudMap record, int phase) {
-    FirebaseManager* firebase = firebaseManager.Get();
-    if (!firebase || matchId.empty()) {
-        Log::Warning("Firebase: no match; the " + action + " of " + playerUid + " is not written");
-        return;
-    }
-    if (!FirebaseManager::IsUsableId(playerUid)) {
-        Log::Warning("Firebase: the " + action + " of an unusable player id is not written");
-        return;
-    }
-    CloudMap entry{{playerUid, std::move(record)}};
-    if (phase != -1) entry = CloudMap{{PhaseKey(phase), std::move(entry)}};
-    firebase->Write(matchId, RoundDocumentName(round), CloudMap{{action, std::move(entry)}});
-}
-
-void MultiplayerManager::WriteActionData(const std::string& playerUid, int round,
-                                         const std::vector<std::string>& consumables) {
-    FirebaseManager::ActionData record;
-    record.consumables = consumables;
-    record.InitServerTimestamp();
-    WriteRoundData("action", playerUid, round, record.ToFields(), -1);
-}
-
-void MultiplayerManager::WriteInstructionsData(const std::string& playerUid, int round,
-                                               const std::vector<std::string>& instructions) {
-    FirebaseManager::InstructionData record;
-    record.instructions = instructions;
-    record.InitServerTimestamp();
-    WriteRoundData("instructions", playerUid, round, record.ToFields(), -1);
-}
-
-void MultiplayerManager::WriteShootingData(const std::string& playerName, int round, int phase,
-                                           const std::string& weapon) {
-    FirebaseManager::ShootingData record;
-    record.weapon = weapon;
-    record.InitServerTimestamp();
-    WriteRoundData("shooting", playerName, round, record.ToFields(), phase);
-}
-
-void MultiplayerManager::WriteShoppingData(const std::string& playerUid, int round, int phase,
-                                           const std::optional<std::string>& item) {
-    FirebaseManager::ShoppingData record;
-    record.item = item;
-    record.InitServerTimestamp();
-    WriteRoundData("shopping", playerUid, round, record.ToFields(), phase);
-}
-
-void MultiplayerManager::WriteRespawnData(const std::string& playerUid, int round, Vector position,
-                                          Vector orientation) {
-    FirebaseManager::FireStoreRespawnData record;
-    record.position = {position.x, position.z};
-    record.direction = {orientation.x, orientation.z};
-    record.InitServerTimestamp();
-    WriteRoundData("respawn", playerUid, round, record.ToFields(), -1);
-}
-
 void MultiplayerManager::WritePlayerInfo(const std::string& playerUid, const std::string& status) {
     FirebaseManager* firebase = firebaseManager.Get();
     if (!firebase || matchId.empty() || !FirebaseManager::IsUsableId(playerUid)) {
@@ -285,58 +250,149 @@ void MultiplayerManager::WritePlayerInfo(const std::string& playerUid, const std
     firebase->Write(matchId, "_playerInfo", CloudMap{{playerUid, info.ToFields()}});
 }
 
-// ---- Waits ---------------------------------------------------------------------------
+// ---- Private lobbies ----------------------------------------------------------------
 
-template <class T>
-Routine MultiplayerManager::WaitForPhaseData(std::string action, int round, OrderedMap<std::string, T>& table,
-                                             ConditionCallback exitCondition, int maxWaitTime, int phase) {
-    Handle<MultiplayerManager> self(this);
-    Handle<FirebaseManager> firebase = firebaseManager;
-    const std::string path = phase == -1 ? action : action + "." + PhaseKey(phase);
-    CloudDatabase::ListenerId listener = 0;
-    if (!hasMatchStartTime) Log::Warning("Firebase: not registered; no record of " + path + " counts");
-    if (firebase && !matchId.empty()) {
-        auto refusals = std::make_shared<RefusalLog>();
-        listener = firebase->Subscribe("phaseChecker", matchId, RoundDocumentName(round),
-                                       [self, path, &table, refusals](const DocumentSnapshot& snapshot) {
-                                           if (const MultiplayerManager* manager = self.Get())
-                                               TakeRecords(*manager, snapshot, path, table, *refusals);
-                                       });
-    } else {
-        Log::Warning("Firebase: no match; waiting for " + path + " without a listener");
+bool MultiplayerManager::AcceptLobbyKey(const std::string& lobbyName) {
+    lobbyKeyProblem = CheckLobbyKey(lobbyName);
+    if (lobbyKeyProblem == LobbyKeyProblem::NONE) return true;
+    // The key may be anything a person typed: it is not logged as it stands.
+    Log::Warning(std::string("MultiplayerManager: a lobby key of ") + std::to_string(lobbyName.size()) +
+                 " bytes was refused: " + ProblemText(lobbyKeyProblem));
+    return false;
+}
+
+bool MultiplayerManager::StartWaitingForLobbyData(const std::string& lobbyName) {
+    lobbyExistsFlag = false;
+    lobbyData.reset();
+    playersInLobby.clear();
+    if (!AcceptLobbyKey(lobbyName)) return false;
+    FirebaseManager* firebase = firebaseManager.Get();
+    if (!firebase) {
+        Log::Warning("Firebase: no cloud database to follow the lobby in");
+        return false;
     }
-    ListenerGuard guard(firebase, "phaseChecker", listener);
-    co_await WaitForExitCondition(std::move(exitCondition), maxWaitTime);
+    Handle<MultiplayerManager> self(this);
+    firebase->Subscribe("lobbyChecker", "_lobbies", lobbyName,
+                        [self, lobbyName](const DocumentSnapshot& snapshot) {
+                            if (MultiplayerManager* manager = self.Get())
+                                manager->MirrorLobby(lobbyName, snapshot);
+                        });
+    return true;
 }
 
-Routine MultiplayerManager::WaitForActionData(int round, int nPlayers, int maxWaitTime,
-                                              ActionTable& roundData) {
-    return WaitForPhaseData("action", round, roundData, CountReached(roundData, nPlayers), maxWaitTime, -1);
+void MultiplayerManager::MirrorLobby(const std::string& lobbyName, const DocumentSnapshot& snapshot) {
+    playersInLobby.clear();
+    const CloudValue* players = CloudValue::Find(snapshot.fields, "players");
+    const CloudMap* members = players ? players->AsMap() : nullptr;
+    if (!members) {
+        if (players) Log::Warning("Firebase: refused the lobby's players: not a map");
+        lobbyExistsFlag = false;
+        return;
+    }
+    bool creator = false;
+    size_t taken = 0;
+    for (const auto& [uid, value] : *members) {
+        if (taken == maxPlayerEntries) break;
+        std::string error;
+        std::optional<FirebaseManager::PlayerInfo> info =
+            FirebaseManager::IsUsableId(uid) ? FirebaseManager::PlayerInfo::Read(value, error) : std::nullopt;
+        if (!info) continue;
+        creator = creator || info->status == "creator";
+        playersInLobby.insert_or_assign(uid, std::move(*info));
+        ++taken;
+    }
+    lobbyExistsFlag = creator && !playersInLobby.empty();
+    const CloudValue* start = CloudValue::Find(snapshot.fields, "lobbyData");
+    if (!start) return;
+    std::string error;
+    std::optional<FirebaseManager::LobbyData> record = FirebaseManager::LobbyData::Read(*start, error);
+    if (!record) {
+        Log::Warning("Firebase: refused the lobby's start record: " + error);
+        return;
+    }
+    // A start record of another key was not written for this lobby.
+    if (record->gameKey != lobbyName || !VerifyFireStoreData(*record)) return;
+    lobbyData = std::move(*record);
 }
 
-Routine MultiplayerManager::WaitForInstructionsData(int round, int nPlayers, int maxWaitTime,
-                                                    InstructionTable& roundData) {
-    return WaitForPhaseData("instructions", round, roundData, CountReached(roundData, nPlayers), maxWaitTime,
-                            -1);
+bool MultiplayerManager::CreateLobby(const std::string& lobbyName, const std::string& playerName) {
+    if (!AcceptLobbyKey(lobbyName)) return false;
+    FirebaseManager* firebase = firebaseManager.Get();
+    if (!firebase) return false;
+    lobbiesCreatedBySelf.push_back(lobbyName);
+    FirebaseManager::PlayerInfo entry;
+    entry.name = TravellingName(playerName);
+    entry.status = "creator";
+    entry.InitServerTimestamp();
+    firebase->Write("_lobbies", lobbyName, CloudMap{{"players", CloudMap{{playerId(), entry.ToFields()}}}});
+    return true;
 }
 
-Routine MultiplayerManager::WaitForShootingData(int round, int phase, int nPlayers, int maxWaitTime,
-                                                ShootingTable& roundData) {
-    return WaitForPhaseData("shooting", round, roundData, CountReached(roundData, nPlayers), maxWaitTime,
-                            phase);
+bool MultiplayerManager::JoinLobby(const std::string& lobbyName, const std::string& playerName) {
+    if (!AcceptLobbyKey(lobbyName)) return false;
+    FirebaseManager* firebase = firebaseManager.Get();
+    if (!firebase) return false;
+    FirebaseManager::PlayerInfo entry;
+    entry.name = TravellingName(playerName);
+    entry.InitServerTimestamp();
+    firebase->Write("_lobbies", lobbyName, CloudMap{{"players", CloudMap{{playerId(), entry.ToFields()}}}});
+    return true;
 }
 
-Routine MultiplayerManager::WaitForShoppingData(int round, int phase, int nPlayers, int maxWaitTime,
-                                                ShoppingTable& roundData) {
-    return WaitForPhaseData("shopping", round, roundData, CountReached(roundData, nPlayers), maxWaitTime,
-                            phase);
+Routine MultiplayerManager::WaitForLobbyCreation() {
+    Handle<MultiplayerManager> self(this);
+    while (self && !self->lobbyExistsFlag) co_await NextFrame();
 }
 
-Routine MultiplayerManager::WaitForRespawnData(const std::string& playerUid, int round, int maxWaitTime,
-                                               RespawnTable& roundData) {
-    return WaitForPhaseData(
-        "respawn", round, roundData, [&roundData, playerUid] { return roundData.contains(playerUid); },
-        maxWaitTime, -1);
+Routine MultiplayerManager::WaitForLobbyData() {
+    Handle<MultiplayerManager> self(this);
+    while (self && !self->lobbyData) co_await NextFrame();
+    if (self)
+        if (FirebaseManager* firebase = self->firebaseManager.Get()) firebase->UnSubscribe("lobbyChecker");
+}
+
+Routine MultiplayerManager::JoinAndWaitInLobby(std::string lobbyName, std::string playerName) {
+    Handle<MultiplayerManager> self(this);
+    if (!JoinLobby(lobbyName, playerName)) co_return;
+    while (self && !self->lobbyData && self->lobbyExistsFlag) co_await NextFrame();
+    if (self)
+        if (FirebaseManager* firebase = self->firebaseManager.Get()) firebase->UnSubscribe("lobbyChecker");
+}
+
+bool MultiplayerManager::WriteStartCloudGame(const std::string& lobbyName, int nPlayers) {
+    if (!AcceptLobbyKey(lobbyName)) return false;
+    FirebaseManager* firebase = firebaseManager.Get();
+    if (!firebase) return false;
+    if (nPlayers < 1 || nPlayers > FirebaseManager::maxPlayers) {
+        Log::Warning("MultiplayerManager: a lobby of " + std::to_string(nPlayers) + " players cannot start");
+        return false;
+    }
+    FirebaseManager::LobbyData start;
+    start.serverId = playerId();
+    start.nPlayers = nPlayers;
+    start.gameKey = lobbyName;
+    start.InitServerTimestamp();
+    firebase->Write("_lobbies", lobbyName, CloudMap{{"lobbyData", start.ToFields()}});
+    return true;
+}
+
+void MultiplayerManager::ExitLobby(const std::string& lobbyName) {
+    FirebaseManager* firebase = firebaseManager.Get();
+    if (!firebase) return;
+    if (AcceptLobbyKey(lobbyName))
+        firebase->Write("_lobbies", lobbyName,
+                        CloudMap{{"players", CloudMap{{playerId(), CloudValue::DeleteField()}}}});
+    firebase->UnSubscribe("lobbyChecker");
+}
+
+void MultiplayerManager::DeleteAllLobbies() {
+    std::vector<std::string> keys = lobbiesCreatedBySelf;
+    lobbiesCreatedBySelf.clear();
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    FirebaseManager* firebase = firebaseManager.Get();
+    if (!firebase) return;
+    for (const std::string& key : keys) firebase->Delete("_lobbies", key);
 }
 
 }  // namespace gs

@@ -300,6 +300,71 @@ TEST(OnlineExchange, StoppingAWaitEarlyStopsItsListener) {
     f.runtime.Run(3);
 }
 
+// Writes `uid`'s time-out mark of the round's programs as device `by` does when it gives up.
+void MarkTimedOut(test::OnlineDevice& by, const std::string& uid, int round) {
+    FirebaseManager::PlayerTime mark;
+    mark.InitServerTimestamp();
+    by.firebase->Write(
+        OnlineFixture::match, MultiplayerManager::RoundDocumentName(round),
+        {{"timeouts",
+          CloudMap{{"instructions", CloudMap{{uid, CloudMap{{by.firebase->playerId, mark.ToFields()}}}}}}}});
+}
+
+TEST(OnlineVerdict, ARecordCountsOnEveryDeviceExactlyWhenTheStoreHadItBeforeAnyTimeOutMark) {
+    for (const bool recordFirst : {true, false}) {
+        SCOPED_TRACE(recordFirst ? "the record, then another device's mark" : "the mark, then the record");
+        OnlineFixture f;
+        test::OnlineDevice carol = f.MakeDevice("carol");
+        f.Register(carol);
+        f.alice.manager->matchId = OnlineFixture::match;
+        MultiplayerManager::InstructionTable table;
+        RoutineHandle wait =
+            f.Start(f.alice.manager->WaitForInstructionsData(1, Names{"alice", "bob"}, 10, table));
+        f.alice.manager->WriteInstructionsData("alice", 1, {"Forward"});
+        if (recordFirst) {
+            f.bob.manager->WriteInstructionsData("bob", 1, {"Back"});
+            MarkTimedOut(carol, "bob", 1);
+        } else {
+            MarkTimedOut(carol, "bob", 1);
+            f.bob.manager->WriteInstructionsData("bob", 1, {"Back"});
+        }
+        f.RunToEnd(wait, 100);
+        ASSERT_FALSE(wait.IsRunning());
+        EXPECT_LT(f.clock.RealTime(), 2.0) << "a mark settles a player at once";
+        EXPECT_TRUE(f.alice.manager->lastVerdict.settled);
+        EXPECT_TRUE(table.contains("alice"));
+        EXPECT_EQ(table.contains("bob"), recordFirst);
+        EXPECT_EQ(f.LinesWith("instructions/bob came after its time-out"), recordFirst ? 0 : 1);
+        EXPECT_EQ(CloudValue::Find(f.RoundDocument(1), "timeouts.instructions.bob.alice"), nullptr)
+            << "nobody gives up twice";
+    }
+}
+
+TEST(OnlineVerdict, ADeviceThatGivesUpMarksTheSilentPlayersAndTheOthersFollowItsMark) {
+    OnlineFixture f;
+    MultiplayerManager::ShootingTable onAlice, onBob;
+    const Names shooters{"alice", "bob", "carol"};
+    RoutineHandle aliceWait = f.Start(f.alice.manager->WaitForShootingData(2, 3, shooters, 2, onAlice));
+    RoutineHandle bobWait = f.Start(f.bob.manager->WaitForShootingData(2, 3, shooters, 30, onBob));
+    f.alice.manager->WriteShootingData("alice", 2, 3, "Laser");
+    f.bob.manager->WriteShootingData("bob", 2, 3, "Laser");
+    f.RunToEnd(aliceWait, 100);
+    f.RunToEnd(bobWait, 100);
+    EXPECT_LT(f.clock.RealTime(), 3.0) << "bob's wait ends with alice's mark, long before its own limit";
+    for (const auto* table : {&onAlice, &onBob}) EXPECT_EQ(table->keys(), (Names{"alice", "bob"}));
+    EXPECT_NE(CloudValue::Find(f.RoundDocument(2), "timeouts.shooting.phase003.carol.alice"), nullptr);
+    EXPECT_TRUE(f.bob.manager->lastVerdict.settled);
+
+    // Cut off, a device cannot learn what the others decide.
+    MultiplayerManager::ShootingTable cut;
+    f.alice.manager->verdictWaitTime = 1;
+    RoutineHandle cutWait = f.Start(f.alice.manager->WaitForShootingData(2, 4, shooters, 1, cut));
+    f.alice.client->SetConnected(false);
+    f.RunToEnd(cutWait, 100);
+    EXPECT_FALSE(cutWait.IsRunning());
+    EXPECT_FALSE(f.alice.manager->lastVerdict.settled);
+}
+
 TEST(OnlineStatus, ADroppedStatusReachesEveryDeviceAndALostConnectionShows) {
     OnlineFixture f;
     f.alice.manager->SubscribeToPlayerInfo();
