@@ -113,8 +113,8 @@ public:
     CloudTimestamp matchStartTime;
     // Why the latest lobby key handed in was refused (NONE when it was not), for the menu to word.
     LobbyKeyProblem lobbyKeyProblem = LobbyKeyProblem::NONE;
-    // What the latest wait of the round exchange came to.
-    Verdict lastVerdict;
+    // What the latest settling wait of the round exchange came to; none before the first.
+    std::optional<Verdict> lastVerdict;
 
     // This player's id online: the backend entity id of the logged-in player.
     std::string playerId() const;

@@ -33,8 +33,9 @@ void MultiplayerManager::StartMatchMaking(bool standardMode) {
     PlayFabManager* playFab = playFabManager.Get();
     if (!standardMode) {
         matchPrefix = "friends";
-        const bool started = lobbyData && playFab &&
-                             playFab->StartMatchMaking(matchMakingWaitTime, lobbyData->gameKey, lobbyData->nPlayers);
+        const bool started =
+            lobbyData && playFab &&
+            playFab->StartMatchMaking(matchMakingWaitTime, lobbyData->gameKey, lobbyData->nPlayers);
         if (!started) {
             Log::Warning("MultiplayerManager: the lobby's matchmaking could not start");
             matchSetupErrorFlag = true;
@@ -130,7 +131,8 @@ Routine MultiplayerManager::WaitForMatchSetup(bool standardMode, std::string pla
         } else {
             const BoardConfig& layout =
                 *fitting[static_cast<size_t>(Utility::Random(0, static_cast<int>(fitting.size())))];
-            std::vector<CheckpointTile::Data> candidates = BoardConstruction::GetPossibleCheckpointPositions(layout);
+            std::vector<CheckpointTile::Data> candidates =
+                BoardConstruction::GetPossibleCheckpointPositions(layout);
             const std::optional<std::vector<Vector>> checkpoints =
                 BoardConstruction::GetCheckpointPositions(candidates);
             const std::optional<Vector> antenna =
@@ -139,7 +141,8 @@ Routine MultiplayerManager::WaitForMatchSetup(bool standardMode, std::string pla
                 WriteStartMatchData(layout, BoardConstruction::GetStartPositions(layout), *checkpoints,
                                     antenna.value_or(Vector()), registrations);
             else
-                Log::Warning("MultiplayerManager: the checkpoints of " + layout.className + " cannot be chosen");
+                Log::Warning("MultiplayerManager: the checkpoints of " + layout.className +
+                             " cannot be chosen");
         }
     }
     // 10.
@@ -152,9 +155,8 @@ Routine MultiplayerManager::WaitForMatchSetup(bool standardMode, std::string pla
         const FirebaseManager::StartMatchData& settings = found->second;
         Log::Info(settings.serverId + " started " + settings.boardConfig + " with time " +
                   settings.serverTimestamp().ToString());
-        const bool seated = std::any_of(settings.players.begin(), settings.players.end(), [&](const auto& p) {
-            return p.playerSelection.id == playerId();
-        });
+        const bool seated = std::any_of(settings.players.begin(), settings.players.end(),
+                                        [&](const auto& p) { return p.playerSelection.id == playerId(); });
         if (seated) {
             SubscribeToPlayerInfo();
             co_return;
@@ -165,7 +167,8 @@ Routine MultiplayerManager::WaitForMatchSetup(bool standardMode, std::string pla
         Log::Warning("Server error");
     }
     std::vector<std::pair<CloudTimestamp, std::string>> byTime;
-    for (const auto& [id, registration] : registrations) byTime.emplace_back(registration.serverTimestamp(), id);
+    for (const auto& [id, registration] : registrations)
+        byTime.emplace_back(registration.serverTimestamp(), id);
     std::stable_sort(byTime.begin(), byTime.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [time, id] : byTime) Log::Info("Time: " + time.ToString() + ", ID: " + id);
@@ -196,7 +199,9 @@ Routine MultiplayerManager::WaitForPlayerData(int nPlayers, int maxWaitTime, Reg
     }
     ListenerGuard guard(firebase, "playerChecker", listener);
     // (A named callback: no lambda temporary lives across the suspension.)
-    ConditionCallback enough = [&playerData, nPlayers] { return static_cast<int>(playerData.size()) >= nPlayers; };
+    ConditionCallback enough = [&playerData, nPlayers] {
+        return static_cast<int>(playerData.size()) >= nPlayers;
+    };
     co_await WaitForExitCondition(std::move(enough), maxWaitTime);
 }
 
@@ -250,7 +255,8 @@ void MultiplayerManager::WritePlayerData(const std::string& playerName, int pawn
     firebase->Write(matchId, "_players", CloudMap{{id, registration.ToFields()}});
 }
 
-void MultiplayerManager::WriteStartMatchData(const BoardConfig& boardConfig, std::vector<Vector> startPositions,
+void MultiplayerManager::WriteStartMatchData(const BoardConfig& boardConfig,
+                                             std::vector<Vector> startPositions,
                                              const std::vector<Vector>& checkpointPositions,
                                              Vector antennaPosition,
                                              const RegistrationTable& playerRegistrationData) {
@@ -259,7 +265,8 @@ void MultiplayerManager::WriteStartMatchData(const BoardConfig& boardConfig, std
         Log::Warning("Firebase: no match; the settings are not written");
         return;
     }
-    const size_t players = std::min(playerRegistrationData.size(), static_cast<size_t>(FirebaseManager::maxPlayers));
+    const size_t players =
+        std::min(playerRegistrationData.size(), static_cast<size_t>(FirebaseManager::maxPlayers));
     if (startPositions.size() < players) {
         Log::Warning("MultiplayerManager: " + boardConfig.className + " has too few start tiles");
         return;

@@ -39,7 +39,8 @@ const CloudMap* PlayerMap(const DocumentSnapshot& snapshot, const std::string& p
     if (!at) return nullptr;
     const CloudMap* entries = at->AsMap();
     if (!entries) {
-        refusals.Refuse(path + ": a " + CloudValue::TypeName(at->GetType()) + " where a map of players belongs");
+        refusals.Refuse(path + ": a " + CloudValue::TypeName(at->GetType()) +
+                        " where a map of players belongs");
         return nullptr;
     }
     if (entries->size() > maxPlayerEntries) {
@@ -88,14 +89,16 @@ void TakeMarks(const MultiplayerManager& manager, const DocumentSnapshot& snapsh
         }
         for (const auto& [device, mark] : *byDevice) {
             std::string error;
-            std::optional<FirebaseManager::PlayerTime> record = FirebaseManager::PlayerTime::Read(mark, error);
+            std::optional<FirebaseManager::PlayerTime> record =
+                FirebaseManager::PlayerTime::Read(mark, error);
             if (!record) {
                 refusals.Refuse(path + "/" + uid + ": " + error);
                 continue;
             }
             if (!manager.VerifyFireStoreData(*record)) continue;
             auto [known, added] = marks.try_emplace(uid, record->serverTimestamp());
-            if (!added && record->serverTimestamp() < known->second) known->second = record->serverTimestamp();
+            if (!added && record->serverTimestamp() < known->second)
+                known->second = record->serverTimestamp();
         }
     }
 }
@@ -145,7 +148,8 @@ void MultiplayerManager::WriteTimeout(const std::string& path, const std::string
         steps.push_back(path.substr(begin, dot - begin));
         begin = dot + 1;
     }
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step) value = CloudMap{{*step, std::move(value)}};
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+        value = CloudMap{{*step, std::move(value)}};
     firebase->Write(matchId, RoundDocumentName(round), std::move(value));
 }
 
@@ -257,7 +261,8 @@ Routine MultiplayerManager::WaitForPhaseData(std::string action, int round, Orde
 
 Routine MultiplayerManager::WaitForActionData(int round, int nPlayers, int maxWaitTime,
                                               ActionTable& roundData) {
-    return WaitForPhaseData("action", round, roundData, CountReached(roundData, nPlayers), maxWaitTime, -1, {});
+    return WaitForPhaseData("action", round, roundData, CountReached(roundData, nPlayers), maxWaitTime, -1,
+                            {});
 }
 
 Routine MultiplayerManager::WaitForInstructionsData(int round, int nPlayers, int maxWaitTime,

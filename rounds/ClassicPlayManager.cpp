@@ -251,7 +251,7 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
         co_await screens.programming->WaitForStartOrExecute();
 
         // Online the consumables used at the start step are exchanged.
-        co_await remoteChooser.WaitForActions(*player, *selectionTimeLeft);
+        co_await remoteChooser.WaitForActions(player, *selectionTimeLeft);
 
         // A power-down fills every register slot with a Repair card.
         if (static_cast<int>(screens.programming->GetCardsInRegister().size()) < settings.maxSlotSize) {
@@ -271,6 +271,9 @@ Routine ClassicPlayManager::WaitForMainPlayerInstructions(int playerIndex) {
         }
         ShowMainPlayerName(nullptr);
     }
+
+    // A device whose people only watch still takes the remote players' consumables of the round.
+    if (playing == 0 && IsOnline()) co_await remoteChooser.WaitForActions(nullptr, actionTime);
 
     mainPlayer = nullptr;
     const int waitTime = isObserving() ? instructionTime + *selectionTimeLeft + settings.cloudWaitTime

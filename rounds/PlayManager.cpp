@@ -574,8 +574,6 @@ Routine PlayManager::PlayRespawnPawns(Board& localBoard, bool blockHomeTile, Rec
             co_await remoteChooser.WaitForSpawn(*choice, dropped);
             if (dropped) continue;
             pose = choice->pose;
-            // A refused pose counts as a choice that timed out.
-            if (pending && !pose) pose = RandomSpawn(candidates);
         }
         if (!pose) continue;
 

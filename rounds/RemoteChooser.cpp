@@ -80,36 +80,69 @@ MultiplayerManager* RemoteChooser::OnlineFacade() const {
     return Online() ? Facade() : nullptr;
 }
 
+namespace {
+
+// The uids of the players, in their order.
+std::vector<std::string> UidsOf(const std::vector<Player*>& players) {
+    std::vector<std::string> uids;
+    for (const Player* player : players) uids.push_back(player->uid);
+    return uids;
+}
+
+// The players that answered and whose answer passed the checks: the table's
+// keys without the refused ones.
+template <class Table>
+std::vector<std::string> Accepted(const Table& table, const std::vector<std::string>& refused) {
+    std::vector<std::string> accepted;
+    for (const std::string& uid : table.keys())
+        if (std::find(refused.begin(), refused.end(), uid) == refused.end()) accepted.push_back(uid);
+    return accepted;
+}
+
+}  // namespace
+
 Routine RemoteChooser::WaitForPrograms(int secondsLeft) {
     if (!Online()) co_return;
     const Settings& settings = GameManager::settings();
     MultiplayerManager::InstructionTable roundData;
     if (MultiplayerManager* multiplayer = Facade()) {
         const int currentRound = manager.round;
-        const int nPlayers = static_cast<int>(manager.playingPlayers.size());
         const int maxWaitTime = secondsLeft + settings.cloudWaitTime;
-        co_await multiplayer->WaitForInstructionsData(currentRound, nPlayers, maxWaitTime, roundData);
+        co_await multiplayer->WaitForInstructionsData(currentRound, UidsOf(manager.playingPlayers),
+                                                      maxWaitTime, roundData);
     } else {
         Log::Error("PlayManager: There is no online connection to read the programs from");
     }
     co_await manager.Screens().notices->WaitForStopWaitingDisplay();
 
-    const std::vector<std::string> committed = roundData.keys();
+    // Every program but the persons' of this device is played as the store has
+    // it (so every device plays the same ones); a refused one is no answer.
+    OrderedMap<std::string, std::vector<std::unique_ptr<Instruction>>> programs;
+    std::vector<std::string> refused;
+    for (const auto& [uid, record] : roundData) {
+        const std::unique_ptr<Player>* owner = manager.players.get(uid);
+        if (!owner || (*owner)->type == Player::Type::MAIN) continue;
+        auto program = CheckProgram((*owner)->name, record.instructions, settings.maxSlotSize);
+        if (program)
+            programs.try_emplace(uid, std::move(*program));
+        else
+            refused.push_back(uid);
+    }
     std::vector<Player*> expected = manager.playingPlayers;
-    if (manager.mainBoard) co_await manager.ValidatePlayers(*manager.mainBoard, expected, committed, nullptr);
+    if (manager.mainBoard)
+        co_await manager.ValidatePlayers(*manager.mainBoard, expected, Accepted(roundData, refused), nullptr);
 
-    // Remote programs are untrusted: a bad one is refused and its registers hold Dummy cards.
     const std::vector<Player*> validated = manager.playingPlayers;
     for (Player* player : validated) {
         if (player->type == Player::Type::MAIN) continue;
-        const FirebaseManager::InstructionData* record = roundData.get(player->uid);
         std::vector<std::unique_ptr<Instruction>> program;
-        if (record) {
+        if (auto* read = programs.get(player->uid)) {
             Log::Info("Reading instructions for player " + player->name);
-            program = CheckProgram(player->name, record->instructions, settings.maxSlotSize);
+            program = std::move(*read);
         } else {
-            // Dropped above. Its registers are filled all the same, so that nothing
-            // takes this device's screen cards for a remote program.
+            // (Not dropped only when its robot had left the race.) Its registers are
+            // filled all the same, so that nothing takes this device's screen cards
+            // for a remote program.
             program = DummyProgram(settings.maxSlotSize);
         }
         player->cardsInRegister.clear();
@@ -129,7 +162,7 @@ Routine RemoteChooser::WaitForPrograms(int secondsLeft) {
     });
 }
 
-Routine RemoteChooser::WaitForActions(Player& person, int secondsLeft) {
+Routine RemoteChooser::WaitForActions(Player* person, int secondsLeft) {
     if (!Online()) co_return;
     MultiplayerManager* multiplayer = Facade();
     if (!multiplayer) {
@@ -138,24 +171,40 @@ Routine RemoteChooser::WaitForActions(Player& person, int secondsLeft) {
     }
     NoticeScreen& notices = *manager.Screens().notices;
     MultiplayerManager::ActionTable records;
-    multiplayer->WriteActionData(person.uid, manager.round, person.usedEquipment);
+    // This device answers for its person and for its computer players, as every device does for its own.
+    if (person) multiplayer->WriteActionData(person->uid, manager.round, person->usedEquipment);
+    for (const Player* player : manager.playingPlayers)
+        if (player != person && player->type != Player::Type::MAIN && MadeHere(*player))
+            multiplayer->WriteActionData(player->uid, manager.round, player->usedEquipment);
     const int awaited = static_cast<int>(manager.playingPlayers.size());
     notices.StartWaitingDisplay({RoundEvent::Kind::WAITING_FOR_ACTIONS, {}, {}, awaited});
     const int currentRound = manager.round;
     const int waitTime = secondsLeft + GameManager::settings().cloudWaitTime;
-    co_await multiplayer->WaitForActionData(currentRound, awaited, waitTime, records);
+    co_await multiplayer->WaitForActionData(currentRound, UidsOf(manager.playingPlayers), waitTime, records);
     co_await notices.WaitForStopWaitingDisplay();
-    const std::vector<std::string> answered = records.keys();
+
+    // Only consumables the robot holds are used; a record naming any other is refused.
+    OrderedMap<std::string, std::vector<const Consumable*>> used;
+    std::vector<std::string> refused;
+    for (const auto& [uid, record] : records) {
+        const std::unique_ptr<Player>* owner = manager.players.get(uid);
+        if (!owner || MadeHere(**owner)) continue;
+        const Pawn* pawn = manager.mainBoard ? manager.mainBoard->GetPlayingPawn(uid) : nullptr;
+        if (!pawn) continue;
+        auto items = CheckConsumables(*pawn, record.consumables);
+        if (items)
+            used.try_emplace(uid, std::move(*items));
+        else
+            refused.push_back(uid);
+    }
     std::vector<Player*> expected = manager.playingPlayers;
-    if (manager.mainBoard) co_await manager.ValidatePlayers(*manager.mainBoard, expected, answered, nullptr);
+    if (manager.mainBoard)
+        co_await manager.ValidatePlayers(*manager.mainBoard, expected, Accepted(records, refused), nullptr);
     const std::vector<Player*> others = manager.playingPlayers;
     for (Player* other : others) {
-        if (other->type == Player::Type::MAIN) continue;
-        const FirebaseManager::ActionData* record = records.get(other->uid);
-        Pawn* pawn = manager.mainBoard ? manager.mainBoard->GetPlayingPawn(other->uid) : nullptr;
-        if (!record || !pawn) continue;
-        // Only consumables the robot holds are used; a record naming any other is refused.
-        for (const Consumable* held : CheckConsumables(*pawn, record->consumables)) {
+        const std::vector<const Consumable*>* items = used.get(other->uid);
+        if (!items || !manager.mainBoard || !manager.mainBoard->GetPlayingPawn(other->uid)) continue;
+        for (const Consumable* held : *items) {
             std::shared_ptr<Equipment> item = held->Copy();
             co_await manager.PlayUseCard(item, *other);
         }
@@ -165,9 +214,12 @@ Routine RemoteChooser::WaitForActions(Player& person, int secondsLeft) {
 Routine RemoteChooser::WaitForWeapons(std::vector<WeaponChoice>& choices, std::vector<Pawn*>& dropped) {
     if (!Online() || choices.empty()) co_return;
     if (MultiplayerManager* online = Facade())
-        for (const WeaponChoice& choice : choices)
-            if (choice.weapon)
-                online->WriteShootingData(choice.pawn.uid, manager.round, manager.phase, choice.weapon->name);
+        for (WeaponChoice& choice : choices) {
+            if (choice.pending) continue;
+            // Every shooter answers: a choice made here that fires nothing fires the first weapon.
+            if (!choice.weapon) choice.weapon = choice.targets.begin()->second.front();
+            online->WriteShootingData(choice.pawn.uid, manager.round, manager.phase, choice.weapon->name);
+        }
     std::vector<Player*> expected;
     for (WeaponChoice& choice : choices) expected.push_back(&choice.player);
     const RoundEvent waiting{RoundEvent::Kind::WAITING_FOR_WEAPONS, choices.front().player.name,
@@ -175,26 +227,27 @@ Routine RemoteChooser::WaitForWeapons(std::vector<WeaponChoice>& choices, std::v
     MultiplayerManager::ShootingTable shootingData;
     const int currentRound = manager.round;
     const int currentPhase = manager.phase;
-    const int expectedCount = static_cast<int>(choices.size());
+    const std::vector<std::string> expectedUids = UidsOf(expected);
     const int maxWaitTime = choices.front().secondsLeft + GameManager::settings().cloudWaitTime;
     CloudWait wait = [&](MultiplayerManager& online) {
-        return online.WaitForShootingData(currentRound, currentPhase, expectedCount, maxWaitTime,
+        return online.WaitForShootingData(currentRound, currentPhase, expectedUids, maxWaitTime,
                                           shootingData);
     };
     co_await WaitForCloudChoices(*manager.Screens().notices, expected, waiting, wait);
-    const std::vector<std::string> committed = shootingData.keys();
-    co_await manager.ValidatePlayers(choices.front().board, expected, committed, &dropped);
+
+    std::vector<std::string> refused;
     for (WeaponChoice& choice : choices) {
-        if (!choice.pending || Contains(dropped, &choice.pawn)) continue;
         const FirebaseManager::ShootingData* record = shootingData.get(choice.pawn.uid);
-        if (!record) continue;
+        if (!choice.pending || !record) continue;
         choice.weapon = CheckWeapon(choice.pawn, record->weapon);
         if (choice.weapon) continue;
-        // A refused record counts as a choice that timed out.
+        // A refused record counts as one that never came.
         Log::Error("PlayManager: Selected weapon " + record->weapon + " by " + choice.pawn.name +
                    " does not exist");
-        choice.weapon = choice.targets.begin()->second.front();
+        refused.push_back(choice.pawn.uid);
     }
+    co_await manager.ValidatePlayers(choices.front().board, expected, Accepted(shootingData, refused),
+                                     &dropped);
 }
 
 Routine RemoteChooser::WaitForItems(Board& board, const std::vector<Pawn*>& visitors,
@@ -209,21 +262,28 @@ Routine RemoteChooser::WaitForItems(Board& board, const std::vector<Pawn*>& visi
     MultiplayerManager::ShoppingTable shoppingData;
     const int currentRound = manager.round;
     const int currentPhase = manager.phase;
-    const int expectedCount = static_cast<int>(expected.size());
+    const std::vector<std::string> expectedUids = UidsOf(expected);
     const int maxWaitTime = secondsLeft + GameManager::settings().cloudWaitTime;
     CloudWait wait = [&](MultiplayerManager& online) {
-        return online.WaitForShoppingData(currentRound, currentPhase, expectedCount, maxWaitTime,
+        return online.WaitForShoppingData(currentRound, currentPhase, expectedUids, maxWaitTime,
                                           shoppingData);
     };
     co_await WaitForCloudChoices(*manager.Screens().notices, expected, waiting, wait);
-    const std::vector<std::string> committed = shoppingData.keys();
-    co_await manager.ValidatePlayers(board, expected, committed, &dropped);
+
+    // A purchase no workshop may sell counts as no answer; taking nothing is one.
+    std::vector<std::string> refused;
+    for (ItemChoice& choice : choices) {
+        const FirebaseManager::ShoppingData* record = shoppingData.get(choice.pawn.uid);
+        if (choice.pending && record && record->item &&
+            !CheckPurchase(choice.player, choice.pawn, *record->item))
+            refused.push_back(choice.pawn.uid);
+    }
+    co_await manager.ValidatePlayers(board, expected, Accepted(shoppingData, refused), &dropped);
     for (ItemChoice& choice : choices) {
         if (!choice.pending || Contains(dropped, &choice.pawn)) continue;
         const FirebaseManager::ShoppingData* record = shoppingData.get(choice.pawn.uid);
         if (!record || !record->item) continue;
         choice.ownedBefore = choice.player.holster.Count();
-        if (!CheckPurchase(choice.player, choice.pawn, *record->item)) continue;
         choice.player.holster.AddByName(*record->item);
     }
 }
@@ -244,19 +304,24 @@ Routine RemoteChooser::WaitForSpawn(SpawnChoice& choice, bool& dropped) {
         return online.WaitForRespawnData(uid, currentRound, maxWaitTime, respawnData);
     };
     co_await WaitForCloudChoices(*manager.Screens().notices, expected, waiting, wait);
-    const std::vector<std::string> committed = respawnData.keys();
+
+    std::optional<SpawnPlanner::SpawnPose> sent;
+    std::vector<std::string> refused;
+    if (const FirebaseManager::FireStoreRespawnData* record = respawnData.get(uid);
+        record && choice.pending) {
+        Log::Info("Reading respawn data from player = " + pawn.name);
+        sent = CheckRespawn(pawn, choice.candidates, Vector(record->position.x, record->position.z),
+                            Vector(record->direction.x, record->direction.z));
+        if (!sent) refused.push_back(uid);
+    }
     std::vector<Pawn*> invalid;
-    co_await manager.ValidatePlayers(choice.board, expected, committed, &invalid);
+    co_await manager.ValidatePlayers(choice.board, expected, Accepted(respawnData, refused), &invalid);
     // A dropped player's robot is not respawned.
     if (Contains(invalid, &choice.pawn) || !choice.board.GetPlayingPawn(uid)) {
         dropped = true;
         co_return;
     }
-    if (!choice.pending) co_return;
-    Log::Info("Reading respawn data from player = " + pawn.name);
-    if (const FirebaseManager::FireStoreRespawnData* record = respawnData.get(uid))
-        choice.pose = CheckRespawn(pawn, choice.candidates, Vector(record->position.x, record->position.z),
-                                   Vector(record->direction.x, record->direction.z));
+    if (choice.pending) choice.pose = sent;
 }
 
 std::string RemoteChooser::PlayerStatus(const std::string& uid) const {
@@ -266,8 +331,17 @@ std::string RemoteChooser::PlayerStatus(const std::string& uid) const {
 }
 
 bool RemoteChooser::Connected() const {
-    MultiplayerManager* multiplayer = Facade();
-    return multiplayer && multiplayer->connection();
+    const MultiplayerManager* multiplayer = Facade();
+    if (!multiplayer) return false;
+    // A device that settled its latest exchange knows what every other device
+    // decided, even when its connection blinked since; one that could not is
+    // cut off, whatever its connection says now.
+    if (multiplayer->lastVerdict) return multiplayer->lastVerdict->settled;
+    return multiplayer->connection();
+}
+
+bool RemoteChooser::MadeHere(const Player& player) const {
+    return &manager.ChooserOf(player) != this;
 }
 
 void RemoteChooser::WriteDropped(const std::string& uid) const {
@@ -285,14 +359,14 @@ void RemoteChooser::SendPurchase(const std::string& playerUid, int round, int ph
         online->WriteShoppingData(playerUid, round, phase, itemClassName);
 }
 
-std::vector<std::unique_ptr<Instruction>> RemoteChooser::CheckProgram(
+std::optional<std::vector<std::unique_ptr<Instruction>>> RemoteChooser::CheckProgram(
     std::string_view playerName, const std::vector<std::string>& cardNames, int registers) {
     registers = std::max(registers, 0);
     if (static_cast<int>(cardNames.size()) != registers) {
         Log::Warning("RemoteChooser: program of " + std::string(playerName) +
                      " refused: " + std::to_string(cardNames.size()) + " cards for " +
                      std::to_string(registers) + " registers");
-        return DummyProgram(registers);
+        return std::nullopt;
     }
     std::vector<std::unique_ptr<Instruction>> program;
     for (const std::string& name : cardNames) {
@@ -300,15 +374,15 @@ std::vector<std::unique_ptr<Instruction>> RemoteChooser::CheckProgram(
         if (!card) {
             Log::Warning("RemoteChooser: program of " + std::string(playerName) + " refused: unknown card " +
                          name);
-            return DummyProgram(registers);
+            return std::nullopt;
         }
         program.push_back(std::move(card));
     }
     return program;
 }
 
-std::vector<const Consumable*> RemoteChooser::CheckConsumables(const Pawn& pawn,
-                                                               const std::vector<std::string>& names) {
+std::optional<std::vector<const Consumable*>> RemoteChooser::CheckConsumables(
+    const Pawn& pawn, const std::vector<std::string>& names) {
     std::vector<const Consumable*> chosen;
     for (const std::string& name : names) {
         const std::string className = "Consumable_" + name;
@@ -321,7 +395,7 @@ std::vector<const Consumable*> RemoteChooser::CheckConsumables(const Pawn& pawn,
             }
         if (!found) {
             Log::Warning("RemoteChooser: consumables of " + pawn.name + " refused: " + name + " is not held");
-            return {};
+            return std::nullopt;
         }
         chosen.push_back(found);
     }

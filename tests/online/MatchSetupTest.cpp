@@ -190,7 +190,8 @@ TEST(Lobbies, ThreePlayersMeetByKeyAndTheCreatorServesTheirMatch) {
     ASSERT_TRUE(d.RunUntil([&] { return creator.online->playersInLobby.size() == 2; }));
     EXPECT_TRUE(bob.online->lobbyExists());
     RoutineHandle carolLobby = carol.menu->StartRoutine(JoinLobby(carol.online, key, "Carol"));
-    ASSERT_TRUE(d.RunUntil([&] { return !lobby.IsRunning() && !bobLobby.IsRunning() && !carolLobby.IsRunning(); }));
+    ASSERT_TRUE(
+        d.RunUntil([&] { return !lobby.IsRunning() && !bobLobby.IsRunning() && !carolLobby.IsRunning(); }));
     for (MatchDevice* device : {&creator, &bob, &carol}) {
         ASSERT_TRUE(device->online->lobbyData) << device->name;
         EXPECT_EQ(device->online->lobbyData->nPlayers, 3);
@@ -235,7 +236,7 @@ TEST(Lobbies, ThreePlayersMeetByKeyAndTheCreatorServesTheirMatch) {
     }
     EXPECT_EQ(colors.size(), 3u);
     EXPECT_EQ(ids, (std::set<std::string>{creator.online->playerId(), bob.online->playerId(),
-                                           carol.online->playerId()}));
+                                          carol.online->playerId()}));
     for (int k = 1; k < 3; ++k) {
         const FirebaseManager::StartMatchData& other = results[k].at("matchData");
         EXPECT_EQ(other.boardConfig, settings.boardConfig);
@@ -419,8 +420,9 @@ TEST(MatchRecords, SettingsComeBackAsWrittenAndMalformedOnesAreRefused) {
         return FirebaseManager::StartMatchData::Read(fields, error).has_value();
     };
     EXPECT_FALSE(changed([](CloudMap& f) { f["boardConfig"] = "../Chess"; }));
-    EXPECT_FALSE(changed([](CloudMap& f) { f["startPositions"] = CloudList{CloudMap{{"x", 1}, {"z", 0}}}; }))
-        << "fewer start cells than players";
+    EXPECT_FALSE(changed([](CloudMap& f) {
+        f["startPositions"] = CloudList{CloudMap{{"x", 1}, {"z", 0}}};
+    })) << "fewer start cells than players";
     EXPECT_FALSE(changed([&](CloudMap& f) {
         FirebaseManager::StartMatchData twice = settings;
         twice.players[1].playerSelection.id = "ann";

@@ -331,7 +331,7 @@ TEST(OnlineVerdict, ARecordCountsOnEveryDeviceExactlyWhenTheStoreHadItBeforeAnyT
         f.RunToEnd(wait, 100);
         ASSERT_FALSE(wait.IsRunning());
         EXPECT_LT(f.clock.RealTime(), 2.0) << "a mark settles a player at once";
-        EXPECT_TRUE(f.alice.manager->lastVerdict.settled);
+        EXPECT_TRUE(f.alice.manager->lastVerdict.value().settled);
         EXPECT_TRUE(table.contains("alice"));
         EXPECT_EQ(table.contains("bob"), recordFirst);
         EXPECT_EQ(f.LinesWith("instructions/bob came after its time-out"), recordFirst ? 0 : 1);
@@ -353,7 +353,7 @@ TEST(OnlineVerdict, ADeviceThatGivesUpMarksTheSilentPlayersAndTheOthersFollowIts
     EXPECT_LT(f.clock.RealTime(), 3.0) << "bob's wait ends with alice's mark, long before its own limit";
     for (const auto* table : {&onAlice, &onBob}) EXPECT_EQ(table->keys(), (Names{"alice", "bob"}));
     EXPECT_NE(CloudValue::Find(f.RoundDocument(2), "timeouts.shooting.phase003.carol.alice"), nullptr);
-    EXPECT_TRUE(f.bob.manager->lastVerdict.settled);
+    EXPECT_TRUE(f.bob.manager->lastVerdict.value().settled);
 
     // Cut off, a device cannot learn what the others decide.
     MultiplayerManager::ShootingTable cut;
@@ -362,7 +362,7 @@ TEST(OnlineVerdict, ADeviceThatGivesUpMarksTheSilentPlayersAndTheOthersFollowIts
     f.alice.client->SetConnected(false);
     f.RunToEnd(cutWait, 100);
     EXPECT_FALSE(cutWait.IsRunning());
-    EXPECT_FALSE(f.alice.manager->lastVerdict.settled);
+    EXPECT_FALSE(f.alice.manager->lastVerdict.value().settled);
 }
 
 TEST(OnlineStatus, ADroppedStatusReachesEveryDeviceAndALostConnectionShows) {

@@ -105,7 +105,7 @@ private:
     int savedWait;
 };
 
-TEST(OnlineChoices, RemoteShotIsTakenWhenTheRobotHoldsTheWeaponAndASilentShooterIsDropped) {
+TEST(OnlineChoices, RemoteShotIsTakenWhenTheRobotHoldsTheWeaponElseTheShooterIsDroppedAsASilentOne) {
     struct Case {
         const char* what;
         std::optional<std::string> weapon;  // R's record; none: R stays silent
@@ -115,8 +115,7 @@ TEST(OnlineChoices, RemoteShotIsTakenWhenTheRobotHoldsTheWeaponAndASilentShooter
     };
     const Case cases[] = {
         {"held rear laser", std::string("Rear Laser"), 0, 1, false},
-        {"a weapon R does not hold fires the first weapon with a target", std::string("Twin Laser"), 1, 0,
-         false},
+        {"a weapon R does not hold drops R on every device", std::string("Twin Laser"), 0, -1, true},
         {"silent", std::nullopt, 0, -1, true},
     };
     for (const Case& c : cases) {
@@ -189,7 +188,8 @@ TEST(OnlineChoices, RemotePurchaseMustBeACatalogueClassThePlayerMayBuy) {
             EXPECT_EQ(Equipment::ClassNameOf(robot.holster[1]), *c.item);
         }
         EXPECT_EQ(online.log.Contains("refused"), c.answers && c.item && !c.bought);
-        EXPECT_EQ(online.Playing("R"), c.answers);
+        // A purchase no workshop may sell counts as no answer.
+        EXPECT_EQ(online.Playing("R"), c.answers && (!c.item || c.bought));
         EXPECT_EQ(online.display.waitingTexts, std::vector<std::string>{"Waiting for 'R' selecting item"});
     }
 }
@@ -230,19 +230,22 @@ TEST(OnlineChoices, RespawnPoseFromTheCloudIsCheckedAndASilentPlayerIsNotRespawn
         bool respawned;
         bool onSentTile;
         bool waitingDisplay;
+        bool dropped;
     };
     const Case cases[] = {
         {"remote pose on a candidate", FALL, Vector(3, 0), Player::Type::CLOUD, Vector(4, 0), true, true,
+         true, false},
+        {"remote pose on the pit is refused: the player counts as silent", FALL, Vector(3, 0),
+         Player::Type::CLOUD, Vector(1, 0), false, false, true, true},
+        {"remote player silent", FALL, Vector(3, 0), Player::Type::CLOUD, std::nullopt, false, false, true,
          true},
-        {"remote pose on the pit is refused", FALL, Vector(3, 0), Player::Type::CLOUD, Vector(1, 0), true,
-         false, true},
-        {"remote player silent", FALL, Vector(3, 0), Player::Type::CLOUD, std::nullopt, false, false, true},
         {"computer player of this device", FALL, Vector(3, 0), Player::Type::AI, std::nullopt, true, false,
-         true},
-        {"person at this device", FALL, Vector(3, 0), Player::Type::MAIN, std::nullopt, true, true, false},
+         true, false},
+        {"person at this device", FALL, Vector(3, 0), Player::Type::MAIN, std::nullopt, true, true, false,
+         false},
         // Every device sees that no tile is free: a silent player is not waited for, so not dropped.
         {"no free tile: nobody waits", NO_ROOM, Vector(1, 0), Player::Type::CLOUD, std::nullopt, false, false,
-         false},
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,8 +268,7 @@ TEST(OnlineChoices, RespawnPoseFromTheCloudIsCheckedAndASilentPlayerIsNotRespawn
             EXPECT_EQ(r.position, Vector(4, 0));
             EXPECT_EQ(r.orientation, Vector::left());
         }
-        const bool dropped = c.type == Player::Type::CLOUD && !c.sentTile && c.board == FALL;
-        EXPECT_EQ(online.Playing("R"), !dropped);
+        EXPECT_EQ(online.Playing("R"), !c.dropped);
         EXPECT_EQ(online.display.waitingTexts,
                   c.waitingDisplay ? std::vector<std::string>{"Waiting for 'R' selecting spawn location"}
                                    : std::vector<std::string>{});

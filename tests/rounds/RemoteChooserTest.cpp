@@ -17,7 +17,7 @@ namespace {
 
 using test::BoardPicture;
 
-TEST(RemoteChooser, ProgramsThatDoNotFitAreRefusedAsAllDummies) {
+TEST(RemoteChooser, ProgramsThatDoNotFitAreRefused) {
     struct Case {
         const char* what;
         std::vector<std::string> cards;
@@ -34,13 +34,11 @@ TEST(RemoteChooser, ProgramsThatDoNotFitAreRefusedAsAllDummies) {
         SCOPED_TRACE(c.what);
         test::LogCapture log;
         const auto program = RemoteChooser::CheckProgram("Rival", c.cards, 5);
-        ASSERT_EQ(program.size(), 5u);
-        for (size_t i = 0; i < program.size(); ++i) {
-            ASSERT_TRUE(program[i]);
-            if (c.accepted)
-                EXPECT_EQ(program[i]->name, Instruction::FromName(c.cards[i])->name);
-            else
-                EXPECT_TRUE(dynamic_cast<const Instruction_Dummy*>(program[i].get()));
+        ASSERT_EQ(program.has_value(), c.accepted);
+        if (program) {
+            ASSERT_EQ(program->size(), 5u);
+            for (size_t i = 0; i < program->size(); ++i)
+                EXPECT_EQ((*program)[i]->name, Instruction::FromName(c.cards[i])->name);
         }
         EXPECT_EQ(log.Contains("program of Rival refused"), !c.accepted);
     }
@@ -54,14 +52,16 @@ TEST(RemoteChooser, ConsumablesMustBeHeldAndLeaveTheHolsterByClassName) {
     {
         test::LogCapture log;
         const auto used = RemoteChooser::CheckConsumables(robot, {"Toolkit"});
-        ASSERT_EQ(used.size(), 1u);
-        EXPECT_EQ(Equipment::ClassNameOf(*used[0]), "Consumable_Toolkit");
+        ASSERT_TRUE(used && used->size() == 1u);
+        EXPECT_EQ(Equipment::ClassNameOf(*(*used)[0]), "Consumable_Toolkit");
+        const auto none = RemoteChooser::CheckConsumables(robot, {});
+        EXPECT_TRUE(none && none->empty()) << "no consumable is an answer";
     }
     // A second toolkit, a weapon's name or an unknown name refuse the whole record.
     for (const std::vector<std::string>& names :
          {std::vector<std::string>{"Toolkit", "Toolkit"}, {"TwinLaser"}, {"Nothing"}}) {
         test::LogCapture log;
-        EXPECT_TRUE(RemoteChooser::CheckConsumables(robot, names).empty());
+        EXPECT_FALSE(RemoteChooser::CheckConsumables(robot, names));
         EXPECT_TRUE(log.Contains("consumables of"));
     }
     // A copy of the player's item with another id still goes by its class.

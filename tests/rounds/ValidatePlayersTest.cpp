@@ -282,17 +282,19 @@ TEST(ValidatePlayers, OnlineTheRoundsProgramsAreReadAndCheckedAndASilentPlayerIs
     EXPECT_EQ(match.Program('B'), sent);
     EXPECT_EQ(match.Program('E'), sent) << "an online computer player's program is read too";
     EXPECT_EQ(person.cardsInRegister, match.display.registerCards) << "left as the screen gave it";
-    EXPECT_EQ(match.Program('C'), Names(5, "Dummy")) << "an unknown card refuses the whole program";
+    // An unknown card refuses the whole program, and its player counts as silent.
     EXPECT_TRUE(match.net.log.Contains("program of Player C refused: unknown card Teleport"));
     EXPECT_TRUE(match.net.log.Contains("Reading instructions for player Player B"));
 
-    EXPECT_EQ(match.Frozen(), "D") << "only the silent player";
+    EXPECT_EQ(match.Frozen(), "CD") << "the refused and the silent player";
     EXPECT_NE(match.board().GetFinishedPawn("D"), nullptr);
+    EXPECT_EQ(match.WrittenStatus("C"), "dropped");
     EXPECT_EQ(match.WrittenStatus("D"), "dropped");
-    EXPECT_EQ(match.manager->endGameChecks, 1);
+    EXPECT_EQ(match.manager->endGameChecks, 2);
     EXPECT_EQ(match.display.calls,
               (Names{"waiting: Waiting for players selecting instructions", "waiting ends",
-                     "passing: Player D disconnected from game", "execution panel without buttons"}));
+                     "passing: Player C disconnected from game", "passing: Player D disconnected from game",
+                     "execution panel without buttons"}));
     EXPECT_EQ(match.net.log.Count(Log::Level::ERROR), 1) << "the unknown card's only";
 
     // A workshop choice goes online under the play manager's round and register.
@@ -310,8 +312,44 @@ TEST(ValidatePlayers, OnlineTheRoundsProgramsAreReadAndCheckedAndASilentPlayerIs
     match.net.alice.manager->WriteInstructionsData("A", 3, sent);
     RoutineHandle next = match.manager->StartRoutine(match.manager->WaitForAllPlayers(3));
     match.net.RunToEnd(next, 200);
-    EXPECT_EQ(match.Program('C'), sent);
+    EXPECT_EQ(match.Program('B'), sent);
+    EXPECT_TRUE(match.Program('C').empty()) << "a dropped player's program is not read again";
     EXPECT_EQ(match.manager->remoteCards.size(), kept) << "only the cards of this round's programs are held";
+}
+
+TEST(ValidatePlayers, OnlineTheStartStepAnswersForThisDevicesPlayersAndUsesOnlyTheRemoteConsumablesHeld) {
+    for (const bool watching : {false, true}) {
+        SCOPED_TRACE(watching ? "a device whose person finished" : "a device whose person plays");
+        Match match("MACC");
+        match.manager->round = 4;
+        if (watching) match.Finish('A');
+        for (char letter : {'C', 'D'}) {
+            Player& remote = match.PlayerOf(letter);
+            remote.holster.AddByName("Consumable_Toolkit");
+            match.board().GetPlayingPawn(std::string(1, letter))->holster = remote.holster.Copy();
+        }
+        Pawn& c = *match.board().GetPlayingPawn("C");
+        c.TakeDamage(2, 0);
+        const int damaged = c.life;
+        match.net.bob.manager->WriteActionData("C", 4, {"Toolkit"});
+        match.net.bob.manager->WriteActionData("D", 4, {"Mine"});
+        Player* person = watching ? nullptr : &match.PlayerOf('A');
+        RoutineHandle step =
+            match.manager->StartRoutine(match.manager->remoteChooser.WaitForActions(person, 1));
+        match.net.RunToEnd(step, 400);
+        ASSERT_FALSE(step.IsRunning());
+
+        // This device answered for its person and its computer player, which stays in the race.
+        EXPECT_EQ(CloudValue::Find(match.net.RoundDocument(4), "action.A") != nullptr, !watching);
+        EXPECT_NE(CloudValue::Find(match.net.RoundDocument(4), "action.B"), nullptr);
+        EXPECT_NE(match.board().GetPlayingPawn("B"), nullptr);
+        // C's toolkit repaired it once; D named a consumable it does not hold and counts as silent.
+        EXPECT_GT(c.life, damaged);
+        EXPECT_EQ(match.PlayerOf('C').holster.IndexOfClass("Consumable_Toolkit"), -1);
+        EXPECT_EQ(match.board().GetPlayingPawn("D"), nullptr);
+        EXPECT_TRUE(match.net.log.Contains("refused: Mine is not held"));
+        EXPECT_EQ(match.WrittenStatus("D"), watching ? std::nullopt : std::optional<std::string>("dropped"));
+    }
 }
 
 }  // namespace
