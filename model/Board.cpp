@@ -559,7 +559,17 @@ void Board::CopyFrom(const Board& source) {
 
     consumables = source.consumables;
     boosts = source.boosts;
+    randomState = source.randomState;
     ClearScratch();
+}
+
+int Board::RandomBelow(int n) {
+    // SplitMix64: cheap to copy with the board, good enough for a cog.
+    uint64_t z = (randomState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return n > 0 ? static_cast<int>(z % static_cast<uint64_t>(n)) : 0;
 }
 
 void Board::ClearScratch() {

@@ -278,6 +278,13 @@ public:
     // Removes every boost.
     void ClearBoostAddOns() { boosts.clear(); }
 
+    // The board's own random draws (the turn of a cog): a uniform integer in
+    // [0, n) (n > 0). A copy draws on its own copy of the generator, so a
+    // simulation leaves the board's draws as they were, and boards seeded alike
+    // that see the same moves draw alike (every device of an online game).
+    int RandomBelow(int n);
+    void SeedRandom(uint64_t seed) { randomState = seed; }
+
     // A new board for simulation: copies of the robots without their view links, the same static part.
     Board Copy() const;
     // Makes this board a copy of `source` (as Copy does), reusing this board's storage.
@@ -322,6 +329,8 @@ private:
     };
 
     Board() = default;
+    // The state of the board's random draws.
+    uint64_t randomState = 0x853C49E6748FEA9Bull;
     size_t CellIndex(Vector position) const {
         return static_cast<size_t>(position.x) * static_cast<size_t>(layout->sizeZ) +
                static_cast<size_t>(position.z);

@@ -30,6 +30,22 @@ bool IsUnitDirection(Vector direction) {
 
 // Board.
 
+uint64_t BoardConstruction::SeedOf(const BoardConfig& boardConfig, const BoardData& boardData) {
+    // FNV-1a over the layout's name and the cells.
+    uint64_t hash = 0xCBF29CE484222325ull;
+    auto mix = [&hash](int64_t value) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= static_cast<uint64_t>(value >> (8 * i)) & 0xFF;
+            hash *= 0x100000001B3ull;
+        }
+    };
+    for (char c : boardConfig.className) mix(c);
+    for (Vector v : boardData.startPositions) mix(v.x), mix(v.z);
+    for (Vector v : boardData.checkpointPositions) mix(v.x), mix(v.z);
+    if (boardData.antennaPosition) mix(boardData.antennaPosition->x), mix(boardData.antennaPosition->z);
+    return hash;
+}
+
 std::unique_ptr<Board> BoardConstruction::ConfigureBoard(const BoardConfig& boardConfig,
                                                          const BoardData* boardData) {
     if (!boardConfig.Validate()) {
@@ -76,6 +92,10 @@ std::unique_ptr<Board> BoardConstruction::ConfigureBoard(const BoardConfig& boar
     if (!ConfigureAntenna(*board, antennaCandidates, boardData)) return nullptr;
     if (!ConfigureCheckpoints(*board, checkpointCandidates, boardData)) return nullptr;
     if (boardData) AddSavedBoosts(*board, boardData->boosters);
+    // A board built from given data (the match settings of an online game) draws
+    // as every other board built from them does; a new one draws as it likes.
+    board->SeedRandom(boardData ? SeedOf(boardConfig, *boardData)
+                                : static_cast<uint64_t>(Utility::Random(0, 0x7FFFFFFF)));
 
     // Every inner side leads to the neighbouring tile; the wall passes then close
     // the sides with walls and open the wall-less board edges.

@@ -59,6 +59,8 @@ public:
 
     // The start cells ordered by start number; equal numbers in scan order.
     static std::vector<Vector> GetStartPositions(const BoardConfig& boardConfig);
+    // The seed of the random draws of a board built from `boardData`: the same for the same data.
+    static uint64_t SeedOf(const BoardConfig& boardConfig, const BoardData& boardData);
     // The antenna candidate cells in scan order.
     static std::vector<Vector> GetPossibleAntennaPositions(const BoardConfig& boardConfig);
     // The checkpoint candidates in scan order, none of them chosen yet.

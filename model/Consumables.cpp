@@ -1,7 +1,6 @@
 #include "model/Consumables.h"
 
 #include "model/Board.h"
-#include "model/Utility.h"
 
 namespace gs {
 
@@ -27,7 +26,8 @@ bool Consumable_Cogs::Play(Board& board, Pawn& pawn) {
 }
 
 void Consumable_Cogs::Activate(Board& board, Pawn& pawn) const {
-    if (Utility::Random(0.0f, 1.0f) > 0.5f)
+    // The board's own draw: every device of an online game turns the robot alike.
+    if (board.RandomBelow(2) == 0)
         board.PawnMove_LTURN(pawn);
     else
         board.PawnMove_RTURN(pawn);

@@ -285,5 +285,37 @@ TEST(Consumables, MinesGoOffOnceAndCogsStay) {
     EXPECT_EQ(board.GetConsumable({2, 0})->name, "Cogs");
 }
 
+// Two devices of an online game build their boards from the same match
+// settings, so their cogs must turn robots alike; an AI's simulation on a
+// copy must not change what the board draws next.
+TEST(Consumables, CogsTurnAlikeOnBoardsSeededAlikeAndCopiesDrawOnTheirOwn) {
+    auto turns = [](uint64_t seed, bool simulateFirst) {
+        BoardPicture picture({"+    +    +", " . C> .    ", "+    +    +"});
+        Board& board = picture.board;
+        board.SeedRandom(seed);
+        Pawn& c = picture.Robot('C');
+        Consumable_Cogs cogs;
+        EXPECT_TRUE(cogs.Play(board, c));
+        EXPECT_NE(board.GetConsumable({0, 0}), nullptr);
+        board.PawnMove_Custom(c, {0, 0}, std::nullopt);
+        if (simulateFirst) {
+            Board copy = board.Copy();
+            for (int i = 0; i < 5; ++i) copy.ActivateConsumable(*copy.GetPlayingPawn("C"));
+        }
+        std::string seen;
+        for (int i = 0; i < 16; ++i) {
+            const Vector before = c.orientation;
+            board.ActivateConsumable(c);
+            seen += c.orientation == before.TurnLeft() ? 'L' : 'R';
+        }
+        return seen;
+    };
+    const std::string first = turns(77, false);
+    EXPECT_EQ(turns(77, true), first);
+    EXPECT_NE(first.find('L'), std::string::npos);
+    EXPECT_NE(first.find('R'), std::string::npos);
+    EXPECT_NE(turns(78, false), first);
+}
+
 }  // namespace
 }  // namespace gs
