@@ -44,7 +44,9 @@ public:
 
 protected:
     // Moves every source on by `realSeconds` of real time.
-    void Advance(double realSeconds);
+    void Advance(double realSeconds) { Advance(realSeconds, realSeconds); }
+    // Moves real time on by `realSeconds` and game time as `gameSeconds` of real time would.
+    void Advance(double realSeconds, double gameSeconds);
 
 private:
     float deltaTime = 0;
@@ -72,6 +74,20 @@ public:
     void BeginFrame() override { Advance(step); }
 
     double step;
+};
+
+// The wall clock for real time, while game time moves by a fixed step every
+// frame: an unattended run that plays as fast as the machine allows (its
+// animations and pauses take frames, not seconds) and still measures the
+// waits that involve other machines in real seconds.
+class SteppedRealClock : public Clock {
+public:
+    explicit SteppedRealClock(double gameStep = 1.0 / 60.0);
+    void BeginFrame() override;
+
+private:
+    double gameStep;
+    std::chrono::steady_clock::time_point last;
 };
 
 // Installs a clock for the lifetime of a scope and restores the previous one.

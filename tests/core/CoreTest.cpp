@@ -70,6 +70,18 @@ TEST(Clock, ManualClockDrivesEveryTimeSource) {
     EXPECT_GE(clock.SmoothDeltaTime(), 0.0f);
 }
 
+TEST(Clock, ASteppedRealClockMovesGameTimeByItsStepWhateverTheFramesTake) {
+    const auto start = std::chrono::steady_clock::now();
+    SteppedRealClock clock(0.25);
+    for (int i = 0; i < 4; ++i) clock.BeginFrame();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(clock.FrameCount(), 4);
+    EXPECT_DOUBLE_EQ(clock.Time(), 1.0) << "four steps of game time";
+    EXPECT_FLOAT_EQ(clock.DeltaTime(), 0.25f);
+    EXPECT_GE(clock.RealTime(), 0.0);
+    EXPECT_LE(clock.RealTime(), elapsed) << "real time is the wall clock's, however little passed";
+}
+
 TEST(Clock, ScopedClockRestoresThePreviousOne) {
     Clock* before = &Clock::Current();
     {
