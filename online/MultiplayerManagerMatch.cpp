@@ -147,7 +147,8 @@ Routine MultiplayerManager::WaitForMatchSetup(bool standardMode, std::string pla
     }
     // 10.
     Log::Info("Wait for server " + serverId + " to write settings");
-    co_await WaitForStartMatchData("matchData", matchDataContainer, matchSetupWaitTime, serverId);
+    const std::string dataKey = "matchData";
+    co_await WaitForStartMatchData(dataKey, matchDataContainer, matchSetupWaitTime, serverId);
     if (!self) co_return;
     // 11.
     auto found = matchDataContainer.find("matchData");

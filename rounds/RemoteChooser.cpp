@@ -108,8 +108,8 @@ Routine RemoteChooser::WaitForPrograms(int secondsLeft) {
     if (MultiplayerManager* multiplayer = Facade()) {
         const int currentRound = manager.round;
         const int maxWaitTime = secondsLeft + settings.cloudWaitTime;
-        co_await multiplayer->WaitForInstructionsData(currentRound, UidsOf(manager.playingPlayers),
-                                                      maxWaitTime, roundData);
+        const std::vector<std::string> awaitedUids = UidsOf(manager.playingPlayers);
+        co_await multiplayer->WaitForInstructionsData(currentRound, awaitedUids, maxWaitTime, roundData);
     } else {
         Log::Error("PlayManager: There is no online connection to read the programs from");
     }
@@ -129,8 +129,8 @@ Routine RemoteChooser::WaitForPrograms(int secondsLeft) {
             refused.push_back(uid);
     }
     std::vector<Player*> expected = manager.playingPlayers;
-    if (manager.mainBoard)
-        co_await manager.ValidatePlayers(*manager.mainBoard, expected, Accepted(roundData, refused), nullptr);
+    const std::vector<std::string> accepted = Accepted(roundData, refused);
+    if (manager.mainBoard) co_await manager.ValidatePlayers(*manager.mainBoard, expected, accepted, nullptr);
 
     const std::vector<Player*> validated = manager.playingPlayers;
     for (Player* player : validated) {
@@ -180,7 +180,8 @@ Routine RemoteChooser::WaitForActions(Player* person, int secondsLeft) {
     notices.StartWaitingDisplay({RoundEvent::Kind::WAITING_FOR_ACTIONS, {}, {}, awaited});
     const int currentRound = manager.round;
     const int waitTime = secondsLeft + GameManager::settings().cloudWaitTime;
-    co_await multiplayer->WaitForActionData(currentRound, UidsOf(manager.playingPlayers), waitTime, records);
+    const std::vector<std::string> awaitedUids = UidsOf(manager.playingPlayers);
+    co_await multiplayer->WaitForActionData(currentRound, awaitedUids, waitTime, records);
     co_await notices.WaitForStopWaitingDisplay();
 
     // Only consumables the robot holds are used; a record naming any other is refused.
@@ -198,8 +199,8 @@ Routine RemoteChooser::WaitForActions(Player* person, int secondsLeft) {
             refused.push_back(uid);
     }
     std::vector<Player*> expected = manager.playingPlayers;
-    if (manager.mainBoard)
-        co_await manager.ValidatePlayers(*manager.mainBoard, expected, Accepted(records, refused), nullptr);
+    const std::vector<std::string> accepted = Accepted(records, refused);
+    if (manager.mainBoard) co_await manager.ValidatePlayers(*manager.mainBoard, expected, accepted, nullptr);
     const std::vector<Player*> others = manager.playingPlayers;
     for (Player* other : others) {
         const std::vector<const Consumable*>* items = used.get(other->uid);
@@ -246,8 +247,8 @@ Routine RemoteChooser::WaitForWeapons(std::vector<WeaponChoice>& choices, std::v
                    " does not exist");
         refused.push_back(choice.pawn.uid);
     }
-    co_await manager.ValidatePlayers(choices.front().board, expected, Accepted(shootingData, refused),
-                                     &dropped);
+    const std::vector<std::string> accepted = Accepted(shootingData, refused);
+    co_await manager.ValidatePlayers(choices.front().board, expected, accepted, &dropped);
 }
 
 Routine RemoteChooser::WaitForItems(Board& board, const std::vector<Pawn*>& visitors,
@@ -278,7 +279,8 @@ Routine RemoteChooser::WaitForItems(Board& board, const std::vector<Pawn*>& visi
             !CheckPurchase(choice.player, choice.pawn, *record->item))
             refused.push_back(choice.pawn.uid);
     }
-    co_await manager.ValidatePlayers(board, expected, Accepted(shoppingData, refused), &dropped);
+    const std::vector<std::string> accepted = Accepted(shoppingData, refused);
+    co_await manager.ValidatePlayers(board, expected, accepted, &dropped);
     for (ItemChoice& choice : choices) {
         if (!choice.pending || Contains(dropped, &choice.pawn)) continue;
         const FirebaseManager::ShoppingData* record = shoppingData.get(choice.pawn.uid);
@@ -315,7 +317,8 @@ Routine RemoteChooser::WaitForSpawn(SpawnChoice& choice, bool& dropped) {
         if (!sent) refused.push_back(uid);
     }
     std::vector<Pawn*> invalid;
-    co_await manager.ValidatePlayers(choice.board, expected, Accepted(respawnData, refused), &invalid);
+    const std::vector<std::string> accepted = Accepted(respawnData, refused);
+    co_await manager.ValidatePlayers(choice.board, expected, accepted, &invalid);
     // A dropped player's robot is not respawned.
     if (Contains(invalid, &choice.pawn) || !choice.board.GetPlayingPawn(uid)) {
         dropped = true;
