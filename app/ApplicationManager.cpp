@@ -18,6 +18,7 @@
 #include "model/PuzzleStats.h"
 #include "model/PuzzleStats2.h"
 #include "model/TutorialGameData.h"
+#include "online/MultiplayerManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
@@ -135,7 +136,8 @@ void ApplicationManager::Start() {
 }
 
 void ApplicationManager::OnDestroy() {
-    // Online lobbies of this device would be deleted here once online play has them.
+    // The lobbies this device created go with the application.
+    if (MultiplayerManager* online = MultiplayerManager::instance.Get()) online->DeleteAllLobbies();
     if (instance == this) instance = nullptr;
 }
 
@@ -223,13 +225,16 @@ bool ApplicationManager::AcceptLaunch(CommonGameData* common, const char* mode) 
         return false;
     }
     gameIsRunning = true;
-    // The game's settings are a copy for its lifetime, online play off, the records handed over.
+    // The game's settings are a copy for its lifetime, online as the menu set
+    // them up (for a classic game only), the records handed over.
     gameScope.reset();
     GameScope::Records records;
     records.common = common;
     records.classic = ownClassicGameData.get();
     records.stats = ownClassicStats.get();
-    gameScope = std::make_unique<GameScope>(GameLaunch::Switches{}, records);
+    GameLaunch::Switches game;
+    game.online = ownSettings->cloudBased && std::string(mode) == "classic";
+    gameScope = std::make_unique<GameScope>(game, records);
     return true;
 }
 
@@ -261,6 +266,8 @@ Routine ApplicationManager::PlayScenes(std::string playManagerName) {
     const std::string sceneName = GameManager::commonGameData()->boardConfigName;
     co_await CommonScenes(sceneName, &loaded);
     if (!loaded) co_return;
+    // No keep-alive runs during a game.
+    if (MultiplayerManager* online = MultiplayerManager::instance.Get()) online->StopInit();
     PlayManagerLoader::LoadPlayManager(playManagerName);
     if (ownSettings->lowQualityGraphics) {
         for (SceneObject* smoke : Runtime().FindObjectsWithTag("BoardSmoke")) smoke->SetActive(false);

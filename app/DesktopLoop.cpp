@@ -13,6 +13,7 @@
 
 #include "ai/AiPlanners.h"
 #include "app/ApplicationManager.h"
+#include "app/OnlineLauncher.h"
 #include "app/ShellScenes.h"
 #include "app/SoundLibrary.h"
 #include "guided/PuzzleLevels.h"
@@ -20,10 +21,12 @@
 #include "layouts/Layouts.h"
 #include "model/Board.h"
 #include "model/BoardConfig.h"
+#include "model/BoardDigest.h"
 #include "model/GameLaunch.h"
 #include "model/Pawn.h"
 #include "model/Utility.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/cloud/CloudServices.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
@@ -66,7 +69,8 @@ public:
         if (manager->round != lastRound) {
             // The round counter starts at 1 when the game is loaded; each step on ends a round.
             if (lastRound >= 1) {
-                std::printf("round %d: %s\n", lastRound, Standings(*manager, false).c_str());
+                std::printf("round %d: %s  board %s\n", lastRound, Standings(*manager, false).c_str(),
+                            BoardDigest::Text(*manager->mainBoard).c_str());
                 std::fflush(stdout);
             }
             lastRound = manager->round;
@@ -74,9 +78,10 @@ public:
         if (manager->gameIsFinished) {
             reported = true;
             ++games;
-            std::printf("game %d on %s after %d rounds: %s\n", games,
+            std::printf("game %d on %s after %d rounds: %s  board %s\n", games,
                         (manager->boardConfig ? manager->boardConfig->className.c_str() : "?"),
-                        manager->round, Standings(*manager, true).c_str());
+                        manager->round, Standings(*manager, true).c_str(),
+                        BoardDigest::Text(*manager->mainBoard).c_str());
             std::fflush(stdout);
         }
     }
@@ -150,7 +155,7 @@ bool DesktopLoop::HandleWindowEvent(const SDL_Event& event, GraphicsContext* con
     }
 }
 
-int DesktopLoop::Run(const LaunchOptions& options) {
+int DesktopLoop::Run(const LaunchOptions& options, const CloudServices& services) {
     // The log: to a file when asked, with the terminal kept quiet then.
     std::ofstream logFile;
     int logSubscription = 0;
@@ -162,7 +167,9 @@ int DesktopLoop::Run(const LaunchOptions& options) {
         }
         Log::SetEcho(false);
         logSubscription = Log::Subscribe([&logFile](const Log::Line& line) {
-            logFile << "[" << Log::LevelName(line.level) << "] " << line.text << '\n';
+            // Line by line, so that whoever follows the file (a test, another device's
+            // operator) reads each line as it is logged.
+            logFile << "[" << Log::LevelName(line.level) << "] " << line.text << '\n' << std::flush;
         });
     }
     Log::SetMainThread();
@@ -204,13 +211,21 @@ int DesktopLoop::Run(const LaunchOptions& options) {
     shell.switches = options.switches;
     shell.supportAddress = options.supportMail;
     shell.audio = &audio;
+    shell.cloud = &services;
+    shell.online = options.online;
+    Log::Info("DesktopLoop: online play on " + services.description);
 
     // Nobody watches a headless run: every frame is one sixtieth of a second of
     // game time, however long it takes to make, so the run is as fast as the
     // machine and the same frame by frame.
+    // A headless online run keeps real time for its waits, which other devices share.
+    const bool online = options.online.mode != OnlineLauncher::Options::Mode::NONE;
     RealClock realClock;
     ManualClock fixedClock(1.0 / 60.0);
-    Clock& clock = options.headless ? static_cast<Clock&>(fixedClock) : realClock;
+    SteppedRealClock onlineClock(1.0 / 60.0);
+    Clock& clock = !options.headless ? static_cast<Clock&>(realClock)
+                   : online          ? static_cast<Clock&>(onlineClock)
+                                     : static_cast<Clock&>(fixedClock);
     ScopedClock scopedClock(clock);
     int exitCode = 0;
     {
@@ -240,14 +255,18 @@ int DesktopLoop::Run(const LaunchOptions& options) {
                 events->inputSource = [&input] { return input.UiFrame(); };
         };
         runtime.renderHook = [&] {
-            Camera clear;
-            clear.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-            clearing.Render(clear, RenderList{});
-            scenes.RenderFrame();
-            interface.DrawScreenCanvases(runtime, clearing);
             const ApplicationManager* manager = ApplicationManager::instance;
             ending = quitting || (options.frames > 0 && runtime.FrameCount() >= options.frames) ||
                      (options.games > 0 && manager && manager->gamesFinished >= options.games);
+            // Nobody looks at a headless online run, whose frames other devices
+            // wait for: it draws only the last one (for the screenshot).
+            if (!(options.headless && online) || ending) {
+                Camera clear;
+                clear.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+                clearing.Render(clear, RenderList{});
+                scenes.RenderFrame();
+                interface.DrawScreenCanvases(runtime, clearing);
+            }
             if (ending && !options.screenshot.empty()) {
                 if (ScreenCapture::CaptureScreenshot(options.screenshot))
                     std::printf("gearsprint: the last frame is in %s\n", options.screenshot.c_str());
@@ -289,9 +308,10 @@ int DesktopLoop::Run(const LaunchOptions& options) {
                 // refresh), the frame's rest is slept, so the computer players' workers
                 // get the processor and nothing spins.
                 if (options.headless) {
-                    // Frames that only poll the computer players' workers leave them the processor.
+                    // Frames that only poll the computer players' workers, or the
+                    // online services, leave them the processor.
                     const PlayManager* manager = PlayManager::instance();
-                    if (manager && manager->isWaitingForAi)
+                    if (online || (manager && manager->isWaitingForAi))
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     continue;
                 }
@@ -303,6 +323,7 @@ int DesktopLoop::Run(const LaunchOptions& options) {
     }
     AudioDevice::Install(previousAudio);
     if (logSubscription) Log::Unsubscribe(logSubscription);
+    if (OnlineLauncher::Failed()) exitCode = 1;
     return exitCode;
 }
 

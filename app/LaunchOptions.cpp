@@ -6,6 +6,9 @@
 #include <functional>
 #include <map>
 
+#include "online/FirebaseManager.h"
+#include "online/MultiplayerManager.h"
+
 namespace gs {
 
 namespace {
@@ -45,6 +48,17 @@ std::string LaunchOptions::Usage() {
            "  --log FILE               write the log to FILE instead of the terminal\n"
            "  --seed N                 seed the random choices (course, checkpoints, cards)\n"
            "  --support-mail ADDRESS   the address of the error log's mail report\n"
+           "  --server URL|PATH        the online server: redis://host:port, unix:///path or a socket\n"
+           "                           path (user and password from GS_CLOUD_USER, GS_CLOUD_PASSWORD\n"
+           "                           or GS_CLOUD_PASSWORD_FILE); without it online play stays here\n"
+           "  --online-create N        go online without the menu: create a lobby (its key is logged),\n"
+           "                           start it once N players are in it, and play the match\n"
+           "  --online-join KEY        go online without the menu: join the lobby KEY and play\n"
+           "  --online-matchmake       go online without the menu: open matchmaking, then play\n"
+           "  --online-name NAME       the player's name online (default Player)\n"
+           "  --online-times I,A,W     seconds to program, for each action, and of the online wait\n"
+           "                           (default 30,10,10)\n"
+           "  --online-course NAME     the course of a match this device serves (default: any)\n"
            "  --help                   this text\n";
 }
 
@@ -63,6 +77,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         {"--fullscreen", [&] { options.fullscreen = true; }},
         {"--headless", [&] { options.headless = true; }},
         {"--help", [&] { options.help = true; }},
+        {"--online-matchmake", [&] { options.online.mode = OnlineLauncher::Options::Mode::MATCHMAKE; }},
     };
     // Each takes one value and says whether it is good.
     const std::map<std::string, std::function<bool(const std::string&)>> valued = {
@@ -141,6 +156,50 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
              options.supportMail = v;
              return !v.empty() && v.find_first_of("?&/: \t\r\n") == std::string::npos;
          }},
+        // Online play, checked here; the server's address when the services are made.
+        {"--server",
+         [&](const std::string& v) {
+             options.server = v;
+             return !v.empty();
+         }},
+        {"--online-create",
+         [&](const std::string& v) {
+             const std::optional<int> n = WholeNumber(v, 2, FirebaseManager::maxPlayers);
+             if (n) options.online.lobbyPlayers = *n;
+             options.online.mode = OnlineLauncher::Options::Mode::CREATE;
+             return n.has_value();
+         }},
+        {"--online-join",
+         [&](const std::string& v) {
+             options.online.key = v;
+             options.online.mode = OnlineLauncher::Options::Mode::JOIN;
+             return MultiplayerManager::CheckLobbyKey(v) == MultiplayerManager::LobbyKeyProblem::NONE;
+         }},
+        {"--online-name",
+         [&](const std::string& v) {
+             options.online.playerName = v;
+             return FirebaseManager::IsUsableName(v, false);
+         }},
+        {"--online-course",
+         [&](const std::string& v) {
+             options.online.course = v;
+             return FirebaseManager::IsUsableName(v, true);
+         }},
+        {"--online-times",
+         [&](const std::string& v) {
+             int times[3] = {0, 0, 0};
+             size_t begin = 0;
+             for (int k = 0; k < 3; ++k) {
+                 const size_t comma = k < 2 ? v.find(',', begin) : v.size();
+                 if (comma == std::string::npos) return false;
+                 const std::optional<int> n = WholeNumber(v.substr(begin, comma - begin), 1, 600);
+                 if (!n) return false;
+                 times[k] = *n;
+                 begin = comma + 1;
+             }
+             options.online.limits = {times[0], times[1], times[2]};
+             return true;
+         }},
     };
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -163,6 +222,9 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             return std::nullopt;
         }
     }
+    // An unattended online run plays in place of the main menu.
+    if (options.online.mode != OnlineLauncher::Options::Mode::NONE)
+        options.switches.mainMenuScene = OnlineLauncher::sceneName;
     return options;
 }
 

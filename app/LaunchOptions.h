@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/OnlineLauncher.h"
 #include "model/GameManager.h"
 
 namespace gs {
@@ -33,6 +34,10 @@ struct LaunchOptions {
     std::optional<uint64_t> seed;
     // The address of the error log's mail report (empty: the built-in one).
     std::string supportMail;
+    // Online play: the server (empty: the services in this process), and the
+    // flows of an unattended online run, which then replaces the main menu.
+    std::string server;
+    OnlineLauncher::Options online;
     bool help = false;
 
     // The options of `arguments` (without the program name), or none with `error` set.

@@ -1,5 +1,11 @@
 #include "app/ShellScenes.h"
 
+#include "online/FirebaseManager.h"
+#include "online/MultiplayerManager.h"
+#include "online/PlayFabManager.h"
+#include "online/PlayFabMatchmakingService.h"
+#include "platform/cloud/CloudServices.h"
+
 #include "app/ApplicationManager.h"
 #include "app/AudioManager.h"
 #include "app/AudioSourceComponent.h"
@@ -136,6 +142,8 @@ void BuildOverlay(SceneObject& parent, const ShellScenes::Options& options) {
     if (!options.supportAddress.empty()) display.supportAddress = options.supportAddress;
 }
 
+void BuildOnline(Scene& scene, const CloudServices* services);
+
 void BuildBoot(Scene& scene, const ShellScenes::Options& options) {
     SceneObject& manager = scene.CreateObject("GameManager");
     manager.AddComponent<ApplicationManager>().switches = options.switches;
@@ -161,6 +169,29 @@ void BuildBoot(Scene& scene, const ShellScenes::Options& options) {
     manager.AddChild("EventSystem").AddComponent<EventSystem>();
     manager.AddChild("Pointer").AddComponent<CustomInputDevice>();
     BuildOverlay(manager, options);
+    BuildOnline(scene, options.cloud);
+}
+
+// The online facade and its clients, on the run's services; the facade keeps its object across loads.
+void BuildOnline(Scene& scene, const CloudServices* services) {
+    SceneObject& object = scene.CreateObject("Online");
+    FirebaseManager& firebase = object.AddComponent<FirebaseManager>();
+    PlayFabMatchmakingService& matchmaking = object.AddComponent<PlayFabMatchmakingService>();
+    PlayFabManager& playFab = object.AddComponent<PlayFabManager>();
+    playFab.matchmakingService = Handle<PlayFabMatchmakingService>(&matchmaking);
+    MultiplayerManager& online = object.AddComponent<MultiplayerManager>();
+    online.firebaseManager = Handle<FirebaseManager>(&firebase);
+    online.playFabManager = Handle<PlayFabManager>(&playFab);
+    if (!services) return;
+    firebase.user = services->user;
+    firebase.pword = services->password;
+    firebase.UseDatabase(services->database);
+    playFab.UseBackend(services->backend);
+}
+
+void BuildOnlineLaunch(Scene& scene, const OnlineLauncher::Options& options) {
+    SceneObject& object = scene.CreateObject("OnlineLaunch");
+    object.AddComponent<OnlineLauncher>().options = options;
 }
 
 void BuildMainMenu(Scene& scene) {
@@ -227,6 +258,8 @@ Changelog& ShellScenes::BuildChangelog(SceneObject& canvas) {
 void ShellScenes::Register(SceneRuntime& runtime, const Options& options) {
     runtime.RegisterScene(bootScene, [&options](Scene& scene) { BuildBoot(scene, options); });
     runtime.RegisterScene(AutoplayMenu::sceneName, BuildMainMenu);
+    runtime.RegisterScene(OnlineLauncher::sceneName,
+                          [&options](Scene& scene) { BuildOnlineLaunch(scene, options.online); });
     PlaySceneBuilder::Options play;
     play.sharedBoardExtras = BuildBoardView;
     PlaySceneBuilder::Register(runtime, play);

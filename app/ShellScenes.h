@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/OnlineLauncher.h"
 #include "model/GameManager.h"
 
 namespace gs {
@@ -11,12 +12,16 @@ class SceneObject;
 class SceneRuntime;
 class SoundLibrary;
 class AudioDevice;
+struct CloudServices;
 
 // The scenes of the application. "Boot", the first scene: the game manager
 // (with the build switches), the sound service with its two sources and the
 // clip set, the event system, and the overlay canvas that every scene shares
-// (the error log and the frame-rate display). The main-menu scene
-// (AutoplayMenu::sceneName): the menu's start and its changelog panel. The
+// (the error log and the frame-rate display), and the online components
+// (the online facade with its database and backend clients on the run's
+// services). The main-menu scene (AutoplayMenu::sceneName): the menu's start
+// and its changelog panel; the scene of an unattended online run
+// (OnlineLauncher::sceneName). The
 // play scenes of the PlaySceneBuilder, with the game's camera and lights in
 // the shared board, and "GUI", the in-game interface.
 class ShellScenes {
@@ -28,6 +33,10 @@ public:
         // The sound of the run; none: the service has no mixer and no clips.
         AudioDevice* audio = nullptr;
         const SoundLibrary* sounds = nullptr;
+        // The online services (none: the online components have none) and the
+        // flows of an unattended online run.
+        const CloudServices* cloud = nullptr;
+        OnlineLauncher::Options online;
     };
 
     static constexpr const char* bootScene = "Boot";

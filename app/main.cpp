@@ -8,6 +8,7 @@
 
 #include "app/DesktopLoop.h"
 #include "app/LaunchOptions.h"
+#include "platform/cloud/CloudServices.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -21,5 +22,11 @@ int main(int argc, char** argv) {
         std::fputs(gs::LaunchOptions::Usage().c_str(), stdout);
         return 0;
     }
-    return gs::DesktopLoop::Run(*options);
+    // The online services: the server's, or those of this process.
+    std::optional<gs::CloudServices> services = gs::CloudServices::Make(options->server, error);
+    if (!services) {
+        std::fprintf(stderr, "gearsprint: --server: %s\n", error.c_str());
+        return 2;
+    }
+    return gs::DesktopLoop::Run(*options, *services);
 }

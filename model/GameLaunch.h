@@ -53,6 +53,8 @@ struct GameLaunch {
         // whether a development build lets an online game go on with one player.
         std::optional<GameManager::CheckpointTouch> checkpointTouch;
         std::optional<bool> onePlayerGame;
+        // An online game (the players' choices travel); unset: a local game.
+        std::optional<bool> online;
         // Seeds both shared generators before the play scene is built (the
         // float generator with the seed xor kSeedMix), so that a seed replays
         // a game; unset leaves them as they are.

@@ -41,7 +41,7 @@ GameScope::GameScope(const GameLaunch& launch)
 void GameScope::Apply(const GameLaunch::Switches& switches, const Records& records) {
     if (switches.animationSpeed) gameSettings.animationSpeed = *switches.animationSpeed;
     if (switches.aiThreads) gameSettings.useAiThreads = *switches.aiThreads;
-    gameSettings.cloudBased = false;
+    gameSettings.cloudBased = switches.online.value_or(false);
     GameSettings::Use(&gameSettings);
 
     GameManager::Switches rules = previousSwitches;

@@ -14,7 +14,7 @@ namespace gs {
 
 // The game-wide state of one launched game, for as long as the game lives:
 // a copy of the settings record in use with the launch's switches applied
-// (and online play off, as every local launch has it) becomes the record in
+// (online play off unless the launch is online) becomes the record in
 // use, the game manager's build switches take the launch's test and rule
 // switches, and the hand-over records are given to the game manager. When it
 // ends, the settings record, the switches and the records in use before come

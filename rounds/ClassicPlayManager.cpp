@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/BoardDigest.h"
 #include "model/ClassicStats.h"
 #include "model/CommonGameData.h"
 #include "model/GameManager.h"
@@ -329,6 +330,9 @@ Routine ClassicPlayManager::ExecuteRound() {
     co_await WaitForMove(program, *mainBoard, -1, true, true, true, record, true);
 
     Log::Info("PlayManager: Round " + std::to_string(round) + " played");
+    // Devices of one online game compare these.
+    Log::Info("PlayManager: board after round " + std::to_string(round) + " = " +
+              BoardDigest::Text(*mainBoard));
     for (Player* player : playingPlayers) UnequipPawnsWithWeapons(*player);
 }
 
@@ -386,6 +390,10 @@ Routine ClassicPlayManager::EndGameCheck() {
     }
 
     if (gameIsFinished) {
+        std::string placing;
+        for (const auto& [pawn, place] : mainBoard->PawnPlacement())
+            placing += " " + pawn->uid + "=" + std::to_string(place);
+        Log::Info("PlayManager: final board = " + BoardDigest::Text(*mainBoard) + ", placing" + placing);
         screens.notices->StopWaitingDisplay();
         co_await RestForever();
     }

@@ -93,6 +93,49 @@ TEST(LaunchOptions, FlagsSetTheSwitchesAndBadOnesAreRefusedInOneLine) {
     }
 }
 
+TEST(LaunchOptions, OnlineFlagsChooseTheFlowInPlaceOfTheMenuAndRefuseKeysThatCannotNameALobby) {
+    std::string error;
+    const std::optional<LaunchOptions> join = LaunchOptions::Parse(
+        {"--online-join", "3f2b9c1e-0d4a_Room7", "--online-name", "Zo\xC3\xAB", "--online-times", "6,3,2",
+         "--online-course", "Chess", "--server", "unix:///tmp/gs.sock"},
+        error);
+    ASSERT_TRUE(join) << error;
+    EXPECT_EQ(join->online.mode, OnlineLauncher::Options::Mode::JOIN);
+    EXPECT_EQ(join->online.key, "3f2b9c1e-0d4a_Room7");
+    EXPECT_EQ(join->online.playerName, "Zo\xC3\xAB");
+    EXPECT_EQ(join->online.limits.instructionSeconds, 6);
+    EXPECT_EQ(join->online.limits.actionSeconds, 3);
+    EXPECT_EQ(join->online.limits.cloudWaitSeconds, 2);
+    EXPECT_EQ(join->online.course, "Chess");
+    EXPECT_EQ(join->server, "unix:///tmp/gs.sock");
+    EXPECT_EQ(join->switches.mainMenuScene, OnlineLauncher::sceneName);
+    const std::optional<LaunchOptions> create = LaunchOptions::Parse({"--online-create", "3"}, error);
+    ASSERT_TRUE(create) << error;
+    EXPECT_EQ(create->online.mode, OnlineLauncher::Options::Mode::CREATE);
+    EXPECT_EQ(create->online.lobbyPlayers, 3);
+    const std::optional<LaunchOptions> local = LaunchOptions::Parse({"--server", "/tmp/gs.sock"}, error);
+    ASSERT_TRUE(local) << error;
+    EXPECT_EQ(local->switches.mainMenuScene, "MainMenu") << "a server alone keeps the menu";
+
+    const std::vector<std::vector<std::string>> bad = {{"--online-join", "../_register"},
+                                                       {"--online-join", "a key"},
+                                                       {"--online-join", ""},
+                                                       {"--online-create", "1"},
+                                                       {"--online-create", "7"},
+                                                       {"--online-times", "5,3"},
+                                                       {"--online-times", "0,3,2"},
+                                                       {"--online-times", "5,3,2,1"},
+                                                       {"--online-name", ""},
+                                                       {"--online-course", "../Chess"},
+                                                       {"--server", ""}};
+    for (const std::vector<std::string>& arguments : bad) {
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        error.clear();
+        EXPECT_FALSE(LaunchOptions::Parse(arguments, error));
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
 // What a run of the launcher printed and how it ended.
 struct RunResult {
     int status = -1;
@@ -140,8 +183,11 @@ void ExpectBoardPicture(const std::filesystem::path& png, int width, int height)
 }
 
 TEST(Launcher, AnUnknownFlagOrBadValueEndsWithOneLineAndStatus2) {
-    for (const char* arguments : {"--no-such-flag", "--games many", "--window 12"}) {
-        const RunResult run = Launch(std::string(GS_GEARSPRINT) + " " + arguments);
+    // A server address that is none, and a server without the game's password.
+    for (const char* arguments : {"--no-such-flag", "--games many", "--window 12", "--server ftp://host/x",
+                                  "--server redis://host:port", "--online-join ../x"}) {
+        const RunResult run = Launch("env -u GS_CLOUD_PASSWORD -u GS_CLOUD_PASSWORD_FILE " +
+                                     std::string(GS_GEARSPRINT) + " " + arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
     }
@@ -164,6 +210,28 @@ TEST(Launcher, HeadlessAutoplayPlaysOneGameAndWritesTheLastFrame) {
     ExpectBoardPicture(shot, 480, 270);
     // The changelog recorded the running version; the game saved its records.
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "ApplicationData"));
+    std::filesystem::remove_all(folder);
+}
+
+// The online test mode with computer players, on the services of the process:
+// a whole match without a server, in which the computer player answers every
+// step like a device of its own and nobody is dropped.
+TEST(Launcher, TheOnlineTestModeWithComputerPlayersPlaysAWholeMatch) {
+    const std::filesystem::path folder = RunFolder("cloud-with-ai");
+    const RunResult run =
+        Launch("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(GS_GEARSPRINT) +
+               " --headless --autoplay --development --cloud-with-ai --online-matchmake --online-course Chess"
+               " --online-times 5,3,2 --games 1 --window 160x100 --data-dir " +
+               (folder / "data").string() + " --log " + (folder / "log").string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream log(folder / "log");
+    const std::string text{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_NE(text.find("Writing Dummy AI data"), std::string::npos);
+    EXPECT_NE(text.find("PlayManager: final board = "), std::string::npos) << run.out;
+    EXPECT_EQ(text.find("No response from player"), std::string::npos)
+        << "the computer player answered itself";
+    EXPECT_EQ(text.find("timed out in"), std::string::npos);
+    EXPECT_NE(run.out.find("game 1 on Chess after "), std::string::npos);
     std::filesystem::remove_all(folder);
 }
 

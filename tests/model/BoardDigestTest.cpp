@@ -29,8 +29,7 @@ TEST(BoardDigest, TellsBoardsApartByWhatTheRulesKeepAndNothingElse) {
         {"damage", [](Board& b) { b.GetPlayingPawn("B")->TakeDamage(1, 0); }},
         {"a checkpoint", [](Board& b) { b.GetPlayingPawn("A")->SetCptVisited(0); }},
         {"an item", [](Board& b) { b.GetPlayingPawn("B")->holster.AddByName("Weapon_TwinLaser"); }},
-        {"a consumable laid",
-         [](Board& b) { Consumable_Mine().Play(b, *b.GetPlayingPawn("A")); }},
+        {"a consumable laid", [](Board& b) { Consumable_Mine().Play(b, *b.GetPlayingPawn("A")); }},
         {"a robot out of the race", [](Board& b) { b.FinishPawn(*b.GetPlayingPawn("B")); }},
     };
     for (const auto& c : changes) {
