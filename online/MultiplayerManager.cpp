@@ -119,6 +119,7 @@ void MultiplayerManager::Init() {
     StopAllRoutines();
     if (FirebaseManager* firebase = firebaseManager.Get()) firebase->UnSubscribeAll();
     playerStatus.clear();
+    lastVerdict.reset();
     StartRoutine(ContinuousInit());
     StartRoutine(WaitForStartMatchTime());
 }

@@ -173,6 +173,35 @@ TEST(LobbyKeys, AKeyIsCheckedBeforeItNamesADocument) {
     EXPECT_EQ(alice.online->lobbyKeyProblem, MultiplayerManager::LobbyKeyProblem::NONE);
 }
 
+TEST(KeepAlive, KeepsTheConnectionWhileTheMenuIsShownAndRestsDuringAGame) {
+    MatchDevices d;
+    MatchDevice& alice = d.Add("alice");
+    ASSERT_TRUE(d.Connect());
+    const CloudTimestamp first = alice.online->matchStartTime;
+    alice.online->playerStatus.insert_or_assign("bob", "dropped");
+
+    // The connection goes and comes back while the menu is shown.
+    alice.client->SetConnected(false);
+    d.RunUntil([] { return false; }, 4);
+    EXPECT_FALSE(alice.online->connection());
+    alice.client->SetConnected(true);
+    EXPECT_TRUE(d.RunUntil([&] { return alice.online->connection(); }, 200));
+
+    // A game starts: no keep-alive, however long the connection stays away.
+    alice.online->StopInit();
+    const int tries = d.LinesWith("Firebase trying setup");
+    alice.client->SetConnected(false);
+    d.RunUntil([] { return false; }, 400);
+    EXPECT_EQ(d.LinesWith("Firebase trying setup"), tries);
+
+    // Back in the menu: a new registration, no statuses of the match before.
+    alice.client->SetConnected(true);
+    alice.online->Init();
+    EXPECT_TRUE(alice.online->playerStatus.empty());
+    ASSERT_TRUE(d.RunUntil([&] { return alice.online->hasMatchStartTime; }));
+    EXPECT_LT(first, alice.online->matchStartTime);
+}
+
 TEST(Lobbies, ThreePlayersMeetByKeyAndTheCreatorServesTheirMatch) {
     MatchDevices d;
     MatchDevice& creator = d.Add("creator");
