@@ -72,7 +72,8 @@ RoutineOf<bool> OnlineLauncher::Lobby(MultiplayerManager& online) {
     if (server) {
         Log::Info("Server is creating lobby " + key);
         online.CreateLobby(key, options.playerName);
-        while (!online.lobbyExists() || static_cast<int>(online.playersInLobby.size()) < options.lobbyPlayers) {
+        while (!online.lobbyExists() ||
+               static_cast<int>(online.playersInLobby.size()) < options.lobbyPlayers) {
             if (late()) {
                 Fail("the lobby did not fill");
                 co_return false;

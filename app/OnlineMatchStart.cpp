@@ -59,20 +59,23 @@ bool CellsFit(const FirebaseManager::StartMatchData& settings, const BoardConfig
     used.clear();
     for (const auto& checkpoint : settings.checkpointPositions) {
         const Vector cell = Cell(checkpoint);
-        if (!Contains(candidates, cell) || Contains(used, cell)) return Refuse("checkpoint " + cell.ToString());
+        if (!Contains(candidates, cell) || Contains(used, cell))
+            return Refuse("checkpoint " + cell.ToString());
         used.push_back(cell);
     }
-    if (static_cast<int>(used.size()) != layout.CheckpointsCount()) return Refuse("the number of checkpoints");
+    if (static_cast<int>(used.size()) != layout.CheckpointsCount())
+        return Refuse("the number of checkpoints");
     const std::vector<Vector> antennas = BoardConstruction::GetPossibleAntennaPositions(layout);
-    if (!antennas.empty() && !Contains(antennas, Cell(settings.antennaPosition))) return Refuse("the antenna");
+    if (!antennas.empty() && !Contains(antennas, Cell(settings.antennaPosition)))
+        return Refuse("the antenna");
     return true;
 }
 
 }  // namespace
 
 std::optional<OnlineMatchStart::Launch> OnlineMatchStart::FromSettings(
-    const FirebaseManager::StartMatchData& settings, const std::string& playerId, bool cloudWithAi, int aiLevel,
-    const Limits& limits) {
+    const FirebaseManager::StartMatchData& settings, const std::string& playerId, bool cloudWithAi,
+    int aiLevel, const Limits& limits) {
     const std::unique_ptr<BoardConfig> layout = CreateLayout(settings.boardConfig);
     if (!layout) {
         Refuse("there is no course " + settings.boardConfig);
@@ -114,14 +117,15 @@ std::optional<OnlineMatchStart::Launch> OnlineMatchStart::FromSettings(
     return result;
 }
 
-bool OnlineMatchStart::StartOnline(const FirebaseManager::StartMatchData& settings, const std::string& playerId,
-                                   int aiLevel, const Limits& limits) {
+bool OnlineMatchStart::StartOnline(const FirebaseManager::StartMatchData& settings,
+                                   const std::string& playerId, int aiLevel, const Limits& limits) {
     ApplicationManager* manager = ApplicationManager::instance;
     if (!manager) {
         Log::Error("OnlineMatchStart: no application to start the online game in");
         return false;
     }
-    std::optional<Launch> start = FromSettings(settings, playerId, GameManager::CloudWithAi(), aiLevel, limits);
+    std::optional<Launch> start =
+        FromSettings(settings, playerId, GameManager::CloudWithAi(), aiLevel, limits);
     if (!start) return false;
     Settings& gameSettings = GameManager::settings();
     gameSettings.cloudBased = true;

@@ -15,11 +15,14 @@ FirebaseManager::StartMatchData ChessSettings() {
     FirebaseManager::StartMatchData settings;
     settings.serverId = "ann";
     settings.boardConfig = "Chess";
-    for (Vector v : BoardConstruction::GetStartPositions(*chess)) settings.startPositions.push_back({v.x, v.z});
+    for (Vector v : BoardConstruction::GetStartPositions(*chess))
+        settings.startPositions.push_back({v.x, v.z});
     std::vector<CheckpointTile::Data> candidates = BoardConstruction::GetPossibleCheckpointPositions(*chess);
-    const std::optional<std::vector<Vector>> checkpoints = BoardConstruction::GetCheckpointPositions(candidates);
+    const std::optional<std::vector<Vector>> checkpoints =
+        BoardConstruction::GetCheckpointPositions(candidates);
     for (Vector v : *checkpoints) settings.checkpointPositions.push_back({v.x, v.z});
-    const Vector antenna = *BoardConstruction::GetAntennaPosition(BoardConstruction::GetPossibleAntennaPositions(*chess));
+    const Vector antenna =
+        *BoardConstruction::GetAntennaPosition(BoardConstruction::GetPossibleAntennaPositions(*chess));
     settings.antennaPosition = {antenna.x, antenna.z};
     settings.players = {{3, {"Ann", "ann", 1}}, {0, {"Ben", "ben", 0}}, {5, {"Cid", "cid", 9}}};
     return settings;
@@ -48,7 +51,8 @@ TEST(OnlineMatchStart, TheSettingsSeatEveryPlayerAsTheMenuDoesAndThisDevicesPlay
         EXPECT_EQ(record.commonGameData.playerActionTime, 8);
         EXPECT_EQ(record.aiLevel, 2);
         ASSERT_EQ(start->boardData.startPositions.size(), 3u);
-        EXPECT_EQ(start->boardData.startPositions[2], Vector(settings.startPositions[2].x, settings.startPositions[2].z));
+        EXPECT_EQ(start->boardData.startPositions[2],
+                  Vector(settings.startPositions[2].x, settings.startPositions[2].z));
         EXPECT_EQ(start->boardData.checkpointPositions.size(), settings.checkpointPositions.size());
     }
     EXPECT_TRUE(log.Contains("Creating player data, uid = ben, name = Ben, type = MAIN"));
@@ -60,11 +64,22 @@ TEST(OnlineMatchStart, SettingsWhoseCellsAreNotTheirCoursesStartNoGame) {
         void (*change)(FirebaseManager::StartMatchData&);
     } cases[] = {
         {"no such course", [](FirebaseManager::StartMatchData& s) { s.boardConfig = "Moon"; }},
-        {"a start cell that is no start tile", [](FirebaseManager::StartMatchData& s) { s.startPositions[1] = {0, 7}; }},
-        {"two players on one start tile", [](FirebaseManager::StartMatchData& s) { s.startPositions[1] = s.startPositions[0]; }},
-        {"a checkpoint off its candidates", [](FirebaseManager::StartMatchData& s) { s.checkpointPositions[0] = {-4, 2}; }},
-        {"a checkpoint missing", [](FirebaseManager::StartMatchData& s) { s.checkpointPositions.pop_back(); }},
-        {"the antenna elsewhere", [](FirebaseManager::StartMatchData& s) { s.antennaPosition = {0, 0}; }},
+        {"a start cell that is no start tile",
+         [](FirebaseManager::StartMatchData& s) {
+             s.startPositions[1] = {0, 7};
+         }},
+        {"two players on one start tile",
+         [](FirebaseManager::StartMatchData& s) { s.startPositions[1] = s.startPositions[0]; }},
+        {"a checkpoint off its candidates",
+         [](FirebaseManager::StartMatchData& s) {
+             s.checkpointPositions[0] = {-4, 2};
+         }},
+        {"a checkpoint missing",
+         [](FirebaseManager::StartMatchData& s) { s.checkpointPositions.pop_back(); }},
+        {"the antenna elsewhere",
+         [](FirebaseManager::StartMatchData& s) {
+             s.antennaPosition = {0, 0};
+         }},
     };
     for (const auto& c : cases) {
         test::LogCapture log;

@@ -58,7 +58,8 @@ std::string ReadText(const fs::path& path) {
 std::vector<std::string> Matches(const std::string& text, const std::string& pattern) {
     std::vector<std::string> found;
     const std::regex expression(pattern);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator();
+         ++it)
         found.push_back((*it)[1].str());
     return found;
 }
@@ -125,7 +126,9 @@ public:
         return lines.empty() ? std::string() : lines.back();
     }
     // The boards after each round, in order.
-    std::vector<std::string> Rounds() const { return Matches(Log(), "PlayManager: board after (round [^\n]*)"); }
+    std::vector<std::string> Rounds() const {
+        return Matches(Log(), "PlayManager: board after (round [^\n]*)");
+    }
     // The players this game dropped.
     std::vector<std::string> Dropped() const { return Matches(Log(), "No response from player ([^\n]*)"); }
 
@@ -255,9 +258,12 @@ public:
 
     // The launcher's arguments of one game on the server (or on the relay).
     std::vector<std::string> Arguments(bool relayed) const {
-        return {"--headless",     "--autoplay", "--games", "1", "--window", "160x100", "--online-times", times,
-                "--online-course", "Chess",     "--server",
-                relayed ? (folder / "relay.sock").string() : server.Endpoint().socketPath};
+        return {"--headless",      "--autoplay",
+                "--games",         "1",
+                "--window",        "160x100",
+                "--online-times",  times,
+                "--online-course", "Chess",
+                "--server",        relayed ? (folder / "relay.sock").string() : server.Endpoint().socketPath};
     }
 
     // Starts a game that creates a lobby of three and two that join it by its
@@ -279,8 +285,8 @@ public:
         int n = 0;
         for (const char* name : {"ben", "cid"}) {
             std::vector<std::string> join = Arguments(lastRelayed && ++n == 2);
-            for (const std::string& extra : {std::string("--online-join"), key, std::string("--online-name"),
-                                             std::string(name)})
+            for (const std::string& extra :
+                 {std::string("--online-join"), key, std::string("--online-name"), std::string(name)})
                 join.push_back(extra);
             games.push_back(std::make_unique<GameProcess>(folder, name, join, environment));
         }
@@ -296,7 +302,8 @@ public:
         }
     }
 
-    // Runs until `done` holds or `seconds` have passed, passing the relay's traffic; the last answer of `done`.
+    // Runs until `done` holds or `seconds` have passed, passing the relay's traffic; the last answer of
+    // `done`.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         const auto start = Clock::now();
         while (!done()) {
@@ -380,17 +387,20 @@ TEST(OnlineMatch, AGameKilledInTheMiddleOfARoundIsDroppedByTheOthersInTheSameSte
     ASSERT_TRUE(match.StartLobbyMatch()) << match.Outputs();
     GameProcess& victim = *match.games[2];
     // Killed once its third round has begun (its action step is behind it).
-    ASSERT_TRUE(match.RunUntil([&] { return victim.Logged("PlayManager: Start waiting for all players") &&
-                                            victim.Logged("board after round 2 "); },
-                               OnlineMatch::matchTime))
+    ASSERT_TRUE(match.RunUntil(
+        [&] {
+            return victim.Logged("PlayManager: Start waiting for all players") &&
+                   victim.Logged("board after round 2 ");
+        },
+        OnlineMatch::matchTime))
         << match.Outputs();
     const std::string victimId = victim.PlayerId();
     victim.Kill();
     const auto killed = Clock::now();
     // The others give up on it within the longest limit of a step (5 s of
     // programming and 2 s of waiting), with room for a busy machine.
-    ASSERT_TRUE(match.RunUntil([&] { return !match.games[0]->Dropped().empty() && !match.games[1]->Dropped().empty(); },
-                               30))
+    ASSERT_TRUE(match.RunUntil(
+        [&] { return !match.games[0]->Dropped().empty() && !match.games[1]->Dropped().empty(); }, 30))
         << match.Outputs();
     EXPECT_LT(SecondsSince(killed), 20.0);
     ASSERT_TRUE(match.AllEnded(OnlineMatch::matchTime)) << match.Outputs();
@@ -410,7 +420,8 @@ TEST(OnlineMatch, AGameCutOffForAFewSecondsCatchesUpOrIsDroppedAlikeOnEveryDevic
     ASSERT_TRUE(match.server.Ready()) << match.server.Error();
     ASSERT_TRUE(match.StartLobbyMatch(true)) << match.Outputs();
     GameProcess& cut = *match.games[2];
-    ASSERT_TRUE(match.RunUntil([&] { return match.AllPlayed(1); }, OnlineMatch::matchTime)) << match.Outputs();
+    ASSERT_TRUE(match.RunUntil([&] { return match.AllPlayed(1); }, OnlineMatch::matchTime))
+        << match.Outputs();
     const std::string cutId = cut.PlayerId();
     match.relay->Cut(true);
     match.RunUntil([] { return false; }, 3);
@@ -441,12 +452,14 @@ TEST(OnlineMatch, TheServerRestartedBetweenTwoRoundsLosesNoDecision) {
     OnlineMatch match;
     ASSERT_TRUE(match.server.Ready()) << match.server.Error();
     ASSERT_TRUE(match.StartLobbyMatch()) << match.Outputs();
-    ASSERT_TRUE(match.RunUntil([&] { return match.AllPlayed(2); }, OnlineMatch::matchTime)) << match.Outputs();
+    ASSERT_TRUE(match.RunUntil([&] { return match.AllPlayed(2); }, OnlineMatch::matchTime))
+        << match.Outputs();
     match.server.Kill();
     ASSERT_TRUE(match.server.Restart()) << match.server.Error();
     ASSERT_TRUE(match.AllEnded(OnlineMatch::matchTime)) << match.Outputs();
     ExpectTheSameMatch(match);
-    for (auto& game : match.games) EXPECT_TRUE(game->Logged("Firebase: self has disconnected from cloud")) << game->log;
+    for (auto& game : match.games)
+        EXPECT_TRUE(game->Logged("Firebase: self has disconnected from cloud")) << game->log;
 }
 
 }  // namespace
