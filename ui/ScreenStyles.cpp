@@ -173,6 +173,7 @@ const std::vector<std::pair<std::string, Style>>& Table() {
         table.emplace_back("notice", Text(Kind::RICH_TEXT, 64, TextAnchor::MIDDLE_CENTER,
                                           GeneralColors::offWhite, FontStyle::BOLD, false, 1));
         table.emplace_back("hint", Text(Kind::TEXT, 26, TextAnchor::MIDDLE_CENTER, GeneralColors::halfGray));
+        table.emplace_back("name", Text(Kind::TEXT, 30, TextAnchor::MIDDLE_CENTER, GeneralColors::offWhite));
         table.emplace_back("buttonLabel", Text(Kind::RICH_TEXT, 26, TextAnchor::MIDDLE_CENTER,
                                                GeneralColors::offWhite, FontStyle::BOLD));
         table.emplace_back("itemName", Text(Kind::RICH_TEXT, 28, TextAnchor::UPPER_LEFT,

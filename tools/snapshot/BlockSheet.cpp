@@ -39,6 +39,8 @@
 #include "ui/ActionPanel.h"
 #include "ui/CardTemplates.h"
 #include "ui/CardUi.h"
+#include "ui/CloudGameEndMenu.h"
+#include "ui/CloudGameLobby.h"
 #include "ui/CountdownClock.h"
 #include "ui/DrawerAuto.h"
 #include "ui/DrawerUi.h"
@@ -47,6 +49,7 @@
 #include "ui/PawnInfo.h"
 #include "ui/PawnInfoCanvas.h"
 #include "ui/PlayerInfoUi.h"
+#include "ui/OnlinePanels.h"
 #include "ui/PlayerNotifierScreen.h"
 #include "ui/ScreenTable.h"
 #include "ui/SlotContainerUi.h"
@@ -55,6 +58,7 @@
 #include "ui/TextAnnotation.h"
 #include "ui/TextGameMessageManager.h"
 #include "ui/TextPopUp.h"
+#include "ui/WaitingDisplay.h"
 #include "view/BoardSceneConstruction.h"
 #include "view/BoardScenes.h"
 #include "view/PrefabManager.h"
@@ -362,6 +366,10 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
     GameManager::settings().maxHandSize = 9;
     Robots robots(runtime, *board, construction);
     robots.Show(s.Info());
+    OnlinePanels::Register(runtime);
+    const ScreenWidgets online = ScreenTable::Build(canvasObject, OnlinePanels::Screen());
+    OnlinePanels::Connect(online);
+    std::vector<std::string> lobbyNames = {"Anna"};
     Frame frame(runtime, camera);
     const auto& sym = s.symbols;
 
@@ -512,6 +520,37 @@ int RenderBlockSheet(const std::string& out, int width, int height) {
                  robots.canvas.Find(hit)->UpdateInfo(hit, true);
              }
              s.Settle(0.45);
+         }},
+        {"waiting",
+         [&] {
+             s.notice.Close();
+             online.Get<WaitingDisplay>("WaitingDisplay")
+                 ->StartDisplay("Waiting for players selecting actions");
+             s.Settle(0.3);
+         }},
+        {"lobby-one",
+         [&] {
+             online.Get<WaitingDisplay>("WaitingDisplay")->StopDisplay();
+             s.drawer.Close();
+             online.Find("CloudGameLobby")->SetActive(true);
+             CloudGameLobby& lobby = *online.Get<CloudGameLobby>("CloudGameLobby");
+             lobby.lobbyPlayers = [&lobbyNames] { return lobbyNames; };
+             lobby.Activate("8c1f2e4a-93d0-4b6e-a1f7-2d5c90b3e6aa", true, [](int) {});
+             s.Settle(0.2);
+         }},
+        {"lobby",
+         [&] {
+             lobbyNames = {"Anna", "Bert", "Cleo"};
+             s.Settle(0.2);
+         }},
+        {"cloud-end",
+         [&] {
+             online.Get<CloudGameLobby>("CloudGameLobby")->Close();
+             online.Find("CloudGameLobby")->SetActive(false);
+             CloudGameEndMenu& end = *online.Get<CloudGameEndMenu>("CloudGameEndMenu");
+             end.Activate();
+             end.SetEndText("disconnected from the game server");
+             s.Settle(0.5);
          }},
     };
 

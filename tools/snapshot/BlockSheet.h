@@ -11,10 +11,11 @@ namespace gs {
 // dealt, and with locked, damaged and blinking registers, a refused full
 // drawer, the full drawer with a robot's details and an equipment card, each
 // action-panel set, the game messages and the information strip, a pop-up with
-// an annotation on the board, the final pop-up, the hand-over notice, and the
-// robots' floating badges from near, with tokens flying. Each state is drawn
-// headless at width x height and written to OUT-<state>.png, and all of them
-// at half size to OUT.png. Returns the exit code.
+// an annotation on the board, the final pop-up, the hand-over notice, the
+// robots' floating badges from near, with tokens flying, and the online panels
+// (the waiting display, a lobby of one and of three, the online end panel).
+// Each state is drawn headless at width x height and written to
+// OUT-<state>.png, and all of them at half size to OUT.png. Returns the exit code.
 int RenderBlockSheet(const std::string& out, int width, int height);
 
 }  // namespace gs
