@@ -560,6 +560,7 @@ void Board::CopyFrom(const Board& source) {
     consumables = source.consumables;
     boosts = source.boosts;
     randomState = source.randomState;
+    ownRandom = source.ownRandom;
     ClearScratch();
 }
 

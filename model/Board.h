@@ -278,12 +278,19 @@ public:
     // Removes every boost.
     void ClearBoostAddOns() { boosts.clear(); }
 
-    // The board's own random draws (the turn of a cog): a uniform integer in
-    // [0, n) (n > 0). A copy draws on its own copy of the generator, so a
-    // simulation leaves the board's draws as they were, and boards seeded alike
-    // that see the same moves draw alike (every device of an online game).
+    // The board's own random draws (the turn of a cog in an online game): a
+    // uniform integer in [0, n) (n > 0). A copy draws on its own copy of the
+    // generator, so a simulation leaves the board's draws as they were, and
+    // boards seeded alike that see the same moves draw alike (every device of
+    // an online game).
     int RandomBelow(int n);
-    void SeedRandom(uint64_t seed) { randomState = seed; }
+    // Seeds the board's own draws and makes its cogs use them.
+    void SeedRandom(uint64_t seed) {
+        randomState = seed;
+        ownRandom = true;
+    }
+    // Whether the board has its own draws; an unseeded board's cogs draw on the game's shared random source.
+    bool HasOwnRandom() const { return ownRandom; }
 
     // A new board for simulation: copies of the robots without their view links, the same static part.
     Board Copy() const;
@@ -331,6 +338,7 @@ private:
     Board() = default;
     // The state of the board's random draws.
     uint64_t randomState = 0x853C49E6748FEA9Bull;
+    bool ownRandom = false;
     size_t CellIndex(Vector position) const {
         return static_cast<size_t>(position.x) * static_cast<size_t>(layout->sizeZ) +
                static_cast<size_t>(position.z);

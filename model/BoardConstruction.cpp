@@ -5,6 +5,7 @@
 #include <set>
 
 #include "model/BoardSceneBinding.h"
+#include "model/GameManager.h"
 #include "model/Utility.h"
 #include "model/Wall.h"
 #include "platform/core/Log.h"
@@ -92,10 +93,10 @@ std::unique_ptr<Board> BoardConstruction::ConfigureBoard(const BoardConfig& boar
     if (!ConfigureAntenna(*board, antennaCandidates, boardData)) return nullptr;
     if (!ConfigureCheckpoints(*board, checkpointCandidates, boardData)) return nullptr;
     if (boardData) AddSavedBoosts(*board, boardData->boosters);
-    // A board built from given data (the match settings of an online game) draws
-    // as every other board built from them does; a new one draws as it likes.
-    board->SeedRandom(boardData ? SeedOf(boardConfig, *boardData)
-                                : static_cast<uint64_t>(Utility::Random(0, 0x7FFFFFFF)));
+    // The board of an online game, built from the match settings, draws as every
+    // other device's board built from them does; an offline board's cogs keep to
+    // the game's shared random source.
+    if (boardData && GameManager::settings().cloudBased) board->SeedRandom(SeedOf(boardConfig, *boardData));
 
     // Every inner side leads to the neighbouring tile; the wall passes then close
     // the sides with walls and open the wall-less board edges.

@@ -1,6 +1,7 @@
 #include "model/Consumables.h"
 
 #include "model/Board.h"
+#include "model/Utility.h"
 
 namespace gs {
 
@@ -26,8 +27,9 @@ bool Consumable_Cogs::Play(Board& board, Pawn& pawn) {
 }
 
 void Consumable_Cogs::Activate(Board& board, Pawn& pawn) const {
-    // The board's own draw: every device of an online game turns the robot alike.
-    if (board.RandomBelow(2) == 0)
+    // An online game's board draws on its own, so every device turns the robot alike.
+    const bool left = board.HasOwnRandom() ? board.RandomBelow(2) == 0 : Utility::Random(0.0f, 1.0f) > 0.5f;
+    if (left)
         board.PawnMove_LTURN(pawn);
     else
         board.PawnMove_RTURN(pawn);
