@@ -52,7 +52,8 @@ std::string LaunchOptions::Usage() {
            "                           path (user and password from GS_CLOUD_USER, GS_CLOUD_PASSWORD\n"
            "                           or GS_CLOUD_PASSWORD_FILE); without it online play stays here\n"
            "  --online-create N        go online without the menu: create a lobby (its key is logged),\n"
-           "                           start it once N players are in it, and play the match\n"
+           "                           start it once N players are in it (0: the start button is\n"
+           "                           pressed by hand), and play the match\n"
            "  --online-join KEY        go online without the menu: join the lobby KEY and play\n"
            "  --online-matchmake       go online without the menu: open matchmaking, then play\n"
            "  --online-name NAME       the player's name online (default Player)\n"
@@ -164,7 +165,9 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
          }},
         {"--online-create",
          [&](const std::string& v) {
-             const std::optional<int> n = WholeNumber(v, 2, FirebaseManager::maxPlayers);
+             // 0: a person presses the lobby's start.
+             const std::optional<int> n =
+                 v == "0" ? std::optional<int>(0) : WholeNumber(v, 2, FirebaseManager::maxPlayers);
              if (n) options.online.lobbyPlayers = *n;
              options.online.mode = OnlineLauncher::Options::Mode::CREATE;
              return n.has_value();

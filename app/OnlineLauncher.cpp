@@ -1,16 +1,17 @@
 #include "app/OnlineLauncher.h"
 
-#include <memory>
-#include <vector>
+#include <functional>
 
-#include "app/AutoplayMenu.h"
-#include "layouts/Layouts.h"
+#include "app/OnlineMenuFlow.h"
 #include "model/GameManager.h"
 #include "online/MultiplayerManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Guid.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
+#include "ui/CloudGameLobby.h"
+#include "ui/WaitingDisplay.h"
+#include "widgets/GeneralButton.h"
 
 namespace gs {
 
@@ -31,19 +32,21 @@ void OnlineLauncher::Start() {
 }
 
 void OnlineLauncher::Fail(const std::string& why) {
+    if (failed) return;
     Log::Error("OnlineLauncher: " + why);
     failed = true;
     Application::Quit();
 }
 
 Routine OnlineLauncher::Run() {
-    MultiplayerManager* online = MultiplayerManager::instance.Get();
-    if (!online) {
+    // The flow restarts the online layer when it starts, which may come after this.
+    co_await NextFrame();
+    Handle<MultiplayerManager> online = MultiplayerManager::instance;
+    Handle<OnlineMenuFlow> menu = flow;
+    if (!online || !menu) {
         Fail("there is no online layer");
         co_return;
     }
-    // The menu's connectivity check restarts the online layer.
-    online->Init();
     const double start = Clock::Current().RealTime();
     while (!online->hasMatchStartTime) {
         if (Clock::Current().RealTime() - start > connectionWaitTime) {
@@ -51,97 +54,95 @@ Routine OnlineLauncher::Run() {
             co_return;
         }
         co_await NextFrame();
+        if (!online || !menu) co_return;
     }
-    const bool standardMode = options.mode == Options::Mode::MATCHMAKE;
-    if (!standardMode) {
-        const bool inLobby = co_await Lobby(*online);
-        if (!inLobby) co_return;
-    }
-    co_await Matchmake(*online, standardMode);
-}
 
-RoutineOf<bool> OnlineLauncher::Lobby(MultiplayerManager& online) {
-    const bool server = options.mode == Options::Mode::CREATE;
-    const std::string key = server ? Guid::NewGuid().ToString() : options.key;
-    if (!online.StartWaitingForLobbyData(key)) {
-        Fail("the lobby key cannot be used");
-        co_return false;
-    }
-    const double start = Clock::Current().RealTime();
-    auto late = [start] { return Clock::Current().RealTime() - start > lobbyWaitTime; };
-    if (server) {
-        Log::Info("Server is creating lobby " + key);
-        online.CreateLobby(key, options.playerName);
-        while (!online.lobbyExists() ||
-               static_cast<int>(online.playersInLobby.size()) < options.lobbyPlayers) {
-            if (late()) {
-                Fail("the lobby did not fill");
-                co_return false;
-            }
-            co_await NextFrame();
-        }
-        // The lobby panel's start button.
-        online.WriteStartCloudGame(key, static_cast<int>(online.playersInLobby.size()));
-        co_await online.WaitForLobbyData();
-    } else {
-        Log::Info("Client is waiting to enter lobby " + key);
-        while (!online.lobbyExists()) {
-            if (late()) {
-                Fail("there is no lobby under the key");
-                co_return false;
-            }
-            co_await NextFrame();
-        }
-        co_await online.JoinAndWaitInLobby(key, options.playerName);
-    }
-    if (!online.lobbyExists()) {
-        Log::Info("Lobby is killed by server");
-        Fail("the lobby is gone");
-        co_return false;
-    }
-    Log::Info("Server is starting game from lobby " + key);
-    co_return true;
-}
+    // The robot panel's start button, as the flow sets it up.
+    std::function<void()> robotPanelStart;
+    Handle<OnlineLauncher> self(this);
+    OnlineMenuFlow::Services& services = menu->services;
+    services.setupRobotPanel = [&robotPanelStart](const std::string&, std::function<void()> action) {
+        robotPanelStart = std::move(action);
+    };
+    services.playerName = [self] { return self ? self->options.playerName : std::string(); };
+    services.pawnIndex = [self] { return self ? self->options.pawnIndex : 0; };
+    services.back = [self] {
+        if (self) self->Fail("the online wait was given up");
+    };
+    if (!options.course.empty()) menu->courses = {options.course};
+    menu->limits = options.limits;
 
-Routine OnlineLauncher::Matchmake(MultiplayerManager& online, bool standardMode) {
-    online.StartMatchMaking(standardMode);
-    const double start = Clock::Current().RealTime();
+    // Through the menu's panels, as a person would press.
+    menu->OpenOnlineGameSelection_Callback(true);
+    switch (options.mode) {
+        case Options::Mode::CREATE:
+            menu->OpenCreatePrivateOnlineGame_Callback();
+            menu->onlineGameKeyText = Guid::NewGuid().ToString();
+            menu->CreateOnlineWithKey_Callback();
+            break;
+        case Options::Mode::JOIN: {
+            menu->OpenJoinPrivateOnlineGame_Callback();
+            const OnlineMenuFlow::JoinKeyState key = menu->EditJoinOnlineKeyInput_Callback(options.key);
+            if (!key.joinable) {
+                Fail("the lobby key cannot be used" + (key.message.empty() ? "" : ": " + key.message));
+                co_return;
+            }
+            menu->JoinOnlineWithKey_Callback();
+            break;
+        }
+        case Options::Mode::MATCHMAKE:
+            menu->OpenJoinOpenOnlineGame_Callback();
+            break;
+        case Options::Mode::NONE:
+            co_return;
+    }
+    if (robotPanelStart) robotPanelStart();
+    services.setupRobotPanel = nullptr;
+    if (options.mode == Options::Mode::CREATE && options.lobbyPlayers > 0)
+        StartRoutine(PressLobbyStart(*online));
+
+    // The flow's waits until the game starts and takes this scene away.
+    const double lobbyStart = Clock::Current().RealTime();
     while (true) {
-        if (Clock::Current().RealTime() - start >= MultiplayerManager::matchMakingWaitTime) {
-            online.CancelMatchMaking();
-            Fail("no match was found in time");
+        co_await NextFrame();
+        if (!online || !menu) co_return;
+        if (menu->lobbyRunning() && Clock::Current().RealTime() - lobbyStart > lobbyWaitTime) {
+            Fail(options.mode == Options::Mode::CREATE ? "the lobby did not fill"
+                                                       : "there is no lobby under the key");
             co_return;
         }
-        if (online.MatchMakingReady()) break;
-        if (online.matchMakingError()) {
-            Fail("Match making error");
+        const std::string shown =
+            menu->waitForOnlineGameText ? menu->waitForOnlineGameText->GetText() : std::string();
+        if (shown == "Match making error" || shown == "Match setup error") {
+            Fail(shown);
+            co_return;
+        }
+        if (!menu->lobbyRunning() && !menu->matchmakingRunning() && GameManager::settings().cloudBased) {
+            // The match has been handed to the game; the scene goes soon.
+            continue;
+        }
+        if (!menu->lobbyRunning() && !menu->matchmakingRunning()) {
+            Fail("the online flow ended without a match");
+            co_return;
+        }
+    }
+}
+
+Routine OnlineLauncher::PressLobbyStart(MultiplayerManager& manager) {
+    Handle<MultiplayerManager> online(&manager);
+    Handle<OnlineMenuFlow> menu = flow;
+    while (online && menu) {
+        CloudGameLobby* lobby = menu->cloudGameLobby.Get();
+        GeneralButton* start = lobby ? lobby->startCloudGameButton.Get() : nullptr;
+        if (online->lobbyExists() &&
+            static_cast<int>(online->playersInLobby.size()) >= options.lobbyPlayers && start &&
+            start->IsInteractable() && start->button) {
+            // The lobby panel's start button.
+            start->button->Press();
             co_return;
         }
         co_await NextFrame();
     }
-    // The main menu's courses.
-    std::vector<std::unique_ptr<BoardConfig>> layouts;
-    std::vector<const BoardConfig*> courses;
-    const std::vector<std::string> names =
-        options.course.empty() ? AutoplayMenu::Courses() : std::vector<std::string>{options.course};
-    for (const std::string& name : names)
-        if (std::unique_ptr<BoardConfig> layout = CreateLayout(name)) {
-            courses.push_back(layout.get());
-            layouts.push_back(std::move(layout));
-        }
-    if (courses.empty()) {
-        Fail("there is no course called " + options.course);
-        co_return;
-    }
-    MultiplayerManager::MatchDataContainer result;
-    co_await online.WaitForMatchSetup(standardMode, options.playerName, options.pawnIndex, courses, result);
-    auto settings = result.find("matchData");
-    if (online.matchSetupError() || settings == result.end()) {
-        Fail("Match setup error");
-        co_return;
-    }
-    if (!OnlineMatchStart::StartOnline(settings->second, online.playerId(), 0, options.limits))
-        Fail("the match settings cannot be played");
 }
 
 }  // namespace gs

@@ -4,29 +4,32 @@
 
 #include "app/OnlineMatchStart.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 #include "platform/scene/Routine.h"
 
 namespace gs {
 
 class MultiplayerManager;
+class OnlineMenuFlow;
 
-// The main-menu scene of an unattended online run (the launcher's online
-// flags), until the main menu has its online panels: it runs the menu's
-// online flows with the online facade's calls, in their order, and starts the
-// match as the menu does. It restarts the online layer and waits for the
-// device's registration; then it creates a private lobby under a new key (and
-// logs the key as "Server is creating lobby KEY"), presses the lobby's start
-// once the lobby holds the players it waits for, and goes to the lobby's
-// matchmaking; or it joins the lobby of a key; or it goes to open
-// matchmaking. The matchmaking wait ends after 120 s as the menu's countdown
-// does. What fails is logged as an error and ends the run (Failed() tells).
-// The run's one online game comes back here at its end, which ends the run.
+// The main-menu scene of an online run from the launcher's online flags,
+// until the main menu has its online panels: it drives the menu's online flow
+// (OnlineMenuFlow) as a person would press through it, on the flow's own lobby
+// panel and waiting display. The flow restarts the online layer; once the
+// device is registered the launcher creates a private lobby under a new key
+// (the flow logs it as "Server is creating lobby KEY") and presses the lobby's
+// start once the lobby holds the players it waits for (with 0, a person
+// presses it), or joins the lobby of a key, or goes to open matchmaking; the
+// flow then runs the matchmaking with its countdown and starts the match. What
+// fails is logged as an error and ends the run (Failed() tells). The run's one
+// online game comes back here at its end, which ends the run.
 class OnlineLauncher : public Component {
 public:
     struct Options {
         enum class Mode { NONE, CREATE, JOIN, MATCHMAKE };
         Mode mode = Mode::NONE;
-        // CREATE: the players the lobby waits for before its start is pressed.
+        // CREATE: the players the lobby waits for before its start is pressed;
+        // 0: a person presses it.
         int lobbyPlayers = 2;
         // JOIN: the key of the lobby.
         std::string key;
@@ -45,6 +48,8 @@ public:
     static constexpr double lobbyWaitTime = 120;
 
     Options options;
+    // The menu's online flow it drives, set up by the scene.
+    Handle<OnlineMenuFlow> flow;
 
     // True once a flow failed.
     static bool Failed() { return failed; }
@@ -55,10 +60,8 @@ protected:
 private:
     // The whole flow.
     Routine Run();
-    // The lobby's part: create or join; false (logged) when it failed.
-    RoutineOf<bool> Lobby(MultiplayerManager& online);
-    // Matchmaking and the match setup, then the start of the game.
-    Routine Matchmake(MultiplayerManager& online, bool standardMode);
+    // Presses the creator's lobby start once the lobby holds the players it waits for.
+    Routine PressLobbyStart(MultiplayerManager& online);
     // Logs the error and ends the run.
     void Fail(const std::string& why);
 

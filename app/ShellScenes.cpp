@@ -14,6 +14,7 @@
 #include "app/ExceptionDisplay.h"
 #include "app/FrameRateDisplay.h"
 #include "app/GameEndReturn.h"
+#include "app/OnlineMenuFlow.h"
 #include "app/PlaySceneBuilder.h"
 #include "app/PlayScenesEnd.h"
 #include "app/SoundLibrary.h"
@@ -29,6 +30,11 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
+#include "ui/CloudGameLobby.h"
+#include "ui/GuiTemplates.h"
+#include "ui/OnlinePanels.h"
+#include "ui/ScreenTable.h"
+#include "ui/WaitingDisplay.h"
 #include "view/Controller.h"
 #include "view/CustomInputDevice.h"
 #include "widgets/ColorConversion.h"
@@ -189,9 +195,24 @@ void BuildOnline(Scene& scene, const CloudServices* services) {
     playFab.UseBackend(services->backend);
 }
 
+// The menu's online flow on a canvas of its own with the online panels, and the launcher that drives it.
 void BuildOnlineLaunch(Scene& scene, const OnlineLauncher::Options& options) {
+    SceneObject& canvas = scene.CreateObject("OnlineMenu");
+    GuiTemplates::SetUpCanvas(canvas);
+    OnlinePanels::Register(scene.Runtime());
+    const ScreenWidgets panels = ScreenTable::Build(canvas, OnlinePanels::Screen());
+    OnlinePanels::Connect(panels);
+    OnlineMenuFlow& flow = canvas.AddComponent<OnlineMenuFlow>();
+    flow.cloudGameLobby = panels.Get<CloudGameLobby>("CloudGameLobby");
+    flow.waitForOnlineGameText = panels.Get<WaitingDisplay>("WaitingDisplay");
+    Handle<SceneObject> lobbyPanel(panels.Find("CloudGameLobby"));
+    flow.services.showPanel = [lobbyPanel](const std::string& panel, bool) {
+        if (lobbyPanel) lobbyPanel->SetActive(panel == OnlineMenuFlow::CLOUD_LOBBY_PANEL);
+    };
     SceneObject& object = scene.CreateObject("OnlineLaunch");
-    object.AddComponent<OnlineLauncher>().options = options;
+    OnlineLauncher& launcher = object.AddComponent<OnlineLauncher>();
+    launcher.options = options;
+    launcher.flow = &flow;
 }
 
 void BuildMainMenu(Scene& scene) {

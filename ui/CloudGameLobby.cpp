@@ -35,23 +35,19 @@ void CloudGameLobby::Activate(const std::string& key, bool asServer, Start start
             });
         }
     }
-    StopRoutine(nameDisplay);
-    nameDisplay = StartRoutine(NameDisplay());
+    displaying = true;
+    ShowNames();
 }
 
 void CloudGameLobby::Close() {
-    StopRoutine(nameDisplay);
-    nameDisplay = RoutineHandle();
+    displaying = false;
     if (startCloudGameButton) startCloudGameButton->ClearCallbacks();
     for (const Handle<GeneralText>& label : playerNames)
         if (label) label->Object().SetActive(false);
 }
 
-Routine CloudGameLobby::NameDisplay() {
-    while (true) {
-        ShowNames();
-        co_await NextFrame();
-    }
+void CloudGameLobby::Update() {
+    if (displaying) ShowNames();
 }
 
 void CloudGameLobby::ShowNames() {

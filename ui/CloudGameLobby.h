@@ -6,7 +6,6 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
-#include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
 #include "widgets/GeneralButton.h"
 #include "widgets/GeneralText.h"
@@ -17,7 +16,8 @@ namespace gs {
 // the players in it, one label per place, and for the lobby's creator the
 // button that starts the game once at least `minPlayers` are in. The names
 // come from `lobbyPlayers`, which its owner points at the online layer's
-// lobby; the panel reads them every frame while it is active.
+// lobby; the panel reads them every frame from Activate to Close while it
+// shows, so a panel opened after Activate shows the lobby as it is.
 class CloudGameLobby : public CopyableComponent<CloudGameLobby> {
 public:
     // Players needed before the game can be started.
@@ -46,21 +46,21 @@ public:
     void Activate(const std::string& key, bool asServer, Start start);
     // Stops showing the names, removes the start button's callbacks and hides every name label.
     void Close();
-    // Whether the name display runs.
-    bool IsActive() const { return nameDisplay.IsRunning(); }
+    // Whether the names are shown (from Activate until Close).
+    bool IsActive() const { return displaying; }
 
     void RemapReferences(const CloneMap& map) override;
 
 protected:
     void Awake() override;
+    // Shows the names while active.
+    void Update() override;
 
 private:
-    // Shows the lobby's names and the start button's state, once a frame.
-    Routine NameDisplay();
-    // One frame of it.
+    // Shows the lobby's names and the start button's state (once a frame while active).
     void ShowNames();
 
-    RoutineHandle nameDisplay;
+    bool displaying = false;
 };
 
 }  // namespace gs

@@ -47,12 +47,24 @@ void Lobby(SceneRuntime& runtime) {
         {"Title", "", "", A::TOP_STRETCH, {0, -20, -60, 44}, "title", "Game lobby", ""},
         {"Key", "", "", A::TOP_STRETCH, {0, -66, -60, 30}, "caption", "", ""},
         {"Names", "", "", A::TOP_STRETCH, {0, -110, -60, namesHeight}, "", "", ""},
-        {"Start", "", GuiTemplates::POP_UP_BUTTON, A::BOTTOM_CENTER, {0, 30, 300, 64}, "", "Start game",
+        {"Start",
+         "",
+         GuiTemplates::POP_UP_BUTTON,
+         A::BOTTOM_CENTER,
+         {0, 30, 300, 64},
+         "",
+         "Start game",
          "start"},
     };
     for (int i = 0; i < OnlinePanels::lobbyPlaces; ++i)
-        rows.push_back({"Name" + std::to_string(i), "Names", "", A::TOP_STRETCH,
-                        {0, -rowHeight * float(i), 0, rowHeight}, "name", "", ""});
+        rows.push_back({"Name" + std::to_string(i),
+                        "Names",
+                        "",
+                        A::TOP_STRETCH,
+                        {0, -rowHeight * float(i), 0, rowHeight},
+                        "name",
+                        "",
+                        ""});
     const float height = 110.0f + namesHeight + 124.0f;
     SceneObject& root = Root(runtime, OnlinePanels::CLOUD_GAME_LOBBY, A::CENTER, {0, 0, 640, height});
     // The start button's action is the lobby's own; the table binds a placeholder.
