@@ -9,6 +9,8 @@
 #include "platform/core/Guid.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/RectTransform.h"
 #include "ui/CloudGameLobby.h"
 #include "ui/WaitingDisplay.h"
 #include "widgets/GeneralButton.h"
@@ -98,8 +100,7 @@ Routine OnlineLauncher::Run() {
     }
     if (robotPanelStart) robotPanelStart();
     services.setupRobotPanel = nullptr;
-    if (options.mode == Options::Mode::CREATE && options.lobbyPlayers > 0)
-        StartRoutine(PressLobbyStart(*online));
+    if (options.mode == Options::Mode::CREATE) StartRoutine(LobbyStart(*online));
 
     // The flow's waits until the game starts and takes this scene away.
     const double lobbyStart = Clock::Current().RealTime();
@@ -128,18 +129,32 @@ Routine OnlineLauncher::Run() {
     }
 }
 
-Routine OnlineLauncher::PressLobbyStart(MultiplayerManager& manager) {
+Routine OnlineLauncher::LobbyStart(MultiplayerManager& manager) {
     Handle<MultiplayerManager> online(&manager);
     Handle<OnlineMenuFlow> menu = flow;
+    bool reported = false;
     while (online && menu) {
         CloudGameLobby* lobby = menu->cloudGameLobby.Get();
         GeneralButton* start = lobby ? lobby->startCloudGameButton.Get() : nullptr;
         if (online->lobbyExists() &&
             static_cast<int>(online->playersInLobby.size()) >= options.lobbyPlayers && start &&
             start->IsInteractable() && start->button) {
-            // The lobby panel's start button.
-            start->button->Press();
-            co_return;
+            if (options.lobbyPlayers > 0) {
+                // The lobby panel's start button.
+                start->button->Press();
+                co_return;
+            }
+            // For a person to press, or a test to find in a development release:
+            // where the button shows, in window pixels from the top left.
+            const RectTransform* face = start->button->Object().GetComponent<RectTransform>();
+            const std::optional<glm::vec2> at = face ? face->ScreenPosition() : std::nullopt;
+            if (!reported && at && GameManager::IsDevelopmentRelease()) {
+                reported = true;
+                const glm::vec2 screen = Canvas::ScreenSize();
+                Log::Info("OnlineLauncher: the lobby's start button is at " +
+                          std::to_string(static_cast<int>(at->x)) + ", " +
+                          std::to_string(static_cast<int>(screen.y - at->y)));
+            }
         }
         co_await NextFrame();
     }

@@ -60,8 +60,9 @@ protected:
 private:
     // The whole flow.
     Routine Run();
-    // Presses the creator's lobby start once the lobby holds the players it waits for.
-    Routine PressLobbyStart(MultiplayerManager& online);
+    // Presses the creator's lobby start once the lobby holds the players it
+    // waits for; with 0, a development release logs where the button is once it can be pressed.
+    Routine LobbyStart(MultiplayerManager& online);
     // Logs the error and ends the run.
     void Fail(const std::string& why);
 

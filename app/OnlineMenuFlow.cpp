@@ -78,9 +78,9 @@ Routine OnlineMenuFlow::CheckForMultiplayerConnectivity() {
         if (least && version < *least && services.showUpdateNotice) {
             char figure[32];
             std::snprintf(figure, sizeof figure, "%.1f", *least);
-            services.showUpdateNotice("To play online multiplayer matches please download the latest version (" +
-                                      std::string(figure) +
-                                      ") of the game from Play Store when it's available.");
+            services.showUpdateNotice(
+                "To play online multiplayer matches please download the latest version (" +
+                std::string(figure) + ") of the game from Play Store when it's available.");
         }
     }
 }
@@ -97,9 +97,8 @@ void OnlineMenuFlow::OpenOnlineGameSelection_Callback(bool forward) {
     } else if (onlineGameKeyText.empty()) {
         // A stored key is read back from a file: one that does not fit gives way to a new key.
         const std::string stored = PlayerPrefs::GetString(CREATE_KEY_PREF);
-        onlineGameKeyText = MultiplayerManager::CheckLobbyKey(stored) == Problem::NONE
-                                ? stored
-                                : Guid::NewGuid().ToString();
+        onlineGameKeyText =
+            MultiplayerManager::CheckLobbyKey(stored) == Problem::NONE ? stored : Guid::NewGuid().ToString();
     }
     if (onlineGameInputKeyText.empty()) {
         const std::string stored = PlayerPrefs::GetString(JOIN_KEY_PREF);
@@ -182,7 +181,8 @@ Routine OnlineMenuFlow::WaitForCloudLobby() {
         lobby->lobbyPlayers = [online] {
             std::vector<std::string> names;
             if (online)
-                for (const auto& [id, player] : online->playersInLobby) names.push_back(player.name.value_or(""));
+                for (const auto& [id, player] : online->playersInLobby)
+                    names.push_back(player.name.value_or(""));
             return names;
         };
     if (!online->StartWaitingForLobbyData(key)) {
@@ -196,7 +196,8 @@ Routine OnlineMenuFlow::WaitForCloudLobby() {
         Log::Info("Client is waiting to enter lobby " + key);
         if (lobby) lobby->Activate(key, false, nullptr);
         ShowPanel(WAIT_ONLINE_PANEL, true);
-        if (WaitingDisplay* waiting = waitForOnlineGameText.Get()) waiting->StartDisplay("Waiting for server");
+        if (WaitingDisplay* waiting = waitForOnlineGameText.Get())
+            waiting->StartDisplay("Waiting for server");
         co_await online->WaitForLobbyCreation();
         if (!online) co_return;
         if (WaitingDisplay* waiting = waitForOnlineGameText.Get()) waiting->StopDisplay();
