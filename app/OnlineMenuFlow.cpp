@@ -53,8 +53,24 @@ double OnlineMenuFlow::ParseVersion(const std::string& version) {
     return value;
 }
 
+float OnlineMenuFlow::OnlineButtonAlpha(bool interactable, double realSecondsSince, double gameTime) {
+    constexpr double pi = 3.14159265358979323846;
+    if (interactable) return 1.0f;
+    if (realSecondsSince >= pulseSeconds) return 0.3f;
+    return static_cast<float>(0.3 + 0.7 * (std::cos(2.0 * pi * 1.5 * gameTime) + 1.0) / 2.0);
+}
+
 void OnlineMenuFlow::Start() {
+    pulseStart = Clock::Current().RealTime();
     StartRoutine(CheckForMultiplayerConnectivity());
+}
+
+void OnlineMenuFlow::Update() {
+    const Clock& clock = Clock::Current();
+    if (onlineButtonInteractable) pulseStart = clock.RealTime();
+    if (services.setOnlineButtonAlpha)
+        services.setOnlineButtonAlpha(
+            OnlineButtonAlpha(onlineButtonInteractable, clock.RealTime() - pulseStart, clock.Time()));
 }
 
 void OnlineMenuFlow::OnDestroy() {
@@ -67,11 +83,13 @@ void OnlineMenuFlow::OnDestroy() {
 Routine OnlineMenuFlow::CheckForMultiplayerConnectivity() {
     const double version = ParseVersion(Application::version());
     if (MultiplayerManager* online = MultiplayerManager::instance.Get()) online->Init();
+    onlineButtonInteractable = false;
     if (services.setOnlineButton) services.setOnlineButton(false);
     while (true) {
         co_await WaitRealSeconds(1.0);
         MultiplayerManager* online = MultiplayerManager::instance.Get();
         const bool connected = online && online->connection();
+        onlineButtonInteractable = connected;
         if (services.setOnlineButton) services.setOnlineButton(connected);
         if (!connected) continue;
         const std::optional<double> least = online->cloudVersionRequirement();

@@ -49,6 +49,8 @@ public:
     static constexpr const char* JOIN_KEY_PREF = "CloudGameJoinKey";
     // Real seconds of the matchmaking countdown.
     static constexpr int countdownSeconds = MultiplayerManager::matchMakingWaitTime;
+    // Real seconds the disabled online button pulses after the menu started or it was last enabled.
+    static constexpr double pulseSeconds = 20.0;
 
     // What the menu does for the flow; a missing callback does nothing.
     struct Services {
@@ -56,8 +58,9 @@ public:
         std::function<void(const std::string& panel, bool forward)> showPanel;
         // The menu's back action on the panel shown.
         std::function<void()> back;
-        // Makes the online button interactable or not.
+        // Makes the online button interactable or not, and sets the alpha of its text.
         std::function<void(bool)> setOnlineButton;
+        std::function<void(float)> setOnlineButtonAlpha;
         // Shows the update notice with its text.
         std::function<void(const std::string&)> showUpdateNotice;
         // The robot panel for an online player: the start button's label and action.
@@ -122,9 +125,15 @@ public:
     bool matchmakingRunning() const { return matchmakingRoutine.IsRunning(); }
     // The application version as a number: the whole text read as one, else 1.
     static double ParseVersion(const std::string& version);
+    // The alpha of the online button's text: 1 while it can be pressed; while
+    // it cannot, a pulse at 1.5 Hz of game time between 0.3 and 1 for the first
+    // `pulseSeconds` of real time since it last could (or the menu started), then 0.3.
+    static float OnlineButtonAlpha(bool interactable, double realSecondsSince, double gameTime);
 
 protected:
     void Start() override;
+    // Pulses the online button.
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -142,6 +151,9 @@ private:
     RoutineHandle lobbyRoutine;
     RoutineHandle matchmakingRoutine;
     std::string shownPanel;
+    // Whether the online button can be pressed, and the real time since which it pulses.
+    bool onlineButtonInteractable = false;
+    double pulseStart = 0.0;
 };
 
 }  // namespace gs

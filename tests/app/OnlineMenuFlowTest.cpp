@@ -274,5 +274,36 @@ TEST(OnlineMenuFlow, GoingBackStopsTheLobbyWaitAndAStartedLobbyKeepsItsKey) {
     EXPECT_TRUE(cleo.online->lobbiesCreatedBySelf.empty()) << "leaving deletes the lobbies made here";
 }
 
+// The online button is enabled once a second while the online layer is
+// connected and pulses while it is not, for 20 s; a version that is not a
+// number counts as 1.
+TEST(OnlineMenuFlow, TheOnlineButtonFollowsTheConnectionAndPulsesAWhile) {
+    EXPECT_EQ(OnlineMenuFlow::ParseVersion("1.5"), 1.5);
+    EXPECT_EQ(OnlineMenuFlow::ParseVersion("0.1.0"), 1.0);
+    EXPECT_EQ(OnlineMenuFlow::ParseVersion(""), 1.0);
+    EXPECT_FLOAT_EQ(OnlineMenuFlow::OnlineButtonAlpha(true, 30.0, 0.1), 1.0f);
+    EXPECT_FLOAT_EQ(OnlineMenuFlow::OnlineButtonAlpha(false, 1.0, 0.0), 1.0f);
+    EXPECT_FLOAT_EQ(OnlineMenuFlow::OnlineButtonAlpha(false, 1.0, 1.0 / 3.0), 0.3f);
+    EXPECT_FLOAT_EQ(OnlineMenuFlow::OnlineButtonAlpha(false, 20.0, 0.0), 0.3f);
+
+    FlowFixture f;
+    FlowFixture::Device& alice = f.Add("alice");
+    OnlineMenuFlow& flow = f.Menu();
+    std::vector<bool> enabled;
+    float alpha = -1.0f;
+    flow.services.setOnlineButton = [&enabled](bool on) { enabled.push_back(on); };
+    flow.services.setOnlineButtonAlpha = [&alpha](float a) { alpha = a; };
+    f.runtime.Step();
+    ASSERT_FALSE(enabled.empty());
+    EXPECT_FALSE(enabled.front()) << "disabled until connected";
+    ASSERT_TRUE(f.RunUntil([&] { return enabled.back(); }));
+    f.runtime.Step();
+    EXPECT_FLOAT_EQ(alpha, 1.0f);
+    alice.client->SetConnected(false);
+    ASSERT_TRUE(f.RunUntil([&] { return !enabled.back(); }, 40));
+    f.runtime.Run(200);
+    EXPECT_FLOAT_EQ(alpha, 0.3f) << "the pulse has ended";
+}
+
 }  // namespace
 }  // namespace gs

@@ -25,9 +25,18 @@ public:
         : folder(folder), name(name), environment(environment) {
         fs::create_directories(folder / (name + "-data"));
         fs::remove(Log());
-        std::vector<std::string> arguments = {GS_GEARSPRINT, "--development", "--autoplay", "--window",
-                                              "768x432",     "--online-times", "5,3,2", "--online-course",
-                                              "Chess",       "--log",          Log().string(), "--data-dir",
+        std::vector<std::string> arguments = {GS_GEARSPRINT,
+                                              "--development",
+                                              "--autoplay",
+                                              "--window",
+                                              "768x432",
+                                              "--online-times",
+                                              "5,3,2",
+                                              "--online-course",
+                                              "Chess",
+                                              "--log",
+                                              Log().string(),
+                                              "--data-dir",
                                               (folder / (name + "-data")).string()};
         arguments.insert(arguments.end(), online.begin(), online.end());
         game = ChildProcess::Start(arguments, environment, -1, folder / (name + ".out"));
@@ -113,7 +122,7 @@ TEST(DesktopOnline, TwoWindowsMeetInALobbyStartedWithTheMouseAndPlayARound) {
     fs::create_directories(folder);
     const CloudCredentials game = server.GameCredentials();
     const std::vector<std::string> environment = {
-        display->Environment(), "GS_CLOUD_USER=" + game.user, "GS_CLOUD_PASSWORD=" + game.password,
+        display->Environment(),  "GS_CLOUD_USER=" + game.user,  "GS_CLOUD_PASSWORD=" + game.password,
         "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", "LP_NUM_THREADS=1"};
     const std::string socket = server.Endpoint().socketPath;
 
