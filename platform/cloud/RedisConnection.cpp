@@ -102,6 +102,15 @@ bool RedisConnection::Authenticate(const std::string& user, const std::string& p
     return true;
 }
 
+bool RedisConnection::IsServing(std::string& error) {
+    const RedisReply reply = Command({"PING"});
+    if (reply.IsError()) {
+        error = reply.text;
+        return false;
+    }
+    return true;
+}
+
 void RedisConnection::Close() {
     if (context) redisFree(context);
     context = nullptr;

@@ -42,6 +42,10 @@ public:
     bool Open(const RedisEndpoint& endpoint, std::chrono::milliseconds timeout, std::string& error);
     // Authenticates as `user`; false with the server's reason.
     bool Authenticate(const std::string& user, const std::string& password, std::string& error);
+    // True when the server serves commands; false with its reason, as while a
+    // server that has just started still loads its data (it accepts connections,
+    // logins and subscriptions then, but refuses reads and writes with LOADING).
+    bool IsServing(std::string& error);
     void Close();
     bool IsOpen() const { return context != nullptr; }
 

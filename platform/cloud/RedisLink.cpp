@@ -127,8 +127,11 @@ void RedisLink::Loop(std::stop_token stop) {
                 secret = password;
             }
             std::string error;
+            // The link is up only once the server serves: a server that has just
+            // restarted refuses every command while it loads its data, and a
+            // listener's snapshot asked for then would be refused, not lost.
             if (connection.Open(endpoint, connectTimeout, error) &&
-                connection.Authenticate(name, secret, error)) {
+                connection.Authenticate(name, secret, error) && connection.IsServing(error)) {
                 retry = firstRetry;
                 SetState(true);
             } else {
