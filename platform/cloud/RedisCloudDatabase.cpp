@@ -482,6 +482,8 @@ void RedisCloudDatabase::OnMessage(const std::string& channel, const std::string
             if (change->stamp > *listener.last) ApplyLocked(id, listener, change->stamp, change->fields);
         } else if (listener.early.size() < maxEarlyChanges) {
             listener.early.emplace_back(change->stamp, change->fields);
+            // A snapshot the server refused is asked for again (no-op while one is on its way).
+            FetchLocked(id, listener);
         } else {
             // Too much happened before the snapshot came: start over.
             listener.early.clear();

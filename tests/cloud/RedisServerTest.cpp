@@ -177,6 +177,23 @@ TEST_F(RedisServerThreads, RecordsWrittenAroundTheFunctionsAreCheckedByTheirRead
     EXPECT_TRUE(log.Contains("Cloud: read of open_M7/round001 failed"));
 }
 
+TEST_F(RedisServerThreads, AListenerWhoseSnapshotWasRefusedAsksAgainOnTheNextChange) {
+    const std::string key = RedisCloudDatabase::DocumentKey(kDocument);
+    ASSERT_FALSE(
+        server.Admin({"HSET", key, "at", "1800000000.000000001", "size", "8", "n", "0", "base", "damaged"})
+            .IsError());
+    auto reader = Client();
+    auto writer = Client();
+    std::vector<DocumentSnapshot> heard;
+    reader->Listen(kDocument, [&](const DocumentSnapshot& s) { heard.push_back(s); });
+    ASSERT_TRUE(PumpUntil([&] { return log.Contains("Cloud: snapshot of open_M7/round001 refused"); }));
+    EXPECT_TRUE(heard.empty());
+    // Once the document is whole again, its next change brings the listener a snapshot.
+    ASSERT_FALSE(server.Admin({"DEL", key}).IsError());
+    ASSERT_TRUE(Write(*writer, kDocument, {{"n", 1}}));
+    ASSERT_TRUE(PumpUntil([&] { return !heard.empty() && heard.back().fields == CloudMap{{"n", 1}}; }));
+}
+
 TEST_F(RedisServerThreads, ADocumentStoredByTheFirstLibraryVersionIsReadAndWrittenOn) {
     // The first version kept one hash field of JSON per top-level field.
     const std::string key = RedisCloudDatabase::DocumentKey(kDocument);
