@@ -22,7 +22,7 @@ endfunction()
 set(GS_TEST_TIMEOUT 120 CACHE STRING "Seconds a single test may run before it fails")
 
 # Test folders whose binaries open a GL context.
-set(GS_GL_LABELS render gui assets view ui app widgets tools guided)
+set(GS_GL_LABELS render gui assets view ui menu app widgets tools guided)
 
 # gs_test(NAME LABEL label SOURCES ... [DEPS ...]): one GoogleTest binary,
 # registered with CTest test by test and labelled with its folder's name. A
