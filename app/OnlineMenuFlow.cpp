@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/AutoplayMenu.h"
 #include "layouts/Layouts.h"
 #include "model/GameManager.h"
 #include "platform/core/Clock.h"
@@ -15,6 +14,7 @@
 #include "platform/device/PlayerPrefs.h"
 #include "ui/CloudGameLobby.h"
 #include "ui/WaitingDisplay.h"
+#include "ui/menu/CourseCatalogue.h"
 
 namespace gs {
 
@@ -284,7 +284,7 @@ Routine OnlineMenuFlow::WaitForOnlineMultiplayerGame() {
     // The main menu's courses.
     std::vector<std::unique_ptr<BoardConfig>> layouts;
     std::vector<const BoardConfig*> boardConfigs;
-    for (const std::string& course : courses.empty() ? AutoplayMenu::Courses() : courses)
+    for (const std::string& course : courses.empty() ? CourseCatalogue::CourseNames() : courses)
         if (std::unique_ptr<BoardConfig> layout = CreateLayout(course)) {
             boardConfigs.push_back(layout.get());
             layouts.push_back(std::move(layout));

@@ -9,7 +9,6 @@
 #include "app/ApplicationManager.h"
 #include "app/AudioManager.h"
 #include "app/AudioSourceComponent.h"
-#include "app/AutoplayMenu.h"
 #include "app/Changelog.h"
 #include "app/ExceptionDisplay.h"
 #include "app/FrameRateDisplay.h"
@@ -35,6 +34,7 @@
 #include "ui/OnlinePanels.h"
 #include "ui/ScreenTable.h"
 #include "ui/WaitingDisplay.h"
+#include "ui/menu/MainMenuScene.h"
 #include "view/Controller.h"
 #include "view/CustomInputDevice.h"
 #include "widgets/ColorConversion.h"
@@ -215,12 +215,31 @@ void BuildOnlineLaunch(Scene& scene, const OnlineLauncher::Options& options) {
     launcher.flow = &flow;
 }
 
-void BuildMainMenu(Scene& scene) {
-    SceneObject& canvasObject = scene.CreateObject("MainMenu");
-    canvasObject.AddComponent<RectTransform>();
-    canvasObject.AddComponent<Canvas>();
-    canvasObject.AddComponent<AutoplayMenu>();
-    ShellScenes::BuildChangelog(canvasObject);
+// The main menu with the sound service, the error log and the changelog of the shell.
+void BuildMainMenu(Scene& scene, const ShellScenes::Options& options) {
+    MainMenuScene::Options menu;
+    menu.backdrop = options.menuBackdrop;
+    menu.privacyPolicyAddress = options.privacyPolicyAddress;
+    MainMenu::Services& services = menu.services;
+    services.setActiveMusic = AudioManager::SetActiveMusic;
+    services.setActiveSound = AudioManager::SetActiveSound;
+    services.setMusicVolume = AudioManager::SetMusicVolume;
+    services.setSoundVolume = AudioManager::SetSoundVolume;
+    services.playClick = AudioManager::PlayUiClick;
+    services.playBack = AudioManager::PlayUiBack;
+    services.playExpand = AudioManager::PlayUiExpand;
+    services.playSwitch = AudioManager::PlayUiSwitch;
+    services.clip = [](const std::string& name) {
+        return name == "uiBack" ? AudioManager::clips.uiBack : AudioManager::clips.uiClick;
+    };
+    services.displayLogs = [] {
+        if (ExceptionDisplay::instance) ExceptionDisplay::instance->DisplayLogs();
+    };
+    MainMenu& built = MainMenuScene::Build(scene.Runtime(), menu);
+    Handle<Changelog> changelog(ShellScenes::BuildChangelog(built.Object()));
+    built.services.activateChangelog = [changelog] {
+        if (changelog) changelog->Activate();
+    };
 }
 
 // The game's camera and lights in the shared board scene.
@@ -278,7 +297,7 @@ Changelog& ShellScenes::BuildChangelog(SceneObject& canvas) {
 
 void ShellScenes::Register(SceneRuntime& runtime, const Options& options) {
     runtime.RegisterScene(bootScene, [&options](Scene& scene) { BuildBoot(scene, options); });
-    runtime.RegisterScene(AutoplayMenu::sceneName, BuildMainMenu);
+    runtime.RegisterScene(mainMenuScene, [&options](Scene& scene) { BuildMainMenu(scene, options); });
     runtime.RegisterScene(OnlineLauncher::sceneName,
                           [&options](Scene& scene) { BuildOnlineLaunch(scene, options.online); });
     PlaySceneBuilder::Options play;

@@ -19,9 +19,8 @@ struct CloudServices;
 // clip set, the event system, and the overlay canvas that every scene shares
 // (the error log and the frame-rate display), and the online components
 // (the online facade with its database and backend clients on the run's
-// services). The main-menu scene (AutoplayMenu::sceneName): the menu's start
-// and its changelog panel; the scene of an unattended online run
-// (OnlineLauncher::sceneName). The
+// services). The main-menu scene ("MainMenu"): the menu with its changelog
+// panel; the scene of an unattended online run (OnlineLauncher::sceneName). The
 // play scenes of the PlaySceneBuilder, with the game's camera and lights in
 // the shared board, and "GUI", the in-game interface.
 class ShellScenes {
@@ -30,6 +29,10 @@ public:
         GameManager::Switches switches;
         // The address of the error log's mail report.
         std::string supportAddress;
+        // The page of the menu's privacy-policy button (empty: the menu's own).
+        std::string privacyPolicyAddress;
+        // The menu's 3D board and robot showroom (off: a plain menu, for tests).
+        bool menuBackdrop = true;
         // The sound of the run; none: the service has no mixer and no clips.
         AudioDevice* audio = nullptr;
         const SoundLibrary* sounds = nullptr;
@@ -40,6 +43,7 @@ public:
     };
 
     static constexpr const char* bootScene = "Boot";
+    static constexpr const char* mainMenuScene = "MainMenu";
 
     // Registers the boot and main-menu scenes; `options` must outlive the runtime's loads.
     static void Register(SceneRuntime& runtime, const Options& options);

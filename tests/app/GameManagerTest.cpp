@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/ApplicationManager.h"
-#include "app/AutoplayMenu.h"
 #include "app/PlayScenesEnd.h"
+#include "layouts/Layouts.h"
 #include "model/ApplicationData.h"
 #include "model/ClassicGameData.h"
 #include "model/ClassicStats.h"
@@ -22,11 +22,26 @@
 #include "platform/scene/SceneObject.h"
 #include "rounds/PlayManager.h"
 #include "tests/app/ShellFixture.h"
+#include "ui/menu/CourseCatalogue.h"
+#include "ui/menu/PlayerLineup.h"
 
 namespace gs {
 namespace {
 
 using StartUp = test::ShellFixture;
+
+// Fills the game manager's classic record with a new game of `players` on
+// `course` as the menu does: the person "Player" and computer players.
+bool FillClassicGame(const std::string& course, int players) {
+    const std::unique_ptr<BoardConfig> layout = CreateLayout(course);
+    if (!layout || !GameManager::classicGameData()) return false;
+    PlayerLineup::Options options;
+    options.players = players;
+    options.toggleColors = {0xFF0000FFu, 0xFF00FF00u};
+    *GameManager::classicGameData() =
+        PlayerLineup::ClassicLaunch(*layout, {{0, "Player", 0xFF0000FFu}}, options).NewClassicRecord();
+    return true;
+}
 
 // The position of the first captured line holding `text`, or -1.
 int LineOf(const test::LogCapture& log, const std::string& text) {
@@ -185,7 +200,7 @@ TEST_F(LaunchTest, ASecondLaunchWhileOneRunsIsRefusedAndChangesNothing) {
     ApplicationManager& manager = Boot();
     Settle();
     manager.settings().lowQualityGraphics = true;
-    ASSERT_TRUE(AutoplayMenu::FillClassicGame("Chess", 4, "Player"));
+    ASSERT_TRUE(FillClassicGame("Chess", 4));
     GameManager::LoadClassic();
     CommonGameData* launched = GameManager::commonGameData();
     GameManager::LoadClassic();
@@ -220,7 +235,7 @@ TEST_F(LaunchTest, ASecondLaunchWhileOneRunsIsRefusedAndChangesNothing) {
 TEST_F(LaunchTest, ALaunchIntoAMissingSceneIsLoggedAndTheMenuStays) {
     ApplicationManager& manager = Boot();
     Settle();
-    ASSERT_TRUE(AutoplayMenu::FillClassicGame("Chess", 2, "Player"));
+    ASSERT_TRUE(FillClassicGame("Chess", 2));
     GameManager::classicGameData()->commonGameData.boardConfigName = "NoSuchCourse";
     GameManager::LoadClassic();
     Settle();
@@ -235,18 +250,20 @@ TEST_F(LaunchTest, ALaunchIntoAMissingSceneIsLoggedAndTheMenuStays) {
     EXPECT_EQ(runtime->ActiveScene()->Name(), "Chess");
 }
 
-// The autoplay menu over stand-in play scenes whose play manager only waits to be told the game is over.
+// The menu in the autoplay test mode over stand-in play scenes whose play manager only waits to be told the
+// game is over.
 class AutoplayLoop : public test::ShellFixture {
 protected:
     void SetUp() override {
         test::ShellFixture::SetUp();
-        options.switches.mainMenuScene = AutoplayMenu::sceneName;
+        options.switches.mainMenuScene = ShellScenes::mainMenuScene;
+        options.menuBackdrop = false;
         options.switches.autoplayTestMode = true;
         extraScenes.push_back({"SharedBoard", [this](Scene& scene) {
                                    ++launches;
                                    scene.CreateObject("PlayManager").AddComponent<PlayManager>();
                                }});
-        for (const std::string& course : AutoplayMenu::Courses())
+        for (const std::string& course : CourseCatalogue::CourseNames())
             extraScenes.push_back({course, [](Scene&) {}});
     }
     int launches = 0;

@@ -3,6 +3,7 @@
 //   snapshot widgets OUT.png        every widget kind, glyph and colour of the interface
 //   snapshot blocks OUT             the in-game screen's blocks in their states over a
 //                                   course, as OUT-<state>.png and all on OUT.png
+//   snapshot menu OUT               every screen of the main menu, as OUT-<screen>.png
 //   snapshot board NAME OUT.png     the board scene of a layout, bound to a game
 //                                   (antenna and flag poles up), seen from the
 //                                   default board camera over the board centre
@@ -58,6 +59,7 @@
 #include "platform/scene/SceneRuntime.h"
 #include "tools/snapshot/BlockSheet.h"
 #include "tools/snapshot/ExplosionShots.h"
+#include "tools/snapshot/MenuSheet.h"
 #include "tools/snapshot/PuzzleShots.h"
 #include "tools/snapshot/RoundScene.h"
 #include "tools/snapshot/TutorialShots.h"
@@ -75,6 +77,7 @@ int Usage() {
                  "usage: snapshot [--size WxH] assets OUT.png\n"
                  "       snapshot [--size WxH] widgets OUT.png\n"
                  "       snapshot [--size WxH] blocks OUT\n"
+                 "       snapshot [--size WxH] menu OUT\n"
                  "       snapshot [--size WxH] [--framed] [--seed N] board NAME OUT.png\n"
                  "       snapshot [--size WxH] puzzle LEVEL OUT\n"
                  "       snapshot [--size WxH] tutorial OUT\n"
@@ -281,6 +284,7 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "tutorial") return RenderTutorialShots(args[1], width, height);
     if (args.size() == 4 && args[0] == "explosion")
         return RenderExplosionShots(args[1], args[2], args[3], width, height);
+    if (args.size() == 2 && args[0] == "menu") return RenderMenuSheet(args[1], width, height);
     bool sheet = args.size() == 2 && args[0] == "assets";
     bool board = args.size() == 3 && args[0] == "board";
     bool round = args.size() == 3 && args[0] == "round";

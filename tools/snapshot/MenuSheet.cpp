@@ -1,0 +1,206 @@
+#include "tools/snapshot/MenuSheet.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/ClassicGameData.h"
+#include "model/ClassicStats.h"
+#include "model/GameManager.h"
+#include "model/PuzzleGameData.h"
+#include "model/TutorialGameData.h"
+#include "platform/core/Clock.h"
+#include "platform/device/DataFolder.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/InputField.h"
+#include "platform/gui/UiRenderer.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/scene/SceneRuntime.h"
+#include "ui/menu/CourseInfoItem.h"
+#include "ui/menu/MainMenu.h"
+#include "ui/menu/MainMenuScene.h"
+#include "ui/menu/MainMenuSliderOption.h"
+#include "ui/menu/MenuShowroom.h"
+
+namespace gs {
+namespace {
+
+ClassicStats::CourseEntry Entry(const char* course, int place, int rounds, int players) {
+    ClassicStats::CourseEntry entry;
+    entry.name = course;
+    entry.placement = place;
+    entry.rounds = rounds;
+    entry.nPlayers = players;
+    entry.kills = place == 1 ? 2 : 0;
+    entry.deaths = place - 1;
+    entry.timeUsed = 40 + 7 * rounds;
+    entry.damageTaken = 3 * place;
+    entry.damageGiven = 4;
+    entry.traversedTiles = 9 * rounds;
+    entry.timeSetting = 30;
+    entry.aiLevel = place % 2;
+    return entry;
+}
+
+}  // namespace
+
+int RenderMenuSheet(const std::string& out, int width, int height) {
+    std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateOffscreen(width, height);
+    if (!context) return 1;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gs-menu-sheet-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    DataFolder::SetPath(folder);
+
+    // The records the game manager would hold: a match log of a few games.
+    ClassicStats stats;
+    stats.courses = {Entry("Chess", 1, 9, 4), Entry("Maelstrom", 3, 14, 4), Entry("Vault", 2, 11, 6),
+                     Entry("Island", 4, 16, 4)};
+    ClassicGameData classic;
+    PuzzleGameData puzzle;
+    TutorialGameData tutorial;
+    GameManager::SetClassicStats(&stats);
+    GameManager::SetClassicGameData(&classic);
+    GameManager::SetPuzzleGameData(&puzzle);
+    GameManager::SetTutorialGameData(&tutorial);
+
+    ManualClock frameClock(1.0 / 60.0);
+    ScopedClock scopedClock(frameClock);
+    int exitCode = 0;
+    {
+        SceneRuntime runtime;
+        Canvas::SetScreenSize({float(width), float(height)});
+        MainMenu* menu = nullptr;
+        runtime.RegisterScene("MainMenu", [&](Scene&) { menu = &MainMenuScene::Build(runtime, {}); });
+        if (!runtime.LoadScene("MainMenu") || !menu) return 1;
+        runtime.Run(2);
+        SceneRenderer scene(runtime);
+        scene.presentAfterFrame = false;
+        Renderer renderer;
+        UiRenderer ui;
+        const auto settle = [&](double seconds) { runtime.Run(int(seconds * 60.0 + 0.5)); };
+
+        const std::vector<std::pair<std::string, std::function<void()>>> screens = {
+            {"main", [&] { settle(1.0); }},
+            {"classic",
+             [&] {
+                 menu->OpenClassicPanel_Callback(true);
+                 settle(1.0);
+             }},
+            {"courses",
+             [&] {
+                 menu->OpenNewGamePanel_Callback();
+                 settle(1.0);
+             }},
+            {"course-open",
+             [&] {
+                 if (CourseInfoItem* item = menu->CourseItem("Maelstrom")) menu->SelectBoardItem_Callback(*item);
+                 settle(1.0);
+             }},
+            {"setup",
+             [&] {
+                 menu->SetupBoard_Callback();
+                 settle(1.0);
+             }},
+            {"robot",
+             [&] {
+                 menu->OpenSelectRobot_Callback();
+                 settle(0.5);
+                 if (MenuShowroom* showroom = menu->pawnCatwalk.Get()) showroom->RotateRight();
+                 settle(1.0);
+             }},
+            {"robot-second",
+             [&] {
+                 menu->Back_Callback();
+                 settle(0.5);
+                 if (MainMenuSliderOption* humans = menu->humanPlayersOption.Get()) humans->SetValue(2);
+                 if (InputField* input = menu->playerInputName.Get()) input->SetText("Anna");
+                 menu->OpenSelectRobot_Callback();
+                 settle(0.5);
+                 menu->StartGame_Callback();
+                 settle(1.0);
+             }},
+            {"puzzles",
+             [&] {
+                 menu->Back_Callback();
+                 settle(1.5);
+                 menu->Back_Callback();
+                 settle(1.5);
+                 menu->Back_Callback();
+                 settle(1.5);
+                 menu->Back_Callback();
+                 settle(1.5);
+                 menu->Back_Callback();
+                 settle(1.5);
+                 menu->OpenPuzzlePanel_Callback();
+                 settle(1.0);
+             }},
+            {"tutorial",
+             [&] {
+                 menu->Back_Callback();
+                 settle(1.5);
+                 menu->OpenTutorialsPanel();
+                 settle(1.0);
+             }},
+            {"matchlog",
+             [&] {
+                 menu->Back_Callback();
+                 settle(1.5);
+                 menu->OpenClassicPanel_Callback(true);
+                 settle(1.5);
+                 menu->OpenMatchLogPanel_Callback();
+                 settle(1.0);
+             }},
+            {"options",
+             [&] {
+                 menu->OpenOptionsPanel_Callback();
+                 settle(1.0);
+             }},
+            {"clear-data",
+             [&] {
+                 menu->ClearData_Callback();
+                 settle(1.0);
+             }},
+            {"loading",
+             [&] {
+                 menu->ClearData_Callback();
+                 settle(1.5);
+                 menu->Back_Callback();
+                 settle(1.5);
+                 GameManager::SetAsyncLoadProgress(0.4f);
+                 if (const BoardConfig* chess = menu->catalogue().Course("Chess")) menu->StartClassic(*chess);
+                 settle(0.5);
+             }},
+        };
+
+        for (const auto& [name, enter] : screens) {
+            enter();
+            scene.RenderFrame();
+            ui.DrawScreenCanvases(runtime, renderer);
+            const Image image = ScreenCapture::ReadScreen();
+            if (!GraphicsContext::CheckErrors("snapshot")) {
+                exitCode = 1;
+                break;
+            }
+            if (!ScreenCapture::WritePng(out + "-" + name + ".png", image)) exitCode = 1;
+            std::printf("snapshot: menu %s %dx%d\n", name.c_str(), width, height);
+        }
+    }
+    GameManager::SetClassicStats(nullptr);
+    GameManager::SetClassicGameData(nullptr);
+    GameManager::SetPuzzleGameData(nullptr);
+    GameManager::SetTutorialGameData(nullptr);
+    DataFolder::ResetPath();
+    std::filesystem::remove_all(folder);
+    return exitCode;
+}
+
+}  // namespace gs
