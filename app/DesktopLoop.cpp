@@ -42,6 +42,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/PlayManager.h"
+#include "ui/menu/MainMenu.h"
 
 namespace gs {
 
@@ -240,6 +241,7 @@ int DesktopLoop::Run(const LaunchOptions& options, const CloudServices& services
         bool ending = false;
         bool quitting = false;
         bool playSceneShown = false;
+        bool menuShown = false;
 
         runtime.inputHook = [&] {
             input.BeginFrame(clock.RealTime());
@@ -275,6 +277,10 @@ int DesktopLoop::Run(const LaunchOptions& options, const CloudServices& services
                 std::fflush(stdout);
             }
             context->Present();
+            if (!menuShown) {
+                menuShown = runtime.FindComponent<MainMenu>() != nullptr;
+                if (menuShown) Log::Info("DesktopLoop: the first frame of the main menu is drawn");
+            }
             if (!playSceneShown) {
                 const PlayManager* game = PlayManager::instance();
                 playSceneShown = game && game->mainBoard;

@@ -4,8 +4,24 @@
 #include "model/GameManager.h"
 #include "platform/core/Log.h"
 #include "rounds/PlayManager.h"
+#include "view/Controller.h"
 
 namespace gs {
+
+void GameEndReturn::Start() {
+    Handle<GameEndReturn> self(*this);
+    Controller::SetBackAction([self] {
+        PlayManager* manager = PlayManager::instance();
+        if (!self || self->returned || !manager) return;
+        self->returned = true;
+        Log::Info("GameEndReturn: leaving the game for the main menu");
+        manager->Quit();
+    });
+}
+
+void GameEndReturn::OnDestroy() {
+    Controller::SetBackAction({});
+}
 
 void GameEndReturn::Update() {
     if (returned || !GameManager::IsInAutoplayTestMode()) return;

@@ -4,14 +4,17 @@
 
 namespace gs {
 
-// What the end-of-game screen does in the autoplay test mode, until the
-// in-game interface has that screen: as soon as the play manager reports the
-// game finished, it counts the game with the game manager and goes back to
-// the main menu, which starts the next game. Outside the test mode it does
-// nothing.
+// What the in-game interface does for leaving a game, until it has its end
+// screen and its in-game menu: in the autoplay test mode, as soon as the play
+// manager reports the game finished, it counts the game with the game
+// manager and goes back to the main menu, which starts the next game; in any
+// mode, Escape released on the board leaves the game for the main menu (the
+// play manager's quit), the game's saved state kept for a resume.
 class GameEndReturn : public Component {
 protected:
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     bool returned = false;

@@ -34,6 +34,7 @@
 #include "ui/OnlinePanels.h"
 #include "ui/ScreenTable.h"
 #include "ui/WaitingDisplay.h"
+#include "ui/WidgetReport.h"
 #include "ui/menu/MainMenuScene.h"
 #include "view/Controller.h"
 #include "view/CustomInputDevice.h"
@@ -139,6 +140,9 @@ void BuildOverlay(SceneObject& parent, const ShellScenes::Options& options) {
     GeneralButton& close = MakeButton(panel, "CloseButton", "Close", 0, 12);
     close.SetAnchorUpperRight();
     close.SetPosition(-140, -12);
+
+    // The controls on the screen, for the end-to-end tests of a development release.
+    canvasObject.AddComponent<WidgetReport>();
 
     ExceptionDisplay& display = canvasObject.AddComponent<ExceptionDisplay>();
     display.displayText = &text;

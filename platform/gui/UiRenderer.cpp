@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/gui/Canvas.h"
 #include "platform/gui/GlyphAtlas.h"
@@ -72,9 +73,24 @@ void UiRenderer::Build(Canvas& canvas, CanvasBatches& out) {
     out.used = 0;
     const bool world = canvas.renderMode == Canvas::RenderMode::WORLD_SPACE;
     std::vector<UiVertex> quads;
+    // On a screen, whatever lies further off it than a whole screen's width or
+    // height (a hidden panel moved aside) is neither built nor drawn.
+    const bool cull = canvas.renderMode == Canvas::RenderMode::SCREEN_SPACE;
+    const RectTransform::Rect screen = canvas.Rect().GetRect();
+    const glm::vec2 reachLow = screen.min - screen.size;
+    const glm::vec2 reachHigh = screen.Max() + screen.size;
     canvas.ForEachGraphic([&](Graphic& graphic, const std::optional<RectTransform::Rect>& clip) {
         const RectTransform* rect = graphic.Rect();
         if (!rect) return;
+        if (cull) {
+            glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+            for (const glm::vec2& corner : rect->RootCorners()) {
+                low = glm::min(low, corner);
+                high = glm::max(high, corner);
+            }
+            if (high.x < reachLow.x || high.y < reachLow.y || low.x > reachHigh.x || low.y > reachHigh.y)
+                return;
+        }
         quads.clear();
         graphic.Build(quads);
         const Graphic::DrawKind kind = graphic.Kind();

@@ -102,7 +102,8 @@ int RenderMenuSheet(const std::string& out, int width, int height) {
              }},
             {"course-open",
              [&] {
-                 if (CourseInfoItem* item = menu->CourseItem("Maelstrom")) menu->SelectBoardItem_Callback(*item);
+                 if (CourseInfoItem* item = menu->CourseItem("Maelstrom"))
+                     menu->SelectBoardItem_Callback(*item);
                  settle(1.0);
              }},
             {"setup",

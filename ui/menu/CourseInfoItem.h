@@ -65,7 +65,8 @@ public:
     // A puzzle level: a square with its stars.
     void InitPuzzle(const BoardConfig& level);
     // A tutorial chapter of the tutorial's layout.
-    void InitTutorial(const BoardConfig& tutorial, const std::string& chapterName, const std::string& chapterInfo);
+    void InitTutorial(const BoardConfig& tutorial, const std::string& chapterName,
+                      const std::string& chapterInfo);
     // The action of a tap.
     void SetClickCallback(std::function<void()> callback);
     // Lights the first `stars` stars golden, the others light grey.

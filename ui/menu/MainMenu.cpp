@@ -57,7 +57,8 @@ MainMenu::~MainMenu() = default;
 
 void MainMenu::Awake() {
     if (!panels)
-        if (MainMenuPanels* own = Object().GetComponent<MainMenuPanels>()) panels = Handle<MainMenuPanels>(*own);
+        if (MainMenuPanels* own = Object().GetComponent<MainMenuPanels>())
+            panels = Handle<MainMenuPanels>(*own);
     if (Slider* bar = progressBar.Get()) bar->Object().SetActive(false);
     RegisterLayouts();
     courses = CourseCatalogue();
@@ -78,7 +79,8 @@ void MainMenu::Start() {
         button->AddCallback([this] { ClearData_Callback(); });
         button->SetText(clearDataText);
     }
-    if (GeneralButton* button = selectRobotButton.Get()) button->AddCallback([this] { OpenSelectRobot_Callback(); });
+    if (GeneralButton* button = selectRobotButton.Get())
+        button->AddCallback([this] { OpenSelectRobot_Callback(); });
     if (GeneralButton* resume = resumeGameButton.Get())
         SetButtonEnabled(resume, ClassicGameData().HasValidFile());
 
@@ -90,7 +92,8 @@ void MainMenu::Start() {
     options = Settables::LoadOrDefaults();
     optionsLoaded = true;
     if (InputField* input = playerInputName.Get())
-        if (options.mainPlayerName != Settables::kDefaultPlayerName) input->SetTextWithoutNotify(options.mainPlayerName);
+        if (options.mainPlayerName != Settables::kDefaultPlayerName)
+            input->SetTextWithoutNotify(options.mainPlayerName);
     for (Toggle* toggle : ColorToggles())
         toggle->onValueChanged.AddListener([this](bool on) { PlayerColorSelection_Callback(on); });
 
@@ -102,7 +105,8 @@ void MainMenu::Start() {
     if (GameManager::IsInAutoplayTestMode()) StartAutoplayGame();
 
     if (UiObjectScaler* scaler = puzzleButtonScaler.Get())
-        scaler->SetEnabled(GameManager::firstRunEver() && !options.puzzleButtonPressed);
+        scaler->SetEnabled(GameManager::firstRunEver() && !options.puzzleButtonPressed &&
+                           !courses.puzzleConfigs.empty());
 
     Run(services.activateChangelog);
 }
@@ -168,20 +172,24 @@ void MainMenu::SetupActionPanel(const std::string& layout) {
     for (const std::string& name : panel->GetButtons())
         if (!isWanted(name)) panel->RemoveButton(name);
     const std::vector<std::string> shown = panel->GetButtons();
-    const auto missing = [&](const char* name) { return std::find(shown.begin(), shown.end(), name) == shown.end(); };
+    const auto missing = [&](const char* name) {
+        return std::find(shown.begin(), shown.end(), name) == shown.end();
+    };
     const auto clip = [this](const char* name) {
         return services.clip ? services.clip(name) : ScreenSounds::Clip();
     };
     const SceneRuntime& runtime = Runtime();
     if (isWanted("Options") && missing("Options"))
-        panel->PrependButton("Options", GuiTemplates::Symbol(runtime, optionsSymbol),
-                             [this] { OpenOptionsPanel_Callback(); }, clip("uiClick"));
+        panel->PrependButton(
+            "Options", GuiTemplates::Symbol(runtime, optionsSymbol), [this] { OpenOptionsPanel_Callback(); },
+            clip("uiClick"));
     if (isWanted("RateMe") && missing("RateMe"))
-        panel->AppendButton("RateMe", GuiTemplates::Symbol(runtime, rateMeSymbol),
-                            [this] { OpenPlayStore_Callback(); }, clip("uiClick"));
+        panel->AppendButton(
+            "RateMe", GuiTemplates::Symbol(runtime, rateMeSymbol), [this] { OpenPlayStore_Callback(); },
+            clip("uiClick"));
     if (isWanted("Back") && missing("Back"))
-        panel->AppendButton("Back", GuiTemplates::Symbol(runtime, backSymbol), [this] { Back_Callback(); },
-                            clip("uiBack"));
+        panel->AppendButton(
+            "Back", GuiTemplates::Symbol(runtime, backSymbol), [this] { Back_Callback(); }, clip("uiBack"));
     panel->AnimateButtonRelocation();
 }
 
@@ -213,7 +221,8 @@ void MainMenu::Back_Callback() {
 // --- Options ---
 
 void MainMenu::InitOptions() {
-    const auto init = [this](const Handle<MainMenuSliderOption>& option, int stored, void (MainMenu::*action)()) {
+    const auto init = [this](const Handle<MainMenuSliderOption>& option, int stored,
+                             void (MainMenu::*action)()) {
         MainMenuSliderOption* slider = option.Get();
         if (!slider) return;
         slider->switchSound = services.playSwitch;
@@ -227,7 +236,8 @@ void MainMenu::InitOptions() {
     init(soundVolumeOption, options.soundVolumeOptionValue, &MainMenu::SoundVolumeOption_Callback);
     init(animationOption, options.animationSliderValue, &MainMenu::AnimationOption_Callback);
     init(doubleTapOption, options.doubleTapSliderValue, &MainMenu::DoubleTapOption_Callback);
-    init(graphicsQualityOption, options.graphicsQualitySliderValue, &MainMenu::GraphicsQualityOption_Callback);
+    init(graphicsQualityOption, options.graphicsQualitySliderValue,
+         &MainMenu::GraphicsQualityOption_Callback);
     init(showGameMessagesOption, options.showGameMessagesSliderValue, &MainMenu::GameMessagesOption_Callback);
     init(frameRateWarningOption, options.frameRateWarning, &MainMenu::FrameRateWarning_Callback);
 }
@@ -269,7 +279,8 @@ void MainMenu::MusicVolumeOption_Callback() {
     options.musicVolumeOptionValue = position;
     if (services.setActiveMusic) services.setActiveMusic(position != 0);
     if (services.setMusicVolume)
-        services.setMusicVolume(option->MaxPosition() > 0 ? float(position) / float(option->MaxPosition()) : 0.0f);
+        services.setMusicVolume(option->MaxPosition() > 0 ? float(position) / float(option->MaxPosition())
+                                                          : 0.0f);
 }
 
 void MainMenu::SoundVolumeOption_Callback() {
@@ -279,7 +290,8 @@ void MainMenu::SoundVolumeOption_Callback() {
     options.soundVolumeOptionValue = position;
     if (services.setActiveSound) services.setActiveSound(position != 0);
     if (services.setSoundVolume)
-        services.setSoundVolume(option->MaxPosition() > 0 ? float(position) / float(option->MaxPosition()) : 0.0f);
+        services.setSoundVolume(option->MaxPosition() > 0 ? float(position) / float(option->MaxPosition())
+                                                          : 0.0f);
 }
 
 void MainMenu::AnimationOption_Callback() {
@@ -527,7 +539,8 @@ Routine MainMenu::TransformCourse(Handle<CourseInfoItem> item, bool small) {
 void MainMenu::SetupBoard_Callback() {
     DelayCallback([this] {
         if (GeneralText* title = setupTitle.Get())
-            title->SetText(selectedLayout ? "Game set-up: " + selectedLayout->name : std::string("Game set-up"));
+            title->SetText(selectedLayout ? "Game set-up: " + selectedLayout->name
+                                          : std::string("Game set-up"));
         ShowPanel(SETUP_BOARD_PANEL, true);
     });
 }
@@ -563,7 +576,8 @@ void MainMenu::OpenPuzzlePanel_Callback() {
         sum += state.highest;
         if (state.highest >= int(levels.size())) ++completed;
     }
-    if (SceneObject* content = puzzleInfoContent.Get()) SetContentPosition(*content, float(sum + 4 * completed));
+    if (SceneObject* content = puzzleInfoContent.Get())
+        SetContentPosition(*content, float(sum + 4 * completed));
 }
 
 void MainMenu::OpenTutorialsPanel() {
@@ -631,7 +645,7 @@ void MainMenu::BuildMatchLog() {
     for (size_t k = 0; k < entries.size(); ++k) {
         const ClassicStats::CourseEntry& e = entries[k];
         const std::string aiText = level && !level->ToString(e.aiLevel).empty() ? level->ToString(e.aiLevel)
-                                                                                 : std::to_string(e.aiLevel);
+                                                                                : std::to_string(e.aiLevel);
         const std::vector<std::string> texts = {e.name,
                                                 std::to_string(e.placement),
                                                 std::to_string(e.kills),
@@ -660,8 +674,9 @@ void MainMenu::ClearMatchLog() {
     if (SceneObject* noData = matchLogNoSavedData.Get()) noData->SetActive(true);
 }
 
-void MainMenu::TextRow(float x, float y, const std::vector<std::string>& texts, const std::vector<float>& widths,
-                       float rowHeight, const std::vector<TextAnchor>& anchors, int fontSize, float rotation,
+void MainMenu::TextRow(float x, float y, const std::vector<std::string>& texts,
+                       const std::vector<float>& widths, float rowHeight,
+                       const std::vector<TextAnchor>& anchors, int fontSize, float rotation,
                        SceneObject& parent) const {
     for (size_t i = 0; i < texts.size(); ++i) {
         SceneObject& cell = parent.AddChild("Text");
@@ -829,8 +844,8 @@ void MainMenu::StartAutoplayGame() {
     if (!PlayerLineup::NameAllowed(name, {})) name = Settables::kDefaultPlayerName;
     const Toggle* toggle = FirstActiveToggle();
     const std::vector<uint32_t> colors = ToggleColors();
-    const uint32_t color = toggle ? ColorToPacked(toggle->colors.normalColor)
-                                  : (colors.empty() ? 0xFFFFFFFFu : colors.front());
+    const uint32_t color =
+        toggle ? ColorToPacked(toggle->colors.normalColor) : (colors.empty() ? 0xFFFFFFFFu : colors.front());
     const MenuShowroom* showroom = pawnCatwalk.Get();
     selections.clear();
     selections.push_back({showroom ? showroom->pawnIndex() : 0, name, color});

@@ -12,9 +12,9 @@
 #include "platform/scene/Handle.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
+#include "ui/ScreenSounds.h"
 #include "ui/menu/CourseCatalogue.h"
 #include "ui/menu/MainMenuSettables.h"
-#include "ui/ScreenSounds.h"
 #include "ui/menu/PlayerLineup.h"
 #include "widgets/TextAnchor.h"
 

@@ -53,8 +53,8 @@ using S = MainMenuScene;
 
 // The colours of the colour toggles, in child order.
 constexpr uint32_t kChoiceColors[] = {
-    PackRgba(230, 60, 50, 255),  PackRgba(40, 120, 230, 255), PackRgba(60, 185, 75, 255),
-    PackRgba(250, 200, 40, 255), PackRgba(160, 80, 210, 255), PackRgba(245, 130, 30, 255),
+    PackRgba(230, 60, 50, 255),  PackRgba(40, 120, 230, 255),  PackRgba(60, 185, 75, 255),
+    PackRgba(250, 200, 40, 255), PackRgba(160, 80, 210, 255),  PackRgba(245, 130, 30, 255),
     PackRgba(40, 200, 200, 255), PackRgba(235, 235, 235, 255),
 };
 
@@ -94,14 +94,15 @@ void GlyphSymbol(SceneRuntime& runtime, const std::string& name, const std::stri
 // A pill button with a label: the menu's text button.
 void MenuButton(SceneRuntime& runtime) {
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, S::MENU_BUTTON, A::CENTER, {0, 0, 520, 90},
-                                         {
-                                             {"Shadow", "", "", A::STRETCH, {3, -5, 0, 0}, "pillShadow", "", ""},
-                                             {"Outline", "", "", A::STRETCH, {0, 0, 4, 4}, "pillOutline", "", ""},
-                                             {"Face", "", "", A::STRETCH, {0, 0, 0, 0}, "pillFace", "", ""},
-                                             {"Label", "Face", "", A::STRETCH, {0, 0, -32, 0}, "buttonLabel", "", ""},
-                                         },
-                                         &root);
+    const ScreenWidgets nodes =
+        Template(runtime, S::MENU_BUTTON, A::CENTER, {0, 0, 520, 90},
+                 {
+                     {"Shadow", "", "", A::STRETCH, {3, -5, 0, 0}, "pillShadow", "", ""},
+                     {"Outline", "", "", A::STRETCH, {0, 0, 4, 4}, "pillOutline", "", ""},
+                     {"Face", "", "", A::STRETCH, {0, 0, 0, 0}, "pillFace", "", ""},
+                     {"Label", "Face", "", A::STRETCH, {0, 0, -32, 0}, "buttonLabel", "", ""},
+                 },
+                 &root);
     Button& control = nodes.Find("Face")->AddComponent<Button>();
     control.targetGraphic = nodes.Get<UiImage>("Face");
     GeneralButton& button = root->AddComponent<GeneralButton>();
@@ -149,12 +150,13 @@ void SliderOption(SceneRuntime& runtime) {
 // A disc in its colour, ringed while it is on.
 void ColorToggle(SceneRuntime& runtime) {
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, S::COLOR_TOGGLE, A::CENTER, {0, 0, 64, 64},
-                                         {
-                                             {"Ring", "", "", A::STRETCH, {0, 0, 0, 0}, "buttonOutline", "", ""},
-                                             {"Swatch", "", "", A::STRETCH, {0, 0, -12, -12}, "buttonFace", "", ""},
-                                         },
-                                         &root);
+    const ScreenWidgets nodes =
+        Template(runtime, S::COLOR_TOGGLE, A::CENTER, {0, 0, 64, 64},
+                 {
+                     {"Ring", "", "", A::STRETCH, {0, 0, 0, 0}, "buttonOutline", "", ""},
+                     {"Swatch", "", "", A::STRETCH, {0, 0, -12, -12}, "buttonFace", "", ""},
+                 },
+                 &root);
     nodes.Get<UiImage>("Swatch")->color = {1, 1, 1, 1};
     Toggle& toggle = root->AddComponent<Toggle>();
     toggle.graphic = nodes.Get<UiImage>("Ring");
@@ -181,7 +183,7 @@ void NameInput(SceneRuntime& runtime) {
     }
     nodes.Get<GeneralText>("Text")->SetColor(GeneralColors::superWhite);
     nodes.Get<UiImage>("Caret")->color = PackedToColor(GeneralColors::offWhite);
-    InputField& input = nodes.Find("Background")->AddComponent<InputField>();
+    InputField& input = root->AddComponent<InputField>();
     input.textComponent = nodes.Get<Label>("Text");
     input.placeholder = nodes.Get<Label>("Placeholder");
     input.caret = nodes.Get<UiImage>("Caret");
@@ -200,13 +202,26 @@ void CourseItem(SceneRuntime& runtime) {
         {"Stars", "", "", A::RIGHT, {-120, 0, 120, 40}, "", "", ""},
     };
     for (int i = 0; i < 6; ++i)
-        rows.push_back(
-            {"Flag" + std::to_string(i), "Flags", "", A::LEFT, {34.0f * float(i), 0, 32, 32}, "body", "", ""});
+        rows.push_back({"Flag" + std::to_string(i),
+                        "Flags",
+                        "",
+                        A::LEFT,
+                        {34.0f * float(i), 0, 32, 32},
+                        "body",
+                        "",
+                        ""});
     for (int i = 0; i < 3; ++i)
-        rows.push_back(
-            {"Star" + std::to_string(i), "Stars", "", A::CENTER, {-38.0f + 38.0f * float(i), 0, 36, 36}, "", "", ""});
+        rows.push_back({"Star" + std::to_string(i),
+                        "Stars",
+                        "",
+                        A::CENTER,
+                        {-38.0f + 38.0f * float(i), 0, 36, 36},
+                        "",
+                        "",
+                        ""});
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, S::COURSE_ITEM, A::TOP_LEFT, {0, 0, 1040, 110}, rows, &root);
+    const ScreenWidgets nodes =
+        Template(runtime, S::COURSE_ITEM, A::TOP_LEFT, {0, 0, 1040, 110}, rows, &root);
 
     UiImage& background = root->AddComponent<UiImage>();
     background.color = PackedToColor(kItemColor);
@@ -288,7 +303,8 @@ SceneObject& AddPanel(SceneObject& parent, const std::string& name, std::vector<
 }
 
 // A vertical scroll view filling `box` below its title, its content growing with its children.
-SceneObject& ScrollView(SceneObject& box, const std::string& name, glm::vec4 insets, float spacing, bool grid) {
+SceneObject& ScrollView(SceneObject& box, const std::string& name, glm::vec4 insets, float spacing,
+                        bool grid) {
     SceneObject& view = box.AddChild(name);
     RectTransform& viewRect = view.AddComponent<RectTransform>();
     viewRect.anchorMin = {0, 0};
@@ -345,14 +361,24 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
     {
         SceneObject& panel = AddPanel(root, MainMenu::MAIN_PANEL, all);
         std::vector<ScreenNode> rows = PanelBox({0, -40, 640, 640}, "");
-        rows.push_back({"ClassicButton", "Box", button, A::CENTER, {0, 200, 520, 96}, "", "Classic game", "classic"});
-        rows.push_back({"PuzzleButton", "Box", button, A::CENTER, {0, 80, 520, 96}, "", "Puzzles", "puzzles"});
-        rows.push_back({"TutorialButton", "Box", button, A::CENTER, {0, -40, 520, 96}, "", "Tutorial", "tutorial"});
+        rows.push_back(
+            {"ClassicButton", "Box", button, A::CENTER, {0, 200, 520, 96}, "", "Classic game", "classic"});
+        rows.push_back(
+            {"PuzzleButton", "Box", button, A::CENTER, {0, 80, 520, 96}, "", "Puzzles", "puzzles"});
+        rows.push_back(
+            {"TutorialButton", "Box", button, A::CENTER, {0, -40, 520, 96}, "", "Tutorial", "tutorial"});
         // The error log's button is there in a development release only.
         const float privacyX = GameManager::IsDevelopmentRelease() ? -135.0f : 0.0f;
+        rows.push_back({"PrivacyButton",
+                        "Box",
+                        button,
+                        A::CENTER,
+                        {privacyX, -190, 250, 64},
+                        "",
+                        "Privacy policy",
+                        "privacy"});
         rows.push_back(
-            {"PrivacyButton", "Box", button, A::CENTER, {privacyX, -190, 250, 64}, "", "Privacy policy", "privacy"});
-        rows.push_back({"ErrorLogButton", "Box", button, A::CENTER, {135, -190, 250, 64}, "", "Error log", ""});
+            {"ErrorLogButton", "Box", button, A::CENTER, {135, -190, 250, 64}, "", "Error log", ""});
         const ScreenWidgets nodes =
             ScreenTable::Build(panel, rows,
                                {{"classic", [m] { m->OpenClassicPanel_Callback(true); }},
@@ -375,9 +401,12 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
         SceneObject& panel = AddPanel(root, MainMenu::CLASSIC_PANEL, all);
         std::vector<ScreenNode> rows = PanelBox({0, -40, 640, 640}, "Classic game");
         rows.push_back({"NewGameButton", "Box", button, A::CENTER, {0, 150, 520, 96}, "", "New game", "new"});
-        rows.push_back({"ResumeButton", "Box", button, A::CENTER, {0, 30, 520, 96}, "", "Resume game", "resume"});
-        rows.push_back({"OnlineButton", "Box", button, A::CENTER, {0, -90, 520, 96}, "", "Online game", "online"});
-        rows.push_back({"MatchLogButton", "Box", button, A::CENTER, {0, -210, 520, 96}, "", "Match log", "log"});
+        rows.push_back(
+            {"ResumeButton", "Box", button, A::CENTER, {0, 30, 520, 96}, "", "Resume game", "resume"});
+        rows.push_back(
+            {"OnlineButton", "Box", button, A::CENTER, {0, -90, 520, 96}, "", "Online game", "online"});
+        rows.push_back(
+            {"MatchLogButton", "Box", button, A::CENTER, {0, -210, 520, 96}, "", "Match log", "log"});
         const ScreenWidgets nodes =
             ScreenTable::Build(panel, rows,
                                {{"new", [m] { m->OpenNewGamePanel_Callback(); }},
@@ -392,8 +421,14 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
     {
         SceneObject& panel = AddPanel(root, MainMenu::SELECT_BOARD_PANEL, all);
         std::vector<ScreenNode> rows = PanelBox({0, -50, 1180, 840}, "Choose a course");
-        rows.push_back({"Hint", "Box", "", A::BOTTOM_STRETCH, {0, 18, -80, 40}, "hint",
-                        "Tap a course to see it, and tap it again to set up the race", ""});
+        rows.push_back({"Hint",
+                        "Box",
+                        "",
+                        A::BOTTOM_STRETCH,
+                        {0, 18, -80, 40},
+                        "hint",
+                        "Tap a course to see it, and tap it again to set up the race",
+                        ""});
         const ScreenWidgets nodes = ScreenTable::Build(panel, rows);
         menu.courseInfoContent = &ScrollView(*nodes.Find("Box"), "Courses", {30, 100, 30, 70}, 14, false);
     }
@@ -406,7 +441,8 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
         rows.push_back({"HumanPlayers", "Box", slider, A::CENTER, {0, 70, 700, 100}, "", "", ""});
         rows.push_back({"AiLevel", "Box", slider, A::CENTER, {0, -40, 700, 100}, "", "", ""});
         rows.push_back({"PlayerClock", "Box", slider, A::CENTER, {0, -150, 700, 100}, "", "", ""});
-        rows.push_back({"SelectRobotButton", "Box", button, A::BOTTOM_CENTER, {0, 40, 520, 96}, "", "Choose robot", ""});
+        rows.push_back(
+            {"SelectRobotButton", "Box", button, A::BOTTOM_CENTER, {0, 40, 520, 96}, "", "Choose robot", ""});
         const ScreenWidgets nodes = ScreenTable::Build(panel, rows);
         menu.setupTitle = Get<GeneralText>(nodes, "Title");
         menu.playersOption = Get<MainMenuSliderOption>(nodes, "Players");
@@ -437,23 +473,30 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
         std::vector<ScreenNode> rows = PanelBox({0, -30, 1400, 820}, "Choose your robot");
         rows.push_back({"ShowroomFrame", "Box", "", A::LEFT, {50, -20, 600, 600}, "cardFrame", "", ""});
         rows.push_back({"Showroom", "ShowroomFrame", "", A::STRETCH, {0, 0, -16, -16}, "", "", ""});
-        rows.push_back({"LeftArrow", "Box", button, A::LEFT, {70, -20, 90, 110}, "", Icon("AngleLeft"), "left"});
-        rows.push_back({"RightArrow", "Box", button, A::LEFT, {540, -20, 90, 110}, "", Icon("AngleRight"), "right"});
+        rows.push_back(
+            {"LeftArrow", "Box", button, A::LEFT, {70, -20, 90, 110}, "", Icon("AngleLeft"), "left"});
+        rows.push_back(
+            {"RightArrow", "Box", button, A::LEFT, {540, -20, 90, 110}, "", Icon("AngleRight"), "right"});
         rows.push_back({"NameCaption", "Box", "", A::TOP_LEFT, {740, -140, 560, 40}, "caption", "Name", ""});
         rows.push_back({"NameInput", "Box", S::NAME_INPUT, A::TOP_LEFT, {740, -186, 580, 80}, "", "", ""});
-        rows.push_back({"ColorCaption", "Box", "", A::TOP_LEFT, {740, -310, 560, 40}, "caption", "Colour", ""});
+        rows.push_back(
+            {"ColorCaption", "Box", "", A::TOP_LEFT, {740, -310, 560, 40}, "caption", "Colour", ""});
         rows.push_back({"Colors", "Box", "", A::TOP_LEFT, {740, -356, 600, 150}, "", "", ""});
-        rows.push_back({"StartGameButton", "Box", button, A::TOP_LEFT, {740, -560, 580, 96}, "", "Start game", ""});
+        rows.push_back(
+            {"StartGameButton", "Box", button, A::TOP_LEFT, {740, -560, 580, 96}, "", "Start game", ""});
         const ScreenWidgets nodes =
             ScreenTable::Build(panel, rows,
                                {{"left",
                                  [m] {
-                                     if (MenuShowroom* showroom = m->pawnCatwalk.Get()) showroom->RotateLeft();
+                                     if (MenuShowroom* showroom = m->pawnCatwalk.Get())
+                                         showroom->RotateLeft();
                                  }},
                                 {"right", [m] {
-                                     if (MenuShowroom* showroom = m->pawnCatwalk.Get()) showroom->RotateRight();
+                                     if (MenuShowroom* showroom = m->pawnCatwalk.Get())
+                                         showroom->RotateRight();
                                  }}});
-        for (const char* arrow : {"LeftArrow", "RightArrow"}) Get<GeneralButton>(nodes, arrow)->SetTextFontSize(44);
+        for (const char* arrow : {"LeftArrow", "RightArrow"})
+            Get<GeneralButton>(nodes, arrow)->SetTextFontSize(44);
         nodes.Find("Showroom")->AddComponent<RawImage>();
         SceneObject& colors = *nodes.Find("Colors");
         GridLayoutGroup& grid = colors.AddComponent<GridLayoutGroup>();
@@ -481,8 +524,8 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
             InputField* field = input->GetComponentInChildren<InputField>(true);
             menu.playerInputName = field;
             if (field) {
-                menu.playerInputPlacholderText = field->placeholder ? dynamic_cast<Label*>(field->placeholder.Get())
-                                                                    : nullptr;
+                menu.playerInputPlacholderText =
+                    field->placeholder ? dynamic_cast<Label*>(field->placeholder.Get()) : nullptr;
                 field->onValueChanged.AddListener([m](const std::string&) { m->InputPlayerName_Callback(); });
             }
         }
@@ -505,7 +548,8 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
         SceneObject& panel = AddPanel(root, MainMenu::MATCH_LOG_PANEL, all);
         std::vector<ScreenNode> rows = PanelBox({0, -50, 820, 840}, "Match log");
         rows.push_back({"Header", "Box", "", A::TOP_LEFT, {85, -100, 660, 170}, "", "", ""});
-        rows.push_back({"NoSavedData", "Box", "", A::CENTER, {0, -40, 700, 60}, "hint", "No games played yet", ""});
+        rows.push_back(
+            {"NoSavedData", "Box", "", A::CENTER, {0, -40, 700, 60}, "hint", "No games played yet", ""});
         const ScreenWidgets nodes = ScreenTable::Build(panel, rows);
         menu.matchLogHeader = nodes.Find("Header");
         menu.matchLogNoSavedData = nodes.Find("NoSavedData");
@@ -522,18 +566,38 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
         const char* left[] = {"MusicVolume", "SoundVolume", "Animation", "DoubleTap"};
         const char* right[] = {"GraphicsQuality", "GameMessages", "FrameRateWarning"};
         for (int i = 0; i < 4; ++i)
-            rows.push_back({left[i], "Box", slider, A::TOP_LEFT, {60, -120.0f - 120.0f * float(i), 620, 100}, "", "", ""});
+            rows.push_back({left[i],
+                            "Box",
+                            slider,
+                            A::TOP_LEFT,
+                            {60, -120.0f - 120.0f * float(i), 620, 100},
+                            "",
+                            "",
+                            ""});
         for (int i = 0; i < 3; ++i)
-            rows.push_back({right[i], "Box", slider, A::TOP_LEFT, {780, -120.0f - 120.0f * float(i), 620, 100}, "", "", ""});
+            rows.push_back({right[i],
+                            "Box",
+                            slider,
+                            A::TOP_LEFT,
+                            {780, -120.0f - 120.0f * float(i), 620, 100},
+                            "",
+                            "",
+                            ""});
         rows.push_back({"ClearDataButton", "Box", button, A::TOP_LEFT, {780, -500, 420, 80}, "", "", ""});
-        rows.push_back(
-            {"OptionsPrivacyButton", "Box", button, A::TOP_LEFT, {780, -610, 420, 80}, "", "Privacy policy", "privacy"});
+        rows.push_back({"OptionsPrivacyButton",
+                        "Box",
+                        button,
+                        A::TOP_LEFT,
+                        {780, -610, 420, 80},
+                        "",
+                        "Privacy policy",
+                        "privacy"});
         const ScreenWidgets nodes =
             ScreenTable::Build(panel, rows, {{"privacy", [m] { m->OpenPrivacyPolicy_Callback(); }}});
         menu.clearDataButton = Get<GeneralButton>(nodes, "ClearDataButton");
         menu.clearDataButton->SetTextFontSize(28);
         Get<GeneralButton>(nodes, "OptionsPrivacyButton")->SetTextFontSize(28);
-        const std::vector<std::string> volume = {"off", "10 %", "20 %", "30 %", "40 %", "50 %",
+        const std::vector<std::string> volume = {"off",  "10 %", "20 %", "30 %", "40 %", "50 %",
                                                  "60 %", "70 %", "80 %", "90 %", "100 %"};
         const std::vector<std::string> onOff = {"off", "on"};
         const struct {
@@ -685,7 +749,8 @@ MainMenu& MainMenuScene::Build(SceneRuntime& runtime, const Options& options) {
     if (showroom) {
         menu.pawnCatwalk = showroom;
         panels.pawnCatwalk = showroom;
-        if (SceneObject* image = FindPath(panels.selectRobotPanel.Get(), {"Box", "ShowroomFrame", "Showroom"}))
+        if (SceneObject* image =
+                FindPath(panels.selectRobotPanel.Get(), {"Box", "ShowroomFrame", "Showroom"}))
             if (RawImage* raw = image->GetComponent<RawImage>()) raw->texture = showroom->texture;
     }
     return menu;

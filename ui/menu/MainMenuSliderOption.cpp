@@ -51,7 +51,8 @@ void MainMenuSliderOption::SetValue(int interpreted) {
     if (!control) return;
     const int lowest = int(std::lround(control->MinValue()));
     for (int position = lowest; position <= MaxPosition(); ++position) {
-        const int stands = position < int(interpretedValues.size()) ? interpretedValues[size_t(position)] : position;
+        const int stands =
+            position < int(interpretedValues.size()) ? interpretedValues[size_t(position)] : position;
         if (stands == interpreted) {
             control->SetValue(float(position));
             return;

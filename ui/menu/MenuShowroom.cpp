@@ -14,8 +14,8 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Shader.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Shader.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "view/BoardSceneConstruction.h"
@@ -51,7 +51,8 @@ MenuShowroom& MenuShowroom::Build(SceneObject& object, int textureSize) {
     // The turning floor: a flat disc under the circle of models.
     SceneObject& disc = floorObject.AddChild("Disc");
     disc.SetLocalPosition({0.0f, -0.05f, 0.0f});
-    disc.AddComponent<MeshFilter>(std::shared_ptr<Mesh>(MeshBuilder::Cylinder(centerDistance + 0.9f, 0.1f, 48)));
+    disc.AddComponent<MeshFilter>(
+        std::shared_ptr<Mesh>(MeshBuilder::Cylinder(centerDistance + 0.9f, 0.1f, 48)));
     auto material = std::make_shared<Material>(Shader::Standard(), "ShowroomFloor");
     material->SetColor({0.2f, 0.21f, 0.24f, 1.0f});
     disc.AddComponent<MeshRenderer>(material);
@@ -87,10 +88,11 @@ void MenuShowroom::Start() {
         const float a = 360.0f / float(count) * float(i);
         SceneObject& stand = floorObject->AddChild("Stand" + std::to_string(i));
         const float radians = glm::radians(a + 180.0f);
-        stand.SetLocalPosition({centerDistance * std::cos(radians), 0.0f, centerDistance * std::sin(radians)});
+        stand.SetLocalPosition(
+            {centerDistance * std::cos(radians), 0.0f, centerDistance * std::sin(radians)});
         stand.SetLocalEulerAngles({0.0f, -a, 0.0f});
-        SceneObject* model =
-            BoardSceneConstruction::ConditionalInstantiate(templates->pawnResources[size_t(i)].pawnGraphics, &stand);
+        SceneObject* model = BoardSceneConstruction::ConditionalInstantiate(
+            templates->pawnResources[size_t(i)].pawnGraphics, &stand);
         if (!model) continue;
         model->SetLocalPosition({0.0f, 0.0f, 0.0f});
         model->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});

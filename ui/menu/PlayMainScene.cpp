@@ -70,7 +70,8 @@ void PlayMainScene::DropBox() {
     SceneObject* box = BoardSceneConstruction::ConditionalInstantiate(kind, parent);
     if (!box) return;
     box->SetPosition({float(x), 0.1f, float(z)});
-    box->SetEulerAngles({Utility::Random(0.0f, 360.0f), Utility::Random(0.0f, 360.0f), Utility::Random(0.0f, 360.0f)});
+    box->SetEulerAngles(
+        {Utility::Random(0.0f, 360.0f), Utility::Random(0.0f, 360.0f), Utility::Random(0.0f, 360.0f)});
     ++boxes;
 }
 
