@@ -20,7 +20,8 @@ namespace {
 
 // The control's name: its button widget's object, else its own.
 std::string NameOf(const SceneObject& object) {
-    if (const GeneralButton* button = object.GetComponentInParent<GeneralButton>(true)) return button->Object().Name();
+    if (const GeneralButton* button = object.GetComponentInParent<GeneralButton>(true))
+        return button->Object().Name();
     return object.Name();
 }
 
@@ -45,8 +46,8 @@ Box ScreenBox(const Canvas& canvas, const RectTransform& rect) {
 // Appends "name=x,y,w,h,i" for the part of the rectangle inside `clip` and
 // on the screen, and to `key` the name, flag and centre only, so that a
 // pulsing button counts as still.
-void Add(std::string& line, std::string& key, const Canvas& canvas, const SceneObject& object, const Box& clip,
-         bool interactable) {
+void Add(std::string& line, std::string& key, const Canvas& canvas, const SceneObject& object,
+         const Box& clip, bool interactable) {
     const RectTransform* rect = object.GetComponent<RectTransform>();
     if (!rect) return;
     const glm::vec2 screen = Canvas::ScreenSize();
@@ -74,7 +75,8 @@ void Walk(std::string& line, std::string& key, const Canvas& canvas, const Scene
     }
     // A scroll view's mask hides what lies outside it.
     if (const RectMask* mask = object.GetComponent<RectMask>())
-        if (const RectTransform* rect = object.GetComponent<RectTransform>(); rect && mask->IsActiveAndEnabled()) {
+        if (const RectTransform* rect = object.GetComponent<RectTransform>();
+            rect && mask->IsActiveAndEnabled()) {
             const Box box = ScreenBox(canvas, *rect);
             clip.low = glm::max(clip.low, box.low);
             clip.high = glm::min(clip.high, box.high);
@@ -100,8 +102,10 @@ void Walk(std::string& line, std::string& key, const Canvas& canvas, const Scene
 std::string WidgetReport::Describe(const SceneRuntime& runtime, std::string* key) {
     std::string line;
     std::string ignored;
-    for (const Canvas* canvas : Canvas::RootCanvases(runtime)) {
+    for (Canvas* canvas : Canvas::RootCanvases(runtime)) {
         if (canvas->renderMode != Canvas::RenderMode::SCREEN_SPACE) continue;
+        // Placed as the next frame draws them (pointer hits lay them out the same way).
+        canvas->UpdateLayout();
         Walk(line, key ? *key : ignored, *canvas, canvas->Object(), Box{});
     }
     return line;

@@ -61,7 +61,7 @@ void MainMenu::Awake() {
             panels = Handle<MainMenuPanels>(*own);
     if (Slider* bar = progressBar.Get()) bar->Object().SetActive(false);
     RegisterLayouts();
-    courses = CourseCatalogue();
+    courses = layouts ? CourseCatalogue(*layouts) : CourseCatalogue();
     if (GeneralText* version = versionText.Get())
         version->SetText(Application::version() + (GameManager::IsDevelopmentRelease() ? " dev" : ""));
 }
@@ -800,6 +800,9 @@ void MainMenu::PlayerColorSelection_Callback(bool on) {
 }
 
 void MainMenu::StartGame_Callback() {
+    // While the panel's last action is pending the press is dropped whole, so
+    // that no person is taken without the set-up going on.
+    if (waitForDelayedCallback) return;
     GeneralButton* start = startGameButton.Get();
     if (start) start->SetButtonInteractable(false);
     const std::string name = CurrentPlayerName();

@@ -122,6 +122,8 @@ public:
 
     // Settings of the scene.
     Services services;
+    // Where the layouts on offer are created from (the game's registry unless replaced).
+    const ClassRegistry<BoardConfig>* layouts = nullptr;
     // The privacy policy's page and the store page.
     std::string privacyPolicyAddress = "https://gearsprint.example/privacy";
     std::string storeAddress = "https://gearsprint.example/store";

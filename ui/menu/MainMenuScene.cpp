@@ -682,7 +682,10 @@ MainMenu& MainMenuScene::Build(SceneRuntime& runtime, const Options& options) {
     // The showroom far off to the side, where only its own camera sees it; it
     // comes before the menu, so that its robots stand before the menu starts.
     MenuShowroom* showroom = nullptr;
-    if (options.backdrop) {
+    if (!options.backdrop) {
+        // The registry of template names the action panel takes its buttons by.
+        runtime.CreateObject("Registries").AddComponent<PrefabManager>();
+    } else {
         BuildBackdrop(runtime);
         SceneObject& showroomObject = runtime.CreateObject("Showroom");
         showroomObject.SetPosition({-200.0f, 0.0f, 0.0f});

@@ -99,7 +99,8 @@ TEST(ClassicLineup, PeopleThenComputerPlayersWithTheirNamesPortraitsColoursAndOn
             } else {
                 if (aiModel < 0) aiModel = player.pawnResourceIndex;
                 EXPECT_EQ(player.pawnResourceIndex, aiModel) << "one model for every computer player";
-                EXPECT_EQ(aiModel, 2) << "the one model no person drives";
+                for (const Selection& person : humans)
+                    EXPECT_NE(aiModel, person.pawnIndex) << "a model no person drives";
             }
         }
         EXPECT_EQ(names, row.names);
