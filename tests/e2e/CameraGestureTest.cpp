@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/DesktopSession.h"
+#include "tests/e2e/GameWindow.h"
 
 namespace gs::e2e {
 namespace {
@@ -22,107 +23,64 @@ struct Pose {
 constexpr const char* REST = "Controller: camera at rest at ";
 constexpr const char* FLIGHT = "Start camera animation";
 
-// The game in a window of its own X server, with its log in a file.
+// The game in a window of its own X server, launched through the main menu,
+// with the camera's rests read from its log.
 class RunningGame {
 public:
     static constexpr int WIDTH = 1024;
     static constexpr int HEIGHT = 640;
 
-    explicit RunningGame(const std::filesystem::path& folder) : folder(folder) {
-        std::filesystem::remove_all(folder / "data");
-        std::filesystem::create_directories(folder / "data");
-        std::filesystem::remove(log());
-        display = VirtualDisplay::Start(1280, 800);
-        if (!display) return;
-        environment = {display->Environment(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-        game = ChildProcess::Start(
-            {GS_GEARSPRINT, "--development", "--window", std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
-             "--log", log().string(), "--data-dir", (folder / "data").string()},
-            environment, -1, folder / "gearsprint.out");
-    }
-    ~RunningGame() {
-        if (game) game->Stop();
-    }
+    explicit RunningGame(const std::filesystem::path& folder) : window(folder, WIDTH, HEIGHT) {}
 
-    bool Started() const { return display && game; }
-    std::filesystem::path log() const { return folder / "game.log"; }
+    bool Started() const { return window.Started(); }
+    std::filesystem::path log() const { return window.log(); }
+    // A classic game started from the menu.
+    bool Launch() { return window.LaunchClassicThroughMenu("Anna"); }
 
     // Waits at most `seconds` for a log line holding `text` after the last line read.
     bool WaitForLine(const std::string& text, double seconds) {
-        bool found = false;
-        WaitFor(
-            [&] {
-                const std::vector<std::string> lines = FileLines(log());
-                for (; read < lines.size() && !found; ++read) {
-                    if (lines[read].find(FLIGHT) != std::string::npos) ++flights;
-                    found = lines[read].find(text) != std::string::npos;
-                }
-                return found || !game->Running();
+        return window.WaitForLine(
+            [&](const std::string& line) {
+                if (line.find(FLIGHT) != std::string::npos) ++flights;
+                return line.find(text) != std::string::npos;
             },
             seconds);
-        return found;
     }
 
     // The next pose logged after the last line read, within `seconds`.
     std::optional<Pose> NextRest(double seconds) {
         std::optional<Pose> pose;
-        WaitFor(
-            [&] {
-                const std::vector<std::string> lines = FileLines(log());
-                for (; read < lines.size() && !pose; ++read) {
-                    const size_t at = lines[read].find(REST);
-                    if (lines[read].find(FLIGHT) != std::string::npos) ++flights;
-                    if (at == std::string::npos) continue;
-                    Pose p;
-                    if (std::sscanf(lines[read].c_str() + at + std::string(REST).size(),
-                                    "x %f z %f fov %f yaw %f", &p.x, &p.z, &p.fov, &p.yaw) == 4)
-                        pose = p;
-                }
-                return pose.has_value() || !game->Running();
+        window.WaitForLine(
+            [&](const std::string& line) {
+                if (line.find(FLIGHT) != std::string::npos) ++flights;
+                const size_t at = line.find(REST);
+                if (at == std::string::npos) return false;
+                Pose p;
+                if (std::sscanf(line.c_str() + at + std::string(REST).size(), "x %f z %f fov %f yaw %f", &p.x,
+                                &p.z, &p.fov, &p.yaw) != 4)
+                    return false;
+                pose = p;
+                return true;
             },
             seconds);
         return pose;
     }
 
     // The game window's id.
-    std::optional<std::string> Window() {
-        const std::optional<std::string> found = RunForOutput(
-            {"xdotool", "search", "--sync", "--onlyvisible", "--name", "Gearsprint"}, environment, 30);
-        if (!found || found->empty()) return std::nullopt;
-        return found->substr(0, found->find('\n'));
-    }
-
+    std::optional<std::string> Window() { return window.WindowId(); }
     // Runs xdotool with these commands.
-    bool Xdotool(const std::vector<std::string>& commands) {
-        std::vector<std::string> arguments = {"xdotool"};
-        arguments.insert(arguments.end(), commands.begin(), commands.end());
-        return RunForOutput(arguments, environment, 10).has_value();
-    }
-
+    bool Xdotool(const std::vector<std::string>& commands) { return window.Xdotool(commands); }
     // The window as the X server shows it, also written to `name`.png beside the log.
-    Picture Screenshot(const std::string& window, const std::string& name) {
-        const std::filesystem::path dump = folder / (name + ".xwd");
-        if (!RunForOutput({"xwd", "-silent", "-id", window, "-out", dump.string()}, environment, 20))
-            return {};
-        std::ifstream in(dump, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        Picture picture = Picture::FromXwd(bytes);
-        picture.WritePng(folder / (name + ".png"));
-        return picture;
-    }
+    Picture Screenshot(const std::string&, const std::string& name) { return window.Screenshot(name); }
 
     // Camera flights begun so far (each game opens with one).
     int flights = 0;
 
 private:
-    std::filesystem::path folder;
-    std::optional<VirtualDisplay> display;
-    std::vector<std::string> environment;
-    std::optional<ChildProcess> game;
-    size_t read = 0;
+    GameWindow window;
 };
 
-// The running game under a real X server: a left-button drag on the board
+// The game under a real X server, launched from the main menu: a left-button drag on the board
 // moves the board with the pointer, and the wheel turned towards the user
 // zooms in about the pointer. The pictures are the X server's own, and each
 // step waits for the game's log line that the camera has come to rest.
@@ -133,6 +91,7 @@ TEST(DesktopCamera, AMouseDragAndTheWheelOnTheGameWindowMoveTheCamera) {
     std::filesystem::create_directories(folder);
     RunningGame game(folder);
     ASSERT_TRUE(game.Started()) << "no X server or no game";
+    ASSERT_TRUE(game.Launch()) << "no game launched from the menu; see " << game.log();
 
     // The first game opens with a flight to the board centre at the widest zoom.
     ASSERT_TRUE(game.WaitForLine("Stop camera animation", 45)) << "no game began; see " << game.log();

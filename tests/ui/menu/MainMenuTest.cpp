@@ -56,7 +56,8 @@ TEST_F(Menu, ForwardShowsBuildTheHistoryBackCutsItAndBackOnTheFirstPanelQuits) {
     RunFor(0.3);
     ASSERT_TRUE(Click("NewGameButton"));
     RunFor(1.5);
-    EXPECT_EQ(panels().History(), (std::vector<std::string>{"MainPanel", "ClassicPanel", "SelectBoardPanel"}));
+    EXPECT_EQ(panels().History(),
+              (std::vector<std::string>{"MainPanel", "ClassicPanel", "SelectBoardPanel"}));
     // The panel shown fills the screen; the others are out of sight.
     const auto controls = Controls();
     EXPECT_TRUE(controls.count("Chess"));

@@ -87,7 +87,8 @@ TEST_F(Lists, PuzzleLevelsShowTheirStarsAndOpenOnePastTheHighestSolved) {
         EXPECT_EQ(item.IsInteractable(), open[size_t(level - 1)]) << level;
         int golden = 0;
         for (const auto& star : item.starsOnText)
-            golden += star->graphics.front()->GetMaskableGraphic()->color == PackedToColor(GeneralColors::golden);
+            golden +=
+                star->graphics.front()->GetMaskableGraphic()->color == PackedToColor(GeneralColors::golden);
         EXPECT_EQ(golden, level == 2 ? 2 : 0) << level;
     }
     // A locked level takes no taps; an open one launches the puzzle.

@@ -78,7 +78,8 @@ TEST_F(RobotPanel, EachPersonIsSetUpInTurnAndTheLaunchSeatsThemWithTheComputerPl
             }
             // The colours of the people before are taken; the first one left is chosen.
             const std::vector<Toggle*> toggles = menu().colorSelectionToggleGroup->Toggles();
-            for (int taken = 0; taken < person; ++taken) EXPECT_FALSE(toggles[size_t(taken)]->IsInteractable());
+            for (int taken = 0; taken < person; ++taken)
+                EXPECT_FALSE(toggles[size_t(taken)]->IsInteractable());
             EXPECT_TRUE(toggles[size_t(person)]->IsOn());
             if (person == 1) {
                 // The second person picks the robot on the other side of the turntable.
@@ -99,7 +100,8 @@ TEST_F(RobotPanel, EachPersonIsSetUpInTurnAndTheLaunchSeatsThemWithTheComputerPl
         EXPECT_EQ(record.commonGameData.numOfPlayers, 4);
         EXPECT_FALSE(settings.cloudBased);
         for (int person = 0; person < game.people; ++person) {
-            const ClassicGameData::PlayerData& player = *record.playerDataDict->get(game.seats[size_t(person)]);
+            const ClassicGameData::PlayerData& player =
+                *record.playerDataDict->get(game.seats[size_t(person)]);
             EXPECT_EQ(player.type, Player::Type::MAIN);
             EXPECT_EQ(player.Color(), ColorOf(person));
             EXPECT_EQ(player.pawnResourceIndex, person >= 1 ? 1 : 0) << "the showroom's robot when confirmed";
@@ -145,7 +147,8 @@ TEST_F(RobotPanel, ANameThatIsAComputerPlayersABlankOrAnEarlierPersonsCannotBeCo
     const struct {
         const char* typed;
         bool allowed;
-    } typed[] = {{"Ai", false}, {"Ai2", false}, {" Anna", false}, {"Anna", true}, {"", true}, {"Player2", true}};
+    } typed[] = {{"Ai", false},  {"Ai2", false}, {" Anna", false},
+                 {"Anna", true}, {"", true},     {"Player2", true}};
     for (const auto& row : typed) {
         Name(row.typed);
         EXPECT_EQ(StartEnabled(), row.allowed) << '"' << row.typed << '"';
@@ -184,7 +187,8 @@ TEST_F(RobotPanel, ANameThatIsAComputerPlayersABlankOrAnEarlierPersonsCannotBeCo
     EXPECT_FALSE(menu().playerNotifierScreen->isActive());
     OpenRobotPanel();
     EXPECT_EQ(Placeholder(), "Player1");
-    EXPECT_TRUE(menu().colorSelectionToggleGroup->Toggles()[0]->IsInteractable()) << "every colour is free again";
+    EXPECT_TRUE(menu().colorSelectionToggleGroup->Toggles()[0]->IsInteractable())
+        << "every colour is free again";
 }
 
 }  // namespace
