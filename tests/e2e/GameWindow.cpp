@@ -22,10 +22,9 @@ GameWindow::GameWindow(const std::filesystem::path& folder, int width, int heigh
     display = VirtualDisplay::Start(width + 120, height + 120);
     if (!display) return;
     environment = {display->Environment(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-    std::vector<std::string> command = {GS_GEARSPRINT, "--development", "--window",
-                                        std::to_string(width) + "x" + std::to_string(height),
-                                        "--log",       log().string(),  "--data-dir",
-                                        dataFolder().string()};
+    std::vector<std::string> command = {
+        GS_GEARSPRINT, "--development", "--window",   std::to_string(width) + "x" + std::to_string(height),
+        "--log",       log().string(),  "--data-dir", dataFolder().string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     game = ChildProcess::Start(command, environment, -1, folder / "gearsprint.out");
 }
@@ -66,8 +65,9 @@ std::map<std::string, GameWindow::Widget> GameWindow::ParseReport(const std::str
         const size_t equals = entry.rfind('=');
         Widget widget;
         int usable = 0;
-        if (equals == std::string::npos || std::sscanf(entry.c_str() + equals + 1, "%d,%d,%d,%d,%d", &widget.x,
-                                                       &widget.y, &widget.width, &widget.height, &usable) != 5)
+        if (equals == std::string::npos ||
+            std::sscanf(entry.c_str() + equals + 1, "%d,%d,%d,%d,%d", &widget.x, &widget.y, &widget.width,
+                        &widget.height, &usable) != 5)
             continue;
         widget.interactable = usable != 0;
         widgets[entry.substr(0, equals)] = widget;
@@ -75,7 +75,8 @@ std::map<std::string, GameWindow::Widget> GameWindow::ParseReport(const std::str
     return widgets;
 }
 
-std::optional<GameWindow::Widget> GameWindow::WaitForWidget(const std::string& name, double seconds, bool usable) {
+std::optional<GameWindow::Widget> GameWindow::WaitForWidget(const std::string& name, double seconds,
+                                                            bool usable) {
     std::optional<Widget> widget;
     WaitFor(
         [&] {
@@ -142,7 +143,8 @@ bool GameWindow::LaunchClassicThroughMenu(const std::string& name, double second
     if (!WaitForLine("Showing panel SelectBoardPanel", 10) || !Click("Chess")) return false;
     if (!Click("SelectRobotButton") || !Click("NameInput")) return false;
     if (!Type(name) || !WaitForLine("Saving player name = " + name, 10)) return false;
-    return Click("StartGameButton") && WaitForLine("DesktopLoop: the first frame of the play scene is drawn", 60);
+    return Click("StartGameButton") &&
+           WaitForLine("DesktopLoop: the first frame of the play scene is drawn", 60);
 }
 
 std::optional<std::string> GameWindow::WindowId() {

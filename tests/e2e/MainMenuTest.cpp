@@ -65,7 +65,8 @@ TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
     ASSERT_TRUE(game.WaitForLine("StartGame: ---- Loading board Chess", 60)) << "see " << game.log();
     ASSERT_TRUE(game.WaitForLine("StartGame: [PlayerData]Anna", 10));
     ASSERT_TRUE(game.WaitForLine("DesktopLoop: the first frame of the play scene is drawn", 60));
-    ASSERT_TRUE(game.WaitForLine("PlayManager: Saved data for player Anna", 30)) << "the game is saved as it goes";
+    ASSERT_TRUE(game.WaitForLine("PlayManager: Saved data for player Anna", 30))
+        << "the game is saved as it goes";
     game.Screenshot("7-game");
 
     // Until the in-game menu exists, Escape on the board leaves the game.

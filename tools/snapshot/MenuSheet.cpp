@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "layouts/Layouts.h"
+#include "model/BoardConfig.h"
 #include "model/ClassicGameData.h"
 #include "model/ClassicStats.h"
 #include "model/GameManager.h"
 #include "model/PuzzleGameData.h"
+#include "model/PuzzleStats2.h"
 #include "model/TutorialGameData.h"
 #include "platform/core/Clock.h"
 #include "platform/device/DataFolder.h"
@@ -24,6 +27,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneRuntime.h"
+#include "ui/menu/CourseCatalogue.h"
 #include "ui/menu/CourseInfoItem.h"
 #include "ui/menu/MainMenu.h"
 #include "ui/menu/MainMenuScene.h"
@@ -50,6 +54,14 @@ ClassicStats::CourseEntry Entry(const char* course, int place, int rounds, int p
     return entry;
 }
 
+// A stand-in puzzle level or tutorial board: a layout with a name and a line
+// of text, for the look of the lists until the real ones exist.
+class Sample : public BoardConfig {
+public:
+    Sample(std::string className, std::string info, std::string name)
+        : BoardConfig(std::move(className), std::move(info), -1, -1, std::move(name)) {}
+};
+
 }  // namespace
 
 int RenderMenuSheet(const std::string& out, int width, int height) {
@@ -72,6 +84,38 @@ int RenderMenuSheet(const std::string& out, int width, int height) {
     GameManager::SetPuzzleGameData(&puzzle);
     GameManager::SetTutorialGameData(&tutorial);
 
+    // The courses, and sample puzzle levels and tutorial chapters drawn where the real ones will be.
+    ClassRegistry<BoardConfig> layouts;
+    for (const std::string& name : CourseCatalogue::CourseNames())
+        layouts.Add(name, [name] { return CreateLayout(name); });
+    for (int collection = 0; collection < 2; ++collection)
+        for (int level = 1; level <= (collection == 0 ? 18 : 7); ++level) {
+            const std::string name = CourseCatalogue::PuzzleClassName(collection, level);
+            layouts.Add(name, [name, level] {
+                return std::unique_ptr<BoardConfig>(
+                    std::make_unique<Sample>(name, "", "Level " + std::to_string(level)));
+            });
+        }
+    layouts.Add(CourseCatalogue::TUTORIAL, [] {
+        return std::unique_ptr<BoardConfig>(std::make_unique<Sample>(CourseCatalogue::TUTORIAL, "", ""));
+    });
+    CourseCatalogue::GuidedLayouts guided;
+    guided.tutorialChapters = [](const BoardConfig&) {
+        return std::vector<CourseCatalogue::Chapter>{{"Chapter 1: Moving", "Cards move your robot"},
+                                                     {"Chapter 2: The board", "Belts, gears and pits"},
+                                                     {"Chapter 3: Checkpoints", "Touch them in order"}};
+    };
+    CourseCatalogue::InstallGuidedLayouts(guided);
+    PuzzleStats2 puzzles;
+    for (int level = 1; level <= 3; ++level) {
+        PuzzleStats2::LevelEntry entry;
+        entry.collection = 0;
+        entry.levelIndex = level;
+        entry.stars = 4 - level;
+        puzzles.levelEntries.push_back(entry);
+    }
+    GameManager::SetPuzzleStats2(&puzzles);
+
     ManualClock frameClock(1.0 / 60.0);
     ScopedClock scopedClock(frameClock);
     int exitCode = 0;
@@ -79,7 +123,10 @@ int RenderMenuSheet(const std::string& out, int width, int height) {
         SceneRuntime runtime;
         Canvas::SetScreenSize({float(width), float(height)});
         MainMenu* menu = nullptr;
-        runtime.RegisterScene("MainMenu", [&](Scene&) { menu = &MainMenuScene::Build(runtime, {}); });
+        runtime.RegisterScene("MainMenu", [&](Scene&) {
+            menu = &MainMenuScene::Build(runtime, {});
+            menu->layouts = &layouts;
+        });
         if (!runtime.LoadScene("MainMenu") || !menu) return 1;
         runtime.Run(2);
         SceneRenderer scene(runtime);
@@ -195,6 +242,8 @@ int RenderMenuSheet(const std::string& out, int width, int height) {
             std::printf("snapshot: menu %s %dx%d\n", name.c_str(), width, height);
         }
     }
+    CourseCatalogue::InstallGuidedLayouts({});
+    GameManager::SetPuzzleStats2(nullptr);
     GameManager::SetClassicStats(nullptr);
     GameManager::SetClassicGameData(nullptr);
     GameManager::SetPuzzleGameData(nullptr);

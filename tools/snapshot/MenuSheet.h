@@ -8,7 +8,8 @@ namespace gs {
 // over its board backdrop: the first panel, the classic panel, the course list
 // closed and with a course opened, the game's set-up, the robot panel for one
 // person and for the second of two (with the hand-over notice), the puzzle and
-// tutorial panels, the match log of a few games, the options, the clear-data
+// tutorial panels (with sample levels and chapters standing in for those still
+// to come), the match log of a few games, the options, the clear-data
 // countdown and the loading bar of a launch. The menu keeps its records in a
 // data folder of its own, which is removed afterwards. Each screen is drawn
 // headless at width x height to OUT-<screen>.png. Returns the exit code.

@@ -99,6 +99,8 @@ void CourseInfoItem::InitTutorial(const BoardConfig& tutorial, const std::string
     showStars = false;
     layout = &tutorial;
     CommonSetup(chapterName, chapterName, chapterInfo);
+    // No flags under a chapter's name: it stands in the middle of its row.
+    Place(courseNameText.Get(), {0.0f, 0.5f}, {35.0f, 0.0f});
 }
 
 void CourseInfoItem::CommonSetup(const std::string& objectName, const std::string& title,
@@ -111,6 +113,8 @@ void CourseInfoItem::CommonSetup(const std::string& objectName, const std::strin
         if (GeneralRichText* name = courseNameText.Get()) {
             Place(name, upperCenter, {0.0f, -20.0f});
             name->SetAlignment(TextAnchor::UPPER_CENTER);
+            // A square's name fits its width.
+            name->SetTextFontSize(26);
         }
         SetSize(squareSize, squareSize);
         Place(stars, bottomCenter, {0.0f, 30.0f});

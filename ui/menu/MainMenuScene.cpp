@@ -562,7 +562,7 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
     // The options.
     {
         SceneObject& panel = AddPanel(root, MainMenu::OPTIONS_PANEL, all);
-        std::vector<ScreenNode> rows = PanelBox({0, -30, 1460, 800}, "Options");
+        std::vector<ScreenNode> rows = PanelBox({0, -30, 1460, 740}, "Options");
         const char* left[] = {"MusicVolume", "SoundVolume", "Animation", "DoubleTap"};
         const char* right[] = {"GraphicsQuality", "GameMessages", "FrameRateWarning"};
         for (int i = 0; i < 4; ++i)
