@@ -154,6 +154,12 @@ void ChildProcess::Stop(double seconds) {
     Wait(seconds);
 }
 
+void ChildProcess::Kill(double seconds) {
+    if (!Running()) return;
+    kill(pid, SIGKILL);
+    Wait(seconds);
+}
+
 std::optional<std::string> RunForOutput(const std::vector<std::string>& arguments,
                                         const std::vector<std::string>& environment, double seconds) {
     int pipeFds[2];

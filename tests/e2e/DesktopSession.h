@@ -35,6 +35,8 @@ public:
     std::optional<int> Wait(double seconds);
     // Asks it to end (SIGTERM), and kills it when it has not ended within `seconds`.
     void Stop(double seconds = 5.0);
+    // Kills it at once (SIGKILL), as a crash or a pulled plug would, and reaps it.
+    void Kill(double seconds = 5.0);
 
 private:
     pid_t pid = -1;

@@ -22,11 +22,33 @@ GameWindow::GameWindow(const std::filesystem::path& folder, int width, int heigh
     display = VirtualDisplay::Start(width + 120, height + 120);
     if (!display) return;
     environment = {display->Environment(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-    std::vector<std::string> command = {
+    command = {
         GS_GEARSPRINT, "--development", "--window",   std::to_string(width) + "x" + std::to_string(height),
         "--log",       log().string(),  "--data-dir", dataFolder().string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    game = ChildProcess::Start(command, environment, -1, folder / "gearsprint.out");
+    Launch();
+}
+
+void GameWindow::Launch() {
+    game =
+        ChildProcess::Start(command, environment, -1,
+                            folder / ("gearsprint" + (starts ? "-" + std::to_string(starts) : "") + ".out"));
+    ++starts;
+}
+
+void GameWindow::Kill() {
+    if (game) game->Kill();
+}
+
+bool GameWindow::Restart() {
+    if (!display) return false;
+    if (game) game->Stop();
+    std::error_code ignored;
+    std::filesystem::rename(log(), folder / ("game-" + std::to_string(starts) + ".log"), ignored);
+    read = actedAt = 0;
+    window.reset();
+    Launch();
+    return Started();
 }
 
 GameWindow::~GameWindow() {
@@ -104,6 +126,13 @@ bool GameWindow::Click(const std::string& name, double seconds) {
     Acted();
     return Xdotool({"mousemove", "--window", *id, std::to_string(widget->x + widget->width / 2),
                     std::to_string(widget->y + widget->height / 2), "click", "1"});
+}
+
+bool GameWindow::ClickAt(int x, int y) {
+    const std::optional<std::string> id = WindowId();
+    if (!id) return false;
+    Acted();
+    return Xdotool({"mousemove", "--window", *id, std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 bool GameWindow::Type(const std::string& text) {

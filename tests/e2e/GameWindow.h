@@ -47,6 +47,8 @@ public:
     std::optional<Widget> WaitForWidget(const std::string& name, double seconds, bool usable = true);
     // Waits for the control and clicks its middle.
     bool Click(const std::string& name, double seconds = 20);
+    // Clicks the window pixel (x, y).
+    bool ClickAt(int x, int y);
     // Types text or presses a key (xdotool's key names) into the window.
     bool Type(const std::string& text);
     bool Key(const std::string& key);
@@ -54,6 +56,11 @@ public:
     Picture Screenshot(const std::string& name);
     // Waits at most `seconds` for the game to end; its exit status, or none.
     std::optional<int> Exit(double seconds);
+    // Kills the game at once (SIGKILL), as a crash would.
+    void Kill();
+    // Starts the game again in the same window size and data folder, as a
+    // person would after it ended; the log so far is kept as game-N.log.
+    bool Restart();
 
     // From the first panel to a classic game on Chess with one person called
     // `name` and three computer players; true once the game's first frame is drawn.
@@ -67,10 +74,14 @@ public:
     bool Xdotool(const std::vector<std::string>& commands);
 
 private:
+    // Starts the game on the display.
+    void Launch();
     // Notes the log's length: reports from here on are newer than the action.
     void Acted();
 
     std::filesystem::path folder;
+    std::vector<std::string> command;
+    int starts = 0;
     std::optional<VirtualDisplay> display;
     std::vector<std::string> environment;
     std::optional<ChildProcess> game;

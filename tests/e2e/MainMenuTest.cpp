@@ -1,13 +1,60 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "model/ClassicGameData.h"
+#include "model/ClassicStats.h"
+#include "model/Pawn.h"
+#include "platform/device/DataFolder.h"
 #include "tests/e2e/DesktopSession.h"
 #include "tests/e2e/GameWindow.h"
 
 namespace gs::e2e {
 namespace {
+
+// What a saved classic game holds of the race: the round and register, each
+// robot's place, heading, life and checkpoints, and each player's cards.
+std::string RaceOf(const ClassicGameData& game) {
+    std::string text = "round " + std::to_string(game.round) + " phase " + std::to_string(game.phase) +
+                       " player " + std::to_string(game.playerIndex) + "\n";
+    const auto ids = [](const std::vector<int64_t>& list) {
+        std::string out;
+        for (int64_t id : list) out += " " + std::to_string(id);
+        return out;
+    };
+    if (game.pawns)
+        for (const auto& [uid, pawn] : *game.pawns) {
+            text += uid + " at " + std::to_string(pawn.position.x) + "," + std::to_string(pawn.position.z) +
+                    " facing " + std::to_string(pawn.orientation.x) + "," +
+                    std::to_string(pawn.orientation.z) + " life " + std::to_string(pawn.life) +
+                    " checkpoints";
+            for (int checkpoint : pawn.visitedCheckpoints) text += " " + std::to_string(checkpoint);
+            text += pawn.isPoweredDown ? " powered down\n" : "\n";
+        }
+    if (game.playerDataDict)
+        for (const auto& [uid, player] : *game.playerDataDict)
+            text += uid + " hand" + ids(player.cardsInHandIds) + " register" + ids(player.cardsInRegister) +
+                    " locked" + ids(player.lockedCardIds) + "\n";
+    return text;
+}
+
+// The saved game of the data folder, or none.
+std::optional<ClassicGameData> SavedGame(const std::filesystem::path& data) {
+    DataFolder::SetPath(data);
+    std::optional<ClassicGameData> game = ClassicGameData().Load();
+    DataFolder::ResetPath();
+    return game;
+}
+
+// The match log of the data folder.
+std::vector<ClassicStats::CourseEntry> MatchLog(const std::filesystem::path& data) {
+    DataFolder::SetPath(data);
+    std::optional<ClassicStats> stats = ClassicStats().Load();
+    DataFolder::ResetPath();
+    return stats ? stats->courses : std::vector<ClassicStats::CourseEntry>{};
+}
 
 // The game's first start with an empty data folder under a real X server,
 // driven through the main menu with the mouse and the keyboard: the classic
@@ -92,6 +139,68 @@ TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
     EXPECT_EQ(game.Exit(20), 0) << "the game quits from its first panel";
     EXPECT_TRUE(std::filesystem::exists(game.dataFolder() / "data02")) << "the options were saved";
     EXPECT_TRUE(std::filesystem::exists(game.dataFolder() / "data00")) << "and the game left";
+}
+
+// A game killed in the middle of a round (SIGKILL, as a crash or a pulled
+// plug would) is resumed from the classic panel at the next start: the race
+// it goes on with is the one it saved, and it is played to its end, which the
+// match log then shows. Animation is switched off in the options first, so
+// that the race runs quickly.
+TEST(DesktopMenu, AGameKilledMidRoundIsResumedAsItWasSavedAndPlayedToTheEnd) {
+    for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    GameWindow game(std::filesystem::current_path() / "main_menu_resume", 1280, 720);
+    ASSERT_TRUE(game.Started()) << "no X server or no game";
+
+    ASSERT_TRUE(game.Click("Options", 60)) << "no menu; see " << game.log();
+    ASSERT_TRUE(game.WaitForLine("Showing panel OptionsPanel", 10));
+    const auto animation = game.WaitForWidget("Animation", 20);
+    ASSERT_TRUE(animation);
+    ASSERT_TRUE(game.ClickAt(animation->x + animation->width - 4, animation->y + animation->height * 3 / 4));
+    game.Screenshot("1-options");
+    ASSERT_TRUE(game.Click("Back"));
+    ASSERT_TRUE(game.WaitForLine("Showing panel MainPanel", 10));
+
+    ASSERT_TRUE(game.LaunchClassicThroughMenu("Anna")) << "see " << game.log();
+    bool fast = false;
+    for (const std::string& line : FileLines(game.log()))
+        fast |= line.find("levelStart Chess {\"animationSpeed\":\"OFF\"") != std::string::npos;
+    ASSERT_TRUE(fast) << "the game starts with animation off; see " << game.log();
+    ASSERT_TRUE(game.WaitForLine("Play: Round 3", 120)) << "see " << game.log();
+    ASSERT_TRUE(game.WaitForLine("Play: Playing instruction index = 2", 30));
+    game.Kill();
+    const std::optional<ClassicGameData> saved = SavedGame(game.dataFolder());
+    ASSERT_TRUE(saved) << "the game was saved as it went";
+    ASSERT_GE(saved->round, 2);
+
+    ASSERT_TRUE(game.Restart());
+    ASSERT_TRUE(game.Click("ClassicButton", 60)) << "see " << game.log();
+    ASSERT_TRUE(game.Click("ResumeButton"));
+    ASSERT_TRUE(game.WaitForLine("StartGame: ---- Loading board Chess", 60)) << "see " << game.log();
+    ASSERT_TRUE(game.WaitForLine("PlayManager: Saving new gameData", 60));
+    // The next line is written once the save is done.
+    ASSERT_TRUE(game.WaitForLine("", 10));
+    const std::optional<ClassicGameData> resumed = SavedGame(game.dataFolder());
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(RaceOf(*resumed), RaceOf(*saved)) << "the resumed race is the saved one";
+    game.Screenshot("2-resumed");
+
+    ASSERT_TRUE(game.WaitForLine("PlayManager: Erasing old gameData", 600))
+        << "the race ends; see " << game.log();
+    game.Screenshot("3-finished");
+    ASSERT_TRUE(game.Key("Escape"));
+    ASSERT_TRUE(game.WaitForLine("MainMenu: Opening Main menu", 30));
+    ASSERT_TRUE(game.Click("ClassicButton", 30));
+    const auto resume = game.WaitForWidget("ResumeButton", 20, false);
+    ASSERT_TRUE(resume);
+    EXPECT_FALSE(resume->interactable) << "a finished game cannot be resumed";
+    ASSERT_TRUE(game.Click("MatchLogButton"));
+    ASSERT_TRUE(game.WaitForWidget("Back", 20));
+    game.Screenshot("4-match-log");
+    const std::vector<ClassicStats::CourseEntry> log = MatchLog(game.dataFolder());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].name, "Chess");
+    EXPECT_GE(log[0].rounds, saved->round) << "the rounds before the kill count too";
 }
 
 }  // namespace
