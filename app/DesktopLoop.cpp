@@ -281,10 +281,13 @@ int DesktopLoop::Run(const LaunchOptions& options, const CloudServices& services
                 menuShown = runtime.FindComponent<MainMenu>() != nullptr;
                 if (menuShown) Log::Info("DesktopLoop: the first frame of the main menu is drawn");
             }
-            if (!playSceneShown) {
+            // Every game's first frame is logged, so a launch can be waited for.
+            {
                 const PlayManager* game = PlayManager::instance();
-                playSceneShown = game && game->mainBoard;
-                if (playSceneShown) Log::Info("DesktopLoop: the first frame of the play scene is drawn");
+                const bool shown = game && game->mainBoard;
+                if (shown && !playSceneShown)
+                    Log::Info("DesktopLoop: the first frame of the play scene is drawn");
+                playSceneShown = shown;
             }
         };
 

@@ -17,6 +17,8 @@
 #include "app/PlaySceneBuilder.h"
 #include "app/PlayScenesEnd.h"
 #include "app/SoundLibrary.h"
+#include "guided/PuzzleCollections.h"
+#include "model/BoardConfig.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
@@ -35,6 +37,7 @@
 #include "ui/ScreenTable.h"
 #include "ui/WaitingDisplay.h"
 #include "ui/WidgetReport.h"
+#include "ui/menu/CourseCatalogue.h"
 #include "ui/menu/MainMenuScene.h"
 #include "view/Controller.h"
 #include "view/CustomInputDevice.h"
@@ -300,6 +303,15 @@ Changelog& ShellScenes::BuildChangelog(SceneObject& canvas) {
 }
 
 void ShellScenes::Register(SceneRuntime& runtime, const Options& options) {
+    // The menu lists the puzzle levels with what the saved results know them by.
+    CourseCatalogue::GuidedLayouts guided;
+    guided.puzzleIdentity = [](const BoardConfig& layout) -> std::optional<CourseCatalogue::PuzzleIdentity> {
+        const std::optional<PuzzleCollections::Identity> identity = PuzzleCollections::IdentityOf(layout);
+        if (!identity) return std::nullopt;
+        return CourseCatalogue::PuzzleIdentity{identity->collection, identity->levelIndex,
+                                               identity->levelVersion, identity->guid};
+    };
+    CourseCatalogue::InstallGuidedLayouts(std::move(guided));
     runtime.RegisterScene(bootScene, [&options](Scene& scene) { BuildBoot(scene, options); });
     runtime.RegisterScene(mainMenuScene, [&options](Scene& scene) { BuildMainMenu(scene, options); });
     runtime.RegisterScene(OnlineLauncher::sceneName,

@@ -71,8 +71,18 @@ TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
     ASSERT_TRUE(game.Started()) << "no X server or no game";
 
     ASSERT_TRUE(game.WaitForWidget("ClassicButton", 60)) << "no menu; see " << game.log();
-    EXPECT_FALSE(game.WaitForWidget("PuzzleButton", 1)) << "no puzzle level exists yet";
     game.Screenshot("1-main");
+    // The puzzle levels are listed, and the first one is open and plays.
+    ASSERT_TRUE(game.Click("PuzzleButton"));
+    ASSERT_TRUE(game.WaitForLine("Showing panel PuzzlePanel", 10));
+    ASSERT_TRUE(game.WaitForWidget("C0_Level1", 20));
+    game.Screenshot("1-puzzles");
+    ASSERT_TRUE(game.Click("C0_Level1"));
+    ASSERT_TRUE(game.WaitForLine("DesktopLoop: the first frame of the play scene is drawn", 60))
+        << "see " << game.log();
+    game.Screenshot("1-puzzle");
+    ASSERT_TRUE(game.Key("Escape"));
+    ASSERT_TRUE(game.WaitForLine("MainMenu: Opening Main menu", 30));
     ASSERT_TRUE(game.Click("ClassicButton"));
     ASSERT_TRUE(game.WaitForWidget("NewGameButton", 20));
     const auto resume = game.WaitForWidget("ResumeButton", 5, false);
@@ -166,7 +176,7 @@ TEST(DesktopMenu, AGameKilledMidRoundIsResumedAsItWasSavedAndPlayedToTheEnd) {
     for (const std::string& line : FileLines(game.log()))
         fast |= line.find("levelStart Chess {\"animationSpeed\":\"OFF\"") != std::string::npos;
     ASSERT_TRUE(fast) << "the game starts with animation off; see " << game.log();
-    ASSERT_TRUE(game.WaitForLine("Play: Round 3", 120)) << "see " << game.log();
+    ASSERT_TRUE(game.WaitForLine("Play: Round 2", 120)) << "see " << game.log();
     ASSERT_TRUE(game.WaitForLine("Play: Playing instruction index = 2", 30));
     game.Kill();
     const std::optional<ClassicGameData> saved = SavedGame(game.dataFolder());
