@@ -7,15 +7,24 @@
 
 #include "app/ApplicationManager.h"
 #include "app/ShellScenes.h"
+#include "guided/PuzzleCollections.h"
+#include "guided/PuzzleLevels.h"
+#include "model/BoardConfig.h"
 #include "model/ClassicGameData.h"
 #include "model/ClassicStats.h"
 #include "model/GameManager.h"
+#include "model/PuzzleStats2.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/app/ShellFixture.h"
+#include "ui/menu/CourseInfoItem.h"
 #include "ui/menu/MainMenu.h"
 #include "ui/menu/MainMenuPanels.h"
+#include "widgets/CardSymbol.h"
+#include "widgets/ColorConversion.h"
 #include "widgets/GeneralButton.h"
+#include "widgets/GeneralColors.h"
 
 namespace gs {
 namespace {
@@ -90,6 +99,48 @@ TEST_F(MenuShell, ADamagedMatchLogIsAnEmptyOneWithALogLineAndTheMenuShowsIt) {
     EXPECT_TRUE(menu.matchLogNoSavedData->ActiveSelf());
     EXPECT_EQ(menu.matchLogContent->ChildCount(), 0);
     EXPECT_EQ(log.Count(Log::Level::ERROR), 0);
+}
+
+// The real puzzle levels in the menu: both collections listed, and a result
+// saved under a level's identifier lights the stars of every level that
+// carries it (levels 12 and 18 of the first collection share one).
+TEST_F(MenuShell, ThePuzzleLevelsAreListedWithTheStarsOfTheirSavedResults) {
+    RegisterPuzzleLevels();
+    const std::unique_ptr<BoardConfig> twelve = ClassRegistry<BoardConfig>::Global().Create("C0_Level12");
+    ASSERT_NE(twelve, nullptr);
+    const std::optional<PuzzleCollections::Identity> identity = PuzzleCollections::IdentityOf(*twelve);
+    ASSERT_TRUE(identity && !identity->guid.empty());
+    {
+        PuzzleStats2 stats;
+        PuzzleStats2::LevelEntry entry;
+        entry.levelName = "C0_Level12";
+        entry.collection = 0;
+        entry.levelIndex = 12;
+        entry.levelVersion = identity->levelVersion;
+        entry.guid = identity->guid;
+        entry.stars = 3;
+        stats.levelEntries = {entry};
+        stats.Save();
+    }
+    Boot();
+    MainMenu& menu = Menu();
+    EXPECT_EQ(menu.catalogue().puzzleConfigs.size(), 2u);
+    EXPECT_EQ(menu.catalogue().puzzleConfigs.at(0).size(), 18u);
+    EXPECT_EQ(menu.catalogue().puzzleConfigs.at(1).size(), 7u);
+    menu.OpenPuzzlePanel_Callback();
+    runtime->Run(20);
+    const auto golden = [&](const std::string& level) {
+        const CourseInfoItem* item = menu.PuzzleItem(level);
+        int count = 0;
+        if (item)
+            for (const auto& star : item->starsOnText)
+                count += star->graphics.front()->GetMaskableGraphic()->color ==
+                         PackedToColor(GeneralColors::golden);
+        return count;
+    };
+    EXPECT_EQ(golden("C0_Level12"), 3);
+    EXPECT_EQ(golden("C0_Level18"), 3) << "it shares the identifier";
+    EXPECT_EQ(golden("C0_Level1"), 0);
 }
 
 }  // namespace
