@@ -743,6 +743,8 @@ MainMenu& MainMenuScene::Build(SceneRuntime& runtime, const Options& options) {
     menu.actionPanel = Get<ActionPanel>(overlay, "ActionPanel");
     Get<GeneralText>(overlay, "LoadingText")->SetAlignment(TextAnchor::MIDDLE_CENTER);
     // The bar stands on the loading screen, which it shows and hides with itself.
+    // The loading screen all but hides the panel it was started from.
+    if (UiImage* shade = overlay.Find("Loading")->GetComponent<UiImage>()) shade->color.a = 0.94f;
     Slider& progress = overlay.Find("Loading")->AddComponent<Slider>();
     progress.fillRect = Get<RectTransform>(overlay, "ProgressFill");
     progress.SetInteractable(false);
