@@ -199,9 +199,11 @@ TEST(Launcher, AnUnknownFlagOrBadValueEndsWithOneLineAndStatus2) {
 TEST(Launcher, HeadlessAutoplayPlaysOneGameAndWritesTheLastFrame) {
     const std::filesystem::path folder = RunFolder("headless");
     const std::filesystem::path shot = folder / "shot.png";
+    // The menu of the autoplay test mode draws the course: seed 2 gives Chess,
+    // a race of a few rounds.
     const RunResult run =
         Launch("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(GS_GEARSPRINT) +
-               " --headless --autoplay --games 1 --seed 1 --window 480x270 --screenshot " + shot.string() +
+               " --headless --autoplay --games 1 --seed 2 --window 480x270 --screenshot " + shot.string() +
                " --data-dir " + (folder / "data").string() + " --log " + (folder / "log").string());
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("round 1: "), std::string::npos) << run.out;
