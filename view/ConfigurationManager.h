@@ -27,9 +27,12 @@ public:
     // Robot models by model index.
     std::vector<PawnResource> pawnResources;
     // The robots' portraits by portrait index: textures the badges render each
-    // robot's picture into, one per player a game can have.
+    // robot's picture into, one per player a game can have. Every registry
+    // holds the same ones, so portraits drawn in the menu show in the game.
     std::vector<std::shared_ptr<RenderTexture>> renderTextures;
     static constexpr int PORTRAIT_COUNT = 8;
+    // The portrait textures every registry holds.
+    static const std::vector<std::shared_ptr<RenderTexture>>& Portraits();
     static constexpr int PORTRAIT_SIZE = 256;
 
     std::string plainTile = BoardAssets::PLAIN_TILE;

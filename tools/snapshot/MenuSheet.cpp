@@ -27,12 +27,12 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneRuntime.h"
+#include "ui/PawnCatwalk.h"
 #include "ui/menu/CourseCatalogue.h"
 #include "ui/menu/CourseInfoItem.h"
 #include "ui/menu/MainMenu.h"
 #include "ui/menu/MainMenuScene.h"
 #include "ui/menu/MainMenuSliderOption.h"
-#include "ui/menu/MenuShowroom.h"
 
 namespace gs {
 namespace {
@@ -162,7 +162,7 @@ int RenderMenuSheet(const std::string& out, int width, int height) {
              [&] {
                  menu->OpenSelectRobot_Callback();
                  settle(0.5);
-                 if (MenuShowroom* showroom = menu->pawnCatwalk.Get()) showroom->RotateRight();
+                 if (PawnCatwalk* showroom = menu->pawnCatwalk.Get()) showroom->RotateRight();
                  settle(1.0);
              }},
             {"robot-second",

@@ -28,12 +28,12 @@
 #include "platform/scene/SceneRuntime.h"
 #include "ui/ActionPanel.h"
 #include "ui/GuiTemplates.h"
+#include "ui/PawnCatwalk.h"
 #include "ui/PlayerNotifierScreen.h"
 #include "ui/ScreenStyles.h"
 #include "ui/menu/CourseInfoItem.h"
 #include "ui/menu/MainMenuPanels.h"
 #include "ui/menu/MainMenuSliderOption.h"
-#include "ui/menu/MenuShowroom.h"
 #include "widgets/ColorConversion.h"
 #include "widgets/GeneralButton.h"
 #include "widgets/GeneralColors.h"
@@ -796,7 +796,7 @@ void MainMenu::PlayerColorSelection_Callback(bool on) {
     if (!toggle) return;
     const uint32_t color = ColorToPacked(toggle->colors.normalColor);
     Log::Info("MainMenu: colour " + std::to_string(color));
-    if (MenuShowroom* showroom = pawnCatwalk.Get()) showroom->SetPawnColor(color);
+    if (PawnCatwalk* showroom = pawnCatwalk.Get()) showroom->SetPawnColor(color);
 }
 
 void MainMenu::StartGame_Callback() {
@@ -823,7 +823,7 @@ void MainMenu::StartGame_Callback() {
     const uint32_t color = toggle ? ColorToPacked(toggle->colors.normalColor) : 0xFFFFFFFFu;
     Log::Info("MainMenu: colour " + std::to_string(color));
     if (toggle) toggle->SetInteractable(false);
-    const MenuShowroom* showroom = pawnCatwalk.Get();
+    const PawnCatwalk* showroom = pawnCatwalk.Get();
     selections.push_back({showroom ? showroom->pawnIndex() : 0, name, color});
     DelayCallback([this] {
         if (int(selections.size()) >= HumanPlayers()) {
@@ -849,7 +849,7 @@ void MainMenu::StartAutoplayGame() {
     const std::vector<uint32_t> colors = ToggleColors();
     const uint32_t color =
         toggle ? ColorToPacked(toggle->colors.normalColor) : (colors.empty() ? 0xFFFFFFFFu : colors.front());
-    const MenuShowroom* showroom = pawnCatwalk.Get();
+    const PawnCatwalk* showroom = pawnCatwalk.Get();
     selections.clear();
     selections.push_back({showroom ? showroom->pawnIndex() : 0, name, color});
     StartClassic(course);
@@ -865,11 +865,11 @@ void MainMenu::StartClassic(const BoardConfig& layout) {
     lineup.timeValue = time ? time->InterpretedValue() : -1;
     lineup.aiLevel = options.aiLevelValue;
     lineup.toggleColors = ToggleColors();
-    const MenuShowroom* showroom = pawnCatwalk.Get();
+    const PawnCatwalk* showroom = pawnCatwalk.Get();
     lineup.modelCount = showroom && showroom->GetNumberOfPawns() > 0 ? showroom->GetNumberOfPawns() : 1;
     const GameLaunch launch = PlayerLineup::ClassicLaunch(layout, selections, lineup);
 
-    if (MenuShowroom* catwalk = pawnCatwalk.Get())
+    if (PawnCatwalk* catwalk = pawnCatwalk.Get())
         for (size_t i = 0; i < launch.players.size(); ++i)
             catwalk->TakeSelfie(launch.players[i].portrait.value_or(int(i)), launch.players[i].model,
                                 launch.players[i].color);
@@ -914,7 +914,7 @@ void MainMenu::StartPuzzle(const BoardConfig& level) {
         return;
     }
     *record = launch.PuzzleRecord();
-    if (MenuShowroom* catwalk = pawnCatwalk.Get()) catwalk->TakeSelfie(0, 0, seat.color);
+    if (PawnCatwalk* catwalk = pawnCatwalk.Get()) catwalk->TakeSelfie(0, 0, seat.color);
     GameManager::settings().cloudBased = false;
     GameManager::LoadPuzzle();
     StartRoutine(UpdatePogressBar());
@@ -937,7 +937,7 @@ void MainMenu::StartTutorial(const BoardConfig& tutorial, int chapterIndex) {
         return;
     }
     *record = launch.TutorialRecord();
-    if (MenuShowroom* catwalk = pawnCatwalk.Get()) catwalk->TakeSelfie(0, 0, seat.color);
+    if (PawnCatwalk* catwalk = pawnCatwalk.Get()) catwalk->TakeSelfie(0, 0, seat.color);
     GameManager::settings().cloudBased = false;
     GameManager::LoadTutorial();
     StartRoutine(UpdatePogressBar());

@@ -30,7 +30,7 @@ class InputField;
 class Label;
 class MainMenuPanels;
 class MainMenuSliderOption;
-class MenuShowroom;
+class PawnCatwalk;
 class PlayerNotifierScreen;
 class RectTransform;
 class Slider;
@@ -163,7 +163,7 @@ public:
     Handle<GeneralButton> resumeGameButton;
     Handle<GeneralButton> openMultiplayerButton;
     Handle<PlayerNotifierScreen> playerNotifierScreen;
-    Handle<MenuShowroom> pawnCatwalk;
+    Handle<PawnCatwalk> pawnCatwalk;
     Handle<MainMenuSliderOption> timeOption;
     Handle<MainMenuSliderOption> playersOption;
     Handle<MainMenuSliderOption> humanPlayersOption;

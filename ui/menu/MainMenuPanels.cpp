@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/gui/RectTransform.h"
-#include "ui/menu/MenuShowroom.h"
+#include "ui/PawnCatwalk.h"
 
 namespace gs {
 
@@ -27,7 +27,7 @@ void MainMenuPanels::Awake() {
         panelsByName.emplace_back(object->Name(), panel);
         object->SetActive(true);
     }
-    if (MenuShowroom* showroom = pawnCatwalk.Get()) showroom->Object().SetActive(true);
+    if (PawnCatwalk* showroom = pawnCatwalk.Get()) showroom->Object().SetActive(true);
 }
 
 void MainMenuPanels::Start() {
@@ -45,7 +45,7 @@ SceneObject* MainMenuPanels::Panel(std::string_view name) const {
 
 void MainMenuPanels::Show(const std::string& name, bool forward) {
     Log::Info("MainMenu: Showing panel " + name);
-    MenuShowroom* showroom = pawnCatwalk.Get();
+    PawnCatwalk* showroom = pawnCatwalk.Get();
     if (showroom) showroom->Enable(false);
     for (const auto& [key, panel] : panelsByName)
         if (SceneObject* object = panel.Get()) PlaceAt(*object, offScreen);

@@ -11,7 +11,7 @@
 
 namespace gs {
 
-class MenuShowroom;
+class PawnCatwalk;
 
 // The named panels of the main menu and the history of the way through them.
 // Exactly one panel fills the screen; the others stay active 10000 units to
@@ -29,7 +29,7 @@ public:
     Handle<SceneObject> selectRobotPanel;
     // Every panel, by its object's name.
     std::vector<Handle<SceneObject>> panels;
-    Handle<MenuShowroom> pawnCatwalk;
+    Handle<PawnCatwalk> pawnCatwalk;
 
     // Shows the panel called `name`, forward or backward.
     void Show(const std::string& name, bool forward);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/BoardAssets.h"
 #include "layouts/MiniBoardPieces.h"
 #include "model/GameManager.h"
 #include "platform/gui/Button.h"
@@ -23,15 +24,16 @@
 #include "platform/scene/SceneRuntime.h"
 #include "ui/ActionPanel.h"
 #include "ui/GuiTemplates.h"
+#include "ui/PawnCatwalk.h"
 #include "ui/PlayerNotifierScreen.h"
 #include "ui/ScreenStyles.h"
 #include "ui/ScreenTable.h"
 #include "ui/menu/CourseInfoItem.h"
 #include "ui/menu/MainMenuPanels.h"
 #include "ui/menu/MainMenuSliderOption.h"
-#include "ui/menu/MenuShowroom.h"
 #include "ui/menu/PlayMainScene.h"
 #include "view/BoardScenes.h"
+#include "view/ConfigurationManager.h"
 #include "view/PrefabManager.h"
 #include "widgets/CardSymbol.h"
 #include "widgets/ColorConversion.h"
@@ -484,17 +486,16 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
         rows.push_back({"Colors", "Box", "", A::TOP_LEFT, {740, -356, 600, 150}, "", "", ""});
         rows.push_back(
             {"StartGameButton", "Box", button, A::TOP_LEFT, {740, -560, 580, 96}, "", "Start game", ""});
-        const ScreenWidgets nodes =
-            ScreenTable::Build(panel, rows,
-                               {{"left",
-                                 [m] {
-                                     if (MenuShowroom* showroom = m->pawnCatwalk.Get())
-                                         showroom->RotateLeft();
-                                 }},
-                                {"right", [m] {
-                                     if (MenuShowroom* showroom = m->pawnCatwalk.Get())
-                                         showroom->RotateRight();
-                                 }}});
+        const ScreenWidgets nodes = ScreenTable::Build(panel, rows,
+                                                       {{"left",
+                                                         [m] {
+                                                             if (PawnCatwalk* showroom = m->pawnCatwalk.Get())
+                                                                 showroom->RotateLeft();
+                                                         }},
+                                                        {"right", [m] {
+                                                             if (PawnCatwalk* showroom = m->pawnCatwalk.Get())
+                                                                 showroom->RotateRight();
+                                                         }}});
         for (const char* arrow : {"LeftArrow", "RightArrow"})
             Get<GeneralButton>(nodes, arrow)->SetTextFontSize(44);
         nodes.Find("Showroom")->AddComponent<RawImage>();
@@ -652,7 +653,7 @@ void BuildBackdrop(SceneRuntime& runtime) {
     camera.camera.nearClipPlane = 0.5f;
     camera.camera.farClipPlane = 200.0f;
     camera.camera.backgroundColor = glm::vec4(0.11f, 0.12f, 0.14f, 1.0f);
-    camera.camera.cullingMask = ~(1u << MenuShowroom::layer);
+    camera.camera.cullingMask = ~(1u << MainMenuScene::showroomLayer);
 
     SceneObject& sun = runtime.CreateObject("MenuSun");
     sun.SetEulerAngles({55.0f, 25.0f, 0.0f});
@@ -677,19 +678,43 @@ void MainMenuScene::RegisterTemplates(SceneRuntime& runtime) {
     ListTemplates(runtime);
 }
 
+namespace {
+
+// The robot turntable far off to the side, on a layer only its own camera
+// draws, into the texture the robot panel shows; its portrait camera draws the
+// players' portraits into the textures of the board's templates registry.
+PawnCatwalk& BuildShowroom(SceneRuntime& runtime) {
+    SceneObject& place = runtime.CreateObject("Showroom");
+    place.SetPosition({-200.0f, 0.0f, 0.0f});
+    std::vector<std::string> models;
+    for (int model = 0; model < BoardAssets::PAWN_MODEL_COUNT; ++model)
+        models.push_back(BoardAssets::PAWN_GRAPHICS + std::to_string(model));
+    PawnCatwalk& showroom = PawnCatwalk::Build(runtime, &place, models, ConfigurationManager::Portraits());
+    place.ForEachInTree([](SceneObject& node) { node.layer = MainMenuScene::showroomLayer; });
+    if (CameraComponent* camera = showroom.catwalkCamera.Get()) {
+        camera->camera.targetTexture = std::make_shared<RenderTexture>(MainMenuScene::showroomTextureSize,
+                                                                       MainMenuScene::showroomTextureSize);
+        camera->camera.cullingMask = 1u << MainMenuScene::showroomLayer;
+        camera->camera.nearClipPlane = 0.1f;
+        camera->camera.farClipPlane = 30.0f;
+        camera->depth = -10.0f;
+    }
+    return showroom;
+}
+
+}  // namespace
+
 MainMenu& MainMenuScene::Build(SceneRuntime& runtime, const Options& options) {
     RegisterTemplates(runtime);
     // The showroom far off to the side, where only its own camera sees it; it
     // comes before the menu, so that its robots stand before the menu starts.
-    MenuShowroom* showroom = nullptr;
+    PawnCatwalk* showroom = nullptr;
     if (!options.backdrop) {
         // The registry of template names the action panel takes its buttons by.
         runtime.CreateObject("Registries").AddComponent<PrefabManager>();
     } else {
         BuildBackdrop(runtime);
-        SceneObject& showroomObject = runtime.CreateObject("Showroom");
-        showroomObject.SetPosition({-200.0f, 0.0f, 0.0f});
-        showroom = &MenuShowroom::Build(showroomObject, showroomTextureSize);
+        showroom = &BuildShowroom(runtime);
     }
 
     SceneObject& canvasObject = runtime.CreateObject(CANVAS);
@@ -756,7 +781,9 @@ MainMenu& MainMenuScene::Build(SceneRuntime& runtime, const Options& options) {
         panels.pawnCatwalk = showroom;
         if (SceneObject* image =
                 FindPath(panels.selectRobotPanel.Get(), {"Box", "ShowroomFrame", "Showroom"}))
-            if (RawImage* raw = image->GetComponent<RawImage>()) raw->texture = showroom->texture;
+            if (RawImage* raw = image->GetComponent<RawImage>())
+                if (CameraComponent* camera = showroom->catwalkCamera.Get())
+                    raw->texture = camera->camera.targetTexture;
     }
     return menu;
 }

@@ -35,6 +35,8 @@ public:
     static constexpr const char* CANVAS = "MainMenu";
     // Pixels of the showroom's texture.
     static constexpr int showroomTextureSize = 512;
+    // The layer of the robot showroom, drawn only by its own camera.
+    static constexpr int showroomLayer = 9;
 
     struct Options {
         MainMenu::Services services;

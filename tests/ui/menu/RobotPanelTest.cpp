@@ -8,12 +8,15 @@
 #include "platform/gui/InputField.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/Toggle.h"
+#include "platform/render/RenderTexture.h"
+#include "tests/support/RenderFixture.h"
 #include "tests/ui/menu/MenuFixture.h"
+#include "ui/PawnCatwalk.h"
 #include "ui/PlayerNotifierScreen.h"
 #include "ui/menu/CourseInfoItem.h"
 #include "ui/menu/MainMenuSettables.h"
 #include "ui/menu/MainMenuSliderOption.h"
-#include "ui/menu/MenuShowroom.h"
+#include "view/ConfigurationManager.h"
 #include "widgets/ColorConversion.h"
 #include "widgets/GeneralButton.h"
 
@@ -24,6 +27,8 @@ namespace {
 class RobotPanel : public test::MenuFixture {
 protected:
     void SetUpGame(int players, int people) {
+        // The portraits are drawn before a launch.
+        ASSERT_NE(test::HeadlessContext(), nullptr);
         Build(true);
         menu().OpenNewGamePanel_Callback();
         RunFor(0.3);
@@ -113,9 +118,14 @@ TEST_F(RobotPanel, EachPersonIsSetUpInTurnAndTheLaunchSeatsThemWithTheComputerPl
             EXPECT_EQ(ai.pawnSelfieIndex, game.people);
         }
         // A portrait of every player before the launch, in seat order.
-        const std::vector<MenuShowroom::Selfie>& selfies = menu().pawnCatwalk->Selfies();
-        ASSERT_EQ(selfies.size(), 4u);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(selfies[size_t(i)].portrait, i);
+        const ConfigurationManager* templates = ConfigurationManager::Instance();
+        ASSERT_NE(templates, nullptr);
+        for (int i = 0; i < 4; ++i) {
+            const Image picture = templates->renderTextures[size_t(i)]->ReadPixels();
+            ASSERT_GT(picture.width, 0) << "portrait " << i;
+            const glm::u8vec4 middle = picture.Pixel(picture.width / 2, picture.height / 2);
+            EXPECT_GT(int(middle.r) + middle.g + middle.b, 30) << "a robot in portrait " << i;
+        }
         EXPECT_TRUE(log.Contains("MainMenu: Num of players = 4"));
         runtime.reset();
     }
