@@ -747,6 +747,8 @@ MainMenu& MainMenuScene::Build(SceneRuntime& runtime, const Options& options) {
                       });
     Get<GeneralText>(chrome, "Title")->SetTextFontSize(72);
     menu.versionText = Get<GeneralText>(chrome, "Version");
+    // Light enough to read over the board's frame in the corner.
+    if (Label* label = menu.versionText->text.Get()) label->color = PackedToColor(GeneralColors::offWhite);
 
     std::vector<SceneObject*> all;
     BuildPanels(canvasObject, menu, all);
