@@ -18,6 +18,7 @@
 #include "app/PlayScenesEnd.h"
 #include "app/SoundLibrary.h"
 #include "guided/PuzzleCollections.h"
+#include "guided/Tutorial.h"
 #include "model/BoardConfig.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/gui/Button.h"
@@ -310,6 +311,14 @@ void ShellScenes::Register(SceneRuntime& runtime, const Options& options) {
         if (!identity) return std::nullopt;
         return CourseCatalogue::PuzzleIdentity{identity->collection, identity->levelIndex,
                                                identity->levelVersion, identity->guid};
+    };
+    // And the tutorial's chapters with their names and descriptions.
+    guided.tutorialChapters = [](const BoardConfig& layout) {
+        std::vector<CourseCatalogue::Chapter> chapters;
+        if (const Tutorial* tutorial = dynamic_cast<const Tutorial*>(&layout))
+            for (const std::unique_ptr<Chapter>& chapter : tutorial->chapters)
+                if (chapter) chapters.push_back({chapter->name, chapter->info});
+        return chapters;
     };
     CourseCatalogue::InstallGuidedLayouts(std::move(guided));
     runtime.RegisterScene(bootScene, [&options](Scene& scene) { BuildBoot(scene, options); });

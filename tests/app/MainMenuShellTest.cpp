@@ -9,11 +9,13 @@
 #include "app/ShellScenes.h"
 #include "guided/PuzzleCollections.h"
 #include "guided/PuzzleLevels.h"
+#include "guided/Tutorial.h"
 #include "model/BoardConfig.h"
 #include "model/ClassicGameData.h"
 #include "model/ClassicStats.h"
 #include "model/GameManager.h"
 #include "model/PuzzleStats2.h"
+#include "model/TutorialGameData.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -141,6 +143,29 @@ TEST_F(MenuShell, ThePuzzleLevelsAreListedWithTheStarsOfTheirSavedResults) {
     EXPECT_EQ(golden("C0_Level12"), 3);
     EXPECT_EQ(golden("C0_Level18"), 3) << "it shares the identifier";
     EXPECT_EQ(golden("C0_Level1"), 0);
+}
+
+// The real tutorial in the menu: its seven chapters listed in play order, and
+// a chapter's tap launches the tutorial at that chapter.
+TEST_F(MenuShell, TheTutorialsChaptersAreListedAndATapLaunchesOne) {
+    RegisterTutorial();
+    extraScenes.push_back({"Tutorial", [this](Scene&) { ++loads["Tutorial"]; }});
+    Boot();
+    MainMenu& menu = Menu();
+    const std::vector<CourseCatalogue::Chapter>& chapters = menu.catalogue().chapters;
+    ASSERT_EQ(chapters.size(), 7u);
+    EXPECT_EQ(chapters.front().name, "Intro");
+    EXPECT_EQ(chapters.back().name, "Checkpoints");
+    EXPECT_EQ(menu.tutorialContent->ChildCount(), 7);
+    EXPECT_TRUE(menu.tutorialButton->IsInteractable());
+    CourseInfoItem* damage = menu.tutorialContent->Child(4).GetComponent<CourseInfoItem>();
+    ASSERT_NE(damage, nullptr);
+    menu.SelectTutorialItem_Callback(*damage, 4);
+    runtime->Run(20);
+    ASSERT_NE(GameManager::tutorialGameData(), nullptr);
+    EXPECT_EQ(GameManager::tutorialGameData()->tutorialChapterIndex, 4);
+    EXPECT_EQ(GameManager::commonGameData()->playManagerName, "Tutorial");
+    EXPECT_FALSE(GameManager::settings().cloudBased);
 }
 
 }  // namespace

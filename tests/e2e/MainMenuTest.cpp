@@ -66,6 +66,23 @@ TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
     game.Screenshot("1-puzzle");
     ASSERT_TRUE(game.Key("Escape"));
     ASSERT_TRUE(game.WaitForLine("MainMenu: Opening Main menu", 30));
+    // So are the tutorial's chapters, and the first one plays.
+    ASSERT_TRUE(game.Click("TutorialButton", 30));
+    ASSERT_TRUE(game.WaitForLine("Showing panel TutorialsPanel", 10));
+    ASSERT_TRUE(game.WaitForWidget("Intro", 20));
+    game.Screenshot("1-tutorial");
+    ASSERT_TRUE(game.Click("Intro"));
+    ASSERT_TRUE(game.WaitForLine("DesktopLoop: the first frame of the play scene is drawn", 60))
+        << "see " << game.log();
+    game.Screenshot("1-chapter");
+    ASSERT_TRUE(game.Key("Escape"));
+    ASSERT_TRUE(game.WaitForLine("MainMenu: Opening Main menu", 30));
+    // Without the HUD nobody lays the chapter's cards, which the development
+    // release's error log reports over the menu; it is closed.
+    if (game.WaitForWidget("CloseButton", 5)) {
+        game.Screenshot("1-error-log");
+        ASSERT_TRUE(game.Click("CloseButton"));
+    }
     ASSERT_TRUE(game.Click("ClassicButton"));
     ASSERT_TRUE(game.WaitForWidget("NewGameButton", 20));
     const auto resume = game.WaitForWidget("ResumeButton", 5, false);
