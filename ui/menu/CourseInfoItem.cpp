@@ -114,7 +114,7 @@ void CourseInfoItem::CommonSetup(const std::string& objectName, const std::strin
             Place(name, upperCenter, {0.0f, -20.0f});
             name->SetAlignment(TextAnchor::UPPER_CENTER);
             // A square's name fits its width.
-            name->SetTextFontSize(26);
+            name->SetTextFontSize(24);
         }
         SetSize(squareSize, squareSize);
         Place(stars, bottomCenter, {0.0f, 30.0f});
