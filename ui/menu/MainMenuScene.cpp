@@ -554,7 +554,7 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
         const ScreenWidgets nodes = ScreenTable::Build(panel, rows);
         menu.matchLogHeader = nodes.Find("Header");
         menu.matchLogNoSavedData = nodes.Find("NoSavedData");
-        SceneObject& content = ScrollView(*nodes.Find("Box"), "Log", {85, 280, 85, 30}, 0, false);
+        SceneObject& content = ScrollView(*nodes.Find("Box"), "Log", {85, 240, 85, 30}, 0, false);
         Drop<VerticalLayoutGroup>(content);
         Drop<ContentSizeFitter>(content);
         menu.matchLogContent = &content;
