@@ -99,6 +99,18 @@ void AudioManager::Awake() {
                                        return PlayUiSound(clips.uiSymbolPush, volume);
                                    case Sound::SYMBOL_POP:
                                        return PlayUiSound(clips.uiSymbolPop, volume);
+                                   case Sound::UI_EXPAND:
+                                       return PlayUiSound(clips.uiExpand, volume);
+                                   case Sound::UI_YES:
+                                       return PlayUiSound(clips.uiYes, volume);
+                                   case Sound::UI_NO:
+                                       return PlayUiSound(clips.uiNo, volume);
+                                   case Sound::UI_FINISH:
+                                       return PlayUiSound(clips.uiFinish, volume);
+                                   case Sound::UI_FINISH_LAST:
+                                       return PlayUiSound(clips.uiFinishLast, volume);
+                                   case Sound::UI_STAR:
+                                       return PlayUiSound(clips.uiStar, volume);
                                }
                            },
                            &AudioManager::PlayUiSound});

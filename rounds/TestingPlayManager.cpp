@@ -27,6 +27,16 @@ Pawn* PlayingPawnOf(const Board* board, const Player* player) {
 
 }  // namespace
 
+void TestingPlayManager::Awake() {
+    PlayManager::Awake();
+    if (PlayManager::instance() == this) TestingCommands::Publish(this);
+}
+
+void TestingPlayManager::OnDestroy() {
+    TestingCommands::Withdraw(this);
+    PlayManager::OnDestroy();
+}
+
 void TestingPlayManager::ShowMainPlayerBreadCrumbs(bool status) {
     showMainPlayerBreadCrumbs = status;
     for (Player* player : mainPlayers)

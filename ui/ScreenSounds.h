@@ -7,9 +7,10 @@ namespace gs {
 
 class AudioClip;
 
-// The sounds of the in-game screen's blocks: the action buttons' press, the
-// countdown clock's tick, the cards taken and placed, the badges' tokens, or
-// a clip a caller chose. The sound service lives
+// The sounds of the in-game screen's blocks and windows: the action buttons'
+// press, the countdown clock's tick, the cards taken and placed, the badges'
+// tokens, the workshop window's expand, yes and no, the end screens' finish
+// and star sounds, or a clip a caller chose. The sound service lives
 // above the interface and installs the callbacks through which they play when
 // it starts; with a callback missing, that sound is silent. Main thread only.
 class ScreenSounds {
@@ -28,6 +29,15 @@ public:
         // A token flying out of a robot's badge and vanishing (uiSymbolPush, uiSymbolPop).
         SYMBOL_PUSH,
         SYMBOL_POP,
+        // A box opening, a confirmation and a refusal (uiExpand, uiYes, uiNo).
+        UI_EXPAND,
+        UI_YES,
+        UI_NO,
+        // A placing shown on the end screen, and the race's last place (uiFinish, uiFinishLast).
+        UI_FINISH,
+        UI_FINISH_LAST,
+        // A star lit on the puzzle end screen (uiStar).
+        UI_STAR,
     };
 
     struct Hooks {
