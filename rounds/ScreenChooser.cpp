@@ -89,12 +89,18 @@ Routine ScreenChooser::ChooseItem(ItemChoice& choice) {
         const std::string symbol = "InfoShop";
         const int selectionTime = PlayManager::PlayerActionTime();
         PlayManager::TimedSelectionCheck closed = [window] { return !window->ShoppingInProgress(); };
-        // Time is up: nothing is bought (online the empty choice is written).
+        // Time is up: the window closes at once, so that nothing can be bought
+        // in it any more, and nothing is bought (online the empty choice is written).
         Player* buyer = &player;
-        PlayManager::TimedSelectionExpiration nothing = [buyer] { buyer->Shopping(nullptr); };
+        bool exited = false;
+        PlayManager::TimedSelectionExpiration nothing = [window, buyer, &exited] {
+            window->ExitShopping();
+            exited = true;
+            buyer->Shopping(nullptr);
+        };
         PlayManager::TimedSelectionTick tick = [&left = choice.secondsLeft](int seconds) { left = seconds; };
         co_await manager.WaitForTimedSelection(symbol, selectionTime, closed, nothing, tick);
-        window->ExitShopping();
+        if (!exited) window->ExitShopping();
     } else {
         const int room = GameManager::settings().maxEquipmentInInventory;
         screens.notices->ShowMessage({RoundEvent::Kind::HOLSTER_FULL, player.name, choice.pawn.uid, room});
