@@ -1,6 +1,8 @@
 // snapshot SUBJECT ... OUT.png: renders a subject headless and writes it as a PNG.
 //   snapshot assets OUT.png         every board template laid out on a sheet
 //   snapshot widgets OUT.png        every widget kind, glyph and colour of the interface
+//   snapshot windows OUT            the in-game windows (workshop, menu, end screens, tile
+//                                   inspector) over a course, as OUT-<state>.png
 //   snapshot blocks OUT             the in-game screen's blocks in their states over a
 //                                   course, as OUT-<state>.png and all on OUT.png
 //   snapshot menu OUT               every screen of the main menu, as OUT-<screen>.png
@@ -64,6 +66,7 @@
 #include "tools/snapshot/RoundScene.h"
 #include "tools/snapshot/TutorialShots.h"
 #include "tools/snapshot/WidgetSheet.h"
+#include "tools/snapshot/WindowSheet.h"
 #include "view/BoardSceneConstruction.h"
 #include "view/BoardScenes.h"
 #include "view/SceneBoardBinding.h"
@@ -77,6 +80,7 @@ int Usage() {
                  "usage: snapshot [--size WxH] assets OUT.png\n"
                  "       snapshot [--size WxH] widgets OUT.png\n"
                  "       snapshot [--size WxH] blocks OUT\n"
+                 "       snapshot [--size WxH] windows OUT\n"
                  "       snapshot [--size WxH] menu OUT\n"
                  "       snapshot [--size WxH] [--framed] [--seed N] board NAME OUT.png\n"
                  "       snapshot [--size WxH] puzzle LEVEL OUT\n"
@@ -280,6 +284,7 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "widgets") return RenderWidgetSheet(args[1], width, height);
     if (args.size() == 2 && args[0] == "blocks") return RenderBlockSheet(args[1], width, height);
+    if (args.size() == 2 && args[0] == "windows") return RenderWindowSheet(args[1], width, height);
     if (args.size() == 3 && args[0] == "puzzle") return RenderPuzzleShots(args[1], args[2], width, height);
     if (args.size() == 2 && args[0] == "tutorial") return RenderTutorialShots(args[1], width, height);
     if (args.size() == 4 && args[0] == "explosion")
