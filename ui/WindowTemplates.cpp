@@ -318,6 +318,8 @@ void ClassicEnd(SceneRuntime& runtime) {
     menu.flagParent = nodes.Find("Flags");
     menu.hint = nodes.Get<GeneralText>("Hint");
     menu.starsOnText = Stars(runtime, *nodes.Find("Stars"), 80.0f, 60.0f);
+    // Hidden until a game ends.
+    root->SetActive(false);
 }
 
 void PuzzleEnd(SceneRuntime& runtime) {
@@ -352,6 +354,7 @@ void PuzzleEnd(SceneRuntime& runtime) {
     menu.restartLevelButton = nodes.Get<GeneralButton>("Restart");
     menu.exitButton = nodes.Get<GeneralButton>("Exit");
     menu.starsOnText = Stars(runtime, *nodes.Find("Stars"), 190.0f, 150.0f);
+    root->SetActive(false);
 }
 
 void CourseCardTemplate(SceneRuntime& runtime) {
