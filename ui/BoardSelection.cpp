@@ -57,8 +57,10 @@ void BoardSelection::Awake() {
         return;
     }
     Published() = Handle<BoardSelection>(this);
-    if (!symbol) symbol = Handle<RichTextFontAwesome>(Object().GetComponentInChildren<RichTextFontAwesome>(true));
-    if (!meshRenderer) meshRenderer = Handle<MeshRenderer>(Object().GetComponentInChildren<MeshRenderer>(true));
+    if (!symbol)
+        symbol = Handle<RichTextFontAwesome>(Object().GetComponentInChildren<RichTextFontAwesome>(true));
+    if (!meshRenderer)
+        meshRenderer = Handle<MeshRenderer>(Object().GetComponentInChildren<MeshRenderer>(true));
     DeactivateBoxVisual();
     BoardLayers::Name();
     layerMask = LayerMask::GetMask({"Default"});
@@ -97,7 +99,8 @@ bool BoardSelection::Probe() {
     if (!camera) return false;
     const glm::vec3 pointer = CustomInputDevice::GetPointerPosition();
     const Ray ray = camera->ScreenPointToRay({pointer.x, pointer.y + raycastOffset});
-    const std::optional<RaycastHit> hit = Physics::Raycast(ray.origin, ray.direction, Physics::UNLIMITED, layerMask);
+    const std::optional<RaycastHit> hit =
+        Physics::Raycast(ray.origin, ray.direction, Physics::UNLIMITED, layerMask);
     if (!hit || !hit->collider) return false;
     SceneObject& object = hit->collider->Object();
     TileGraphics* tile = object.GetComponentInParent<TileGraphics>(true);
@@ -124,7 +127,8 @@ void BoardSelection::SetSelectedGraphicsInformantion(const TileGraphics* graphic
     shown.activeCheckpoint = graphics->activeCheckpoint();
     shown.activeHomeMarker = graphics->activeHomeMarker();
     const Pawn* robot = yourRobot ? yourRobot() : nullptr;
-    TextGameMessageManager::ShowInfo(TileRulesText::Format(TileRulesText::For(*live, position, robot, shown)));
+    TextGameMessageManager::ShowInfo(
+        TileRulesText::Format(TileRulesText::For(*live, position, robot, shown)));
 }
 
 void BoardSelection::ActivateBoxVisual() {

@@ -105,8 +105,9 @@ void ClassicGameEndMenu::Activate(const std::vector<Player*>& players,
                      std::to_string(entries.size()) + " course entries");
     for (size_t i = 0; i < count; ++i) {
         const Player* player = players[i];
-        const bool shown = player && std::any_of(pairs.begin(), pairs.end(),
-                                                 [player](const Pair& pair) { return pair.player == player; });
+        const bool shown = player && std::any_of(pairs.begin(), pairs.end(), [player](const Pair& pair) {
+                               return pair.player == player;
+                           });
         if (!shown) pairs.push_back({player, entries[i]});
     }
     std::string course = entries.empty() ? std::string() : entries.front().name;
@@ -153,8 +154,8 @@ Routine ClassicGameEndMenu::ShowFlag(Pair pair, FlagPlace place) {
         symbol->EnableThinOutline(true);
         symbol->SetColor(pair.player ? pair.player->color : GeneralColors::red);
     }
-    auto label = [&](const char* name, glm::vec2 size, glm::vec2 position, const std::string& text, int fontSize,
-                     bool outline) {
+    auto label = [&](const char* name, glm::vec2 size, glm::vec2 position, const std::string& text,
+                     int fontSize, bool outline) {
         SceneObject* copy = Runtime().Instantiate(WindowTemplates::COOL_TEXT, flag);
         if (!copy) return;
         copy->SetName(name);
@@ -179,7 +180,8 @@ Routine ClassicGameEndMenu::ShowFlag(Pair pair, FlagPlace place) {
         }
     };
     label("playerPlacement", {100, 100}, {4, 5}, std::to_string(pair.entry.placement), 30, false);
-    label("playerName", {nameWidth, 100}, {5, -20}, pair.player ? pair.player->name : std::string(), 12, true);
+    label("playerName", {nameWidth, 100}, {5, -20}, pair.player ? pair.player->name : std::string(), 12,
+          true);
 
     Handle<SceneObject> grown(*flag);
     co_await EndScreenMotion::WaitForScale(grown, glm::vec3(place.scale), flagGrowTime);

@@ -138,7 +138,8 @@ float InGameMenu::GetOpenScreenStatus() const {
 }
 
 void InGameMenu::UpdateBlocker() {
-    if (RaycastBlockerUI* blocker = raycastBlocker.Get()) blocker->SetAlpha(blockerAlpha * GetOpenScreenStatus());
+    if (RaycastBlockerUI* blocker = raycastBlocker.Get())
+        blocker->SetAlpha(blockerAlpha * GetOpenScreenStatus());
 }
 
 void InGameMenu::MoveToPosition(State newState, bool afterDrag) {
@@ -268,7 +269,8 @@ bool InGameMenu::DevCommand(const std::string& operation) {
         {"DisplayLogs_Callback", [](InGameMenu& menu, TestingCommands*) { Run(menu.actions.displayLogs); }},
         {"Win_Callback", [](InGameMenu&, TestingCommands* game) { game->Win(); }},
         {"Forfeit_Callback", [](InGameMenu&, TestingCommands* game) { game->Forfeit(); }},
-        {"KillMainPlayerPawn_Callback", [](InGameMenu&, TestingCommands* game) { game->KillMainPlayerPawn(); }},
+        {"KillMainPlayerPawn_Callback",
+         [](InGameMenu&, TestingCommands* game) { game->KillMainPlayerPawn(); }},
         {"FireAllWeapons_Callback", [](InGameMenu&, TestingCommands* game) { game->FireAllWeaponsNow(); }},
         {"ToggleAutoPlay", [](InGameMenu&, TestingCommands* game) { game->ToggleAutoPlay(); }},
         {"GivePlayerDamage", [](InGameMenu&, TestingCommands* game) { game->GivePlayerDamage(1, true); }},

@@ -143,8 +143,14 @@ void ShopWindow(SceneRuntime& runtime) {
                      {"Panel", "", "", A::CENTER, {0, 0, 820, 850}, "panel", "", ""},
                      {"Symbol", "Panel", "", A::TOP_LEFT, {28, -22, 64, 64}, "icon", "Shopping", ""},
                      {"Title", "Panel", "", A::TOP_STRETCH, {50, -24, -160, 50}, "title", "Workshop", ""},
-                     {"Hint", "Panel", "", A::TOP_STRETCH, {50, -76, -160, 30}, "caption",
-                      "Tap an item to install it in your robot", ""},
+                     {"Hint",
+                      "Panel",
+                      "",
+                      A::TOP_STRETCH,
+                      {50, -76, -160, 30},
+                      "caption",
+                      "Tap an item to install it in your robot",
+                      ""},
                      {"Viewport", "Panel", "", A::STRETCH, {0, -50, -40, -150}, "catcher", "", ""},
                      {"Content", "Viewport", "", A::TOP_STRETCH, {0, 0, 0, 0}, "", "", ""},
                  },
@@ -188,8 +194,14 @@ void ShopItemQuery(SceneRuntime& runtime) {
         Template(runtime, WindowTemplates::SHOP_ITEM_QUERY, A::STRETCH, {0, 0, 0, 0},
                  {
                      {"Shade", "", "", A::STRETCH, {0, 0, 0, 0}, "panel", "", ""},
-                     {"Question", "", "", A::TOP_STRETCH, {0, -26, -40, 40}, "buttonLabel",
-                      "Install this item in your robot?", ""},
+                     {"Question",
+                      "",
+                      "",
+                      A::TOP_STRETCH,
+                      {0, -26, -40, 40},
+                      "buttonLabel",
+                      "Install this item in your robot?",
+                      ""},
                      {"Buttons", "", "", A::BOTTOM_STRETCH, {0, 34, 0, 56}, "", "", ""},
                      {"Cancel", "Buttons", button, A::CENTER, {0, 0, 230, 56}, "", "Cancel", ""},
                      {"Install", "Buttons", button, A::CENTER, {0, 0, 230, 56}, "", "Install", ""},
@@ -239,22 +251,30 @@ void Menu(SceneRuntime& runtime) {
     };
     float y = -96.0f;
     for (const MenuEntry& entry : MenuEntries()) {
-        rows.push_back({entry.name, "Panel", button, A::TOP_CENTER, {0, y, menuWidth - 60.0f, 60}, "", "", ""});
+        rows.push_back(
+            {entry.name, "Panel", button, A::TOP_CENTER, {0, y, menuWidth - 60.0f, 60}, "", "", ""});
         y -= 68.0f;
     }
     rows.push_back({"Dev", "Panel", "", A::TOP_STRETCH, {0, y - 4.0f, 0, 330}, "", "", ""});
     rows.push_back({"DevTitle", "Dev", "", A::TOP_STRETCH, {20, 0, -80, 30}, "caption", "Development", ""});
     rows.push_back({"DevButtons", "Dev", "", A::TOP_STRETCH, {0, -38, -40, 300}, "", "", ""});
     const std::vector<std::string>& dev = WindowTemplates::DevCommands();
-    static const std::array<const char*, 10> devLabels = {"Error log",   "Win",         "Forfeit",   "Kill robot",
-                                                          "Fire all",    "Auto-play",   "Damage +1", "Workshop",
-                                                          "Show target", "Respawn"};
+    static const std::array<const char*, 10> devLabels = {
+        "Error log", "Win",       "Forfeit",  "Kill robot",  "Fire all",
+        "Auto-play", "Damage +1", "Workshop", "Show target", "Respawn"};
     for (size_t i = 0; i < dev.size(); ++i)
-        rows.push_back({dev[i], "DevButtons", GuiTemplates::POP_UP_BUTTON, A::CENTER, {0, 0, 230, 46}, "",
-                        devLabels[i], ""});
+        rows.push_back({dev[i],
+                        "DevButtons",
+                        GuiTemplates::POP_UP_BUTTON,
+                        A::CENTER,
+                        {0, 0, 230, 46},
+                        "",
+                        devLabels[i],
+                        ""});
 
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, WindowTemplates::IN_GAME_MENU, A::STRETCH, {0, 0, 0, 0}, rows, &root);
+    const ScreenWidgets nodes =
+        Template(runtime, WindowTemplates::IN_GAME_MENU, A::STRETCH, {0, 0, 0, 0}, rows, &root);
     SceneObject& panel = *nodes.Find("Panel");
     LeftColumn(panel, menuWidth);
     GridLayoutGroup& grid = nodes.Find("DevButtons")->AddComponent<GridLayoutGroup>();
@@ -270,9 +290,15 @@ void Menu(SceneRuntime& runtime) {
     menu.raycastBlocker = nodes.Get<RaycastBlockerUI>("Blocker");
     const std::array<MenuEntry, 9>& entries = MenuEntries();
     std::array<Handle<GeneralButton>*, 9> fields = {
-        &menu.quitButton,         &menu.helpButton,          &menu.replayButton,
-        &menu.priorityButton,     &menu.locatePlayerButton,  &menu.locateCheckpointButton,
-        &menu.showRobotBreadCrumbsButton, &menu.showAiPathButton, &menu.hightlightInnerWallsButton,
+        &menu.quitButton,
+        &menu.helpButton,
+        &menu.replayButton,
+        &menu.priorityButton,
+        &menu.locatePlayerButton,
+        &menu.locateCheckpointButton,
+        &menu.showRobotBreadCrumbsButton,
+        &menu.showAiPathButton,
+        &menu.hightlightInnerWallsButton,
     };
     for (size_t i = 0; i < entries.size(); ++i)
         *fields[i] = Labelled(nodes, entries[i].name, entries[i].icon, entries[i].label);
@@ -286,7 +312,8 @@ CardSymbol& StarSymbol(SceneRuntime& runtime) {
 }
 
 // Three star copies under `parent`, each in a holder of its own, `spacing` apart.
-std::array<Handle<CardSymbol>, 3> Stars(SceneRuntime& runtime, SceneObject& parent, float spacing, float size) {
+std::array<Handle<CardSymbol>, 3> Stars(SceneRuntime& runtime, SceneObject& parent, float spacing,
+                                        float size) {
     std::array<Handle<CardSymbol>, 3> stars;
     for (int i = 0; i < 3; ++i) {
         SceneObject& holder = parent.AddChild("StarParent" + std::to_string(i));
@@ -372,7 +399,8 @@ void CourseCardTemplate(SceneRuntime& runtime) {
 }
 
 void SharedNames(SceneRuntime& runtime) {
-    if (!runtime.FindTemplate(WindowTemplates::INFO_FLAG)) GlyphIcon(runtime, WindowTemplates::INFO_FLAG, "Flag", 50);
+    if (!runtime.FindTemplate(WindowTemplates::INFO_FLAG))
+        GlyphIcon(runtime, WindowTemplates::INFO_FLAG, "Flag", 50);
     if (!runtime.FindTemplate(WindowTemplates::COOL_TEXT)) {
         SceneObject* root = nullptr;
         Template(runtime, WindowTemplates::COOL_TEXT, A::CENTER, {0, 0, 100, 100}, {}, &root);
@@ -403,7 +431,8 @@ void Selection(SceneRuntime& runtime) {
     symbolCanvas.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     symbolCanvas.SetLocalScale(glm::vec3(0.006f));
     symbolCanvas.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WORLD_SPACE;
-    ScreenTable::Build(symbolCanvas, std::vector<ScreenNode>{{"Glyph", "", "", A::STRETCH, {}, "icon", "Info", ""}});
+    ScreenTable::Build(symbolCanvas,
+                       std::vector<ScreenNode>{{"Glyph", "", "", A::STRETCH, {}, "icon", "Info", ""}});
     root.AddComponent<BoardSelection>();
 }
 
@@ -411,9 +440,9 @@ void Selection(SceneRuntime& runtime) {
 
 const std::vector<std::string>& WindowTemplates::DevCommands() {
     static const std::vector<std::string> commands = {
-        "DisplayLogs_Callback", "Win_Callback",   "Forfeit_Callback", "KillMainPlayerPawn_Callback",
-        "FireAllWeapons_Callback", "ToggleAutoPlay", "GivePlayerDamage", "GoShopping",
-        "ShowPawnTarget",       "RespawnPlayer_Callback"};
+        "DisplayLogs_Callback",    "Win_Callback",          "Forfeit_Callback", "KillMainPlayerPawn_Callback",
+        "FireAllWeapons_Callback", "ToggleAutoPlay",        "GivePlayerDamage", "GoShopping",
+        "ShowPawnTarget",          "RespawnPlayer_Callback"};
     return commands;
 }
 
@@ -426,10 +455,18 @@ std::string WindowTemplates::ClassGlyph(std::string_view classSymbol) {
 
 std::string WindowTemplates::ItemGlyph(std::string_view itemSymbol) {
     static const std::pair<const char*, const char*> glyphs[] = {
-        {"LaserPrefab", "Crosshair"},       {"TwinLaserPrefab", "Crosshair"},   {"RearLaserPrefab", "RotateLeft"},
-        {"PressorBeamPrefab", "Magnet"},    {"TractorBeamPrefab", "Magnet"},    {"CacheMemoryPrefab", "Usb"},
-        {"ExtendedMemoryPrefab", "CodeFile"}, {"PowerAmpPrefab", "Plug"},     {"MedkitTextPrefab", "Medkit"},
-        {"AnchorPrefab", "Anchor"},         {"ShieldPrefab", "Shield"},         {"MineTextPrefab", "Warning"},
+        {"LaserPrefab", "Crosshair"},
+        {"TwinLaserPrefab", "Crosshair"},
+        {"RearLaserPrefab", "RotateLeft"},
+        {"PressorBeamPrefab", "Magnet"},
+        {"TractorBeamPrefab", "Magnet"},
+        {"CacheMemoryPrefab", "Usb"},
+        {"ExtendedMemoryPrefab", "CodeFile"},
+        {"PowerAmpPrefab", "Plug"},
+        {"MedkitTextPrefab", "Medkit"},
+        {"AnchorPrefab", "Anchor"},
+        {"ShieldPrefab", "Shield"},
+        {"MineTextPrefab", "Warning"},
         {"CogsTextPrefab", "Cog"},
     };
     for (const auto& [symbol, glyph] : glyphs)
@@ -461,7 +498,8 @@ std::vector<ScreenNode> WindowTemplates::WindowScreen() {
     };
 }
 
-SceneObject* WindowTemplates::CourseCard(SceneRuntime& runtime, SceneObject& parent, const BoardConfig& layout) {
+SceneObject* WindowTemplates::CourseCard(SceneRuntime& runtime, SceneObject& parent,
+                                         const BoardConfig& layout) {
     SceneObject* card = runtime.Instantiate(COURSE_CARD, &parent);
     if (!card) return nullptr;
     SceneObject* name = card->FindChild("Name");

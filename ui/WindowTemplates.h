@@ -50,7 +50,8 @@ public:
     static std::string ClassGlyph(std::string_view classSymbol);
     // The icon glyph drawn for an item's symbol where the interface has no symbol template of that name.
     static std::string ItemGlyph(std::string_view itemSymbol);
-    // A course card for `layout` under `parent`: its name, its description and its miniature; null without the template.
+    // A course card for `layout` under `parent`: its name, its description and its miniature; null without
+    // the template.
     static SceneObject* CourseCard(SceneRuntime& runtime, SceneObject& parent, const BoardConfig& layout);
 };
 

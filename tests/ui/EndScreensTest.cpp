@@ -35,8 +35,8 @@ struct Flag {
 };
 
 std::ostream& operator<<(std::ostream& out, const Flag& flag) {
-    return out << flag.placing << " " << flag.name << " (" << flag.position.x << ", " << flag.position.y << ") x"
-               << flag.scale;
+    return out << flag.placing << " " << flag.name << " (" << flag.position.x << ", " << flag.position.y
+               << ") x" << flag.scale;
 }
 
 struct EndFixture : WindowFixture {
@@ -51,8 +51,8 @@ struct EndFixture : WindowFixture {
         game.boardConfigName = "Chess";
         GameManager::SetCommonGameData(&game);
         for (const char* name : {"Anna", "Ben", "Cleo", "Dan", "Eve", "Finn", "Gus"})
-            players.push_back(std::make_unique<Player>(name, name, 0, 0, 0xFF000000u | unsigned(players.size() * 40),
-                                                       nullptr, Player::Type::MAIN));
+            players.push_back(std::make_unique<Player>(
+                name, name, 0, 0, 0xFF000000u | unsigned(players.size() * 40), nullptr, Player::Type::MAIN));
         auto quit = [this](std::function<void()> allow) { quits.push_back(allow != nullptr); };
         classic.quit = quit;
         puzzle.quit = quit;
@@ -154,7 +154,8 @@ TEST(ClassicGameEndMenu, HowManyFlagsAndWhere) {
 // player with its own entry; a player listed twice gets one flag.
 TEST(ClassicGameEndMenu, EqualPlacingsKeepTheirOrderAndEveryPlayerShowsOnce) {
     EndFixture f;
-    std::vector<Player*> shown = {f.players[0].get(), f.players[1].get(), f.players[2].get(), f.players[1].get()};
+    std::vector<Player*> shown = {f.players[0].get(), f.players[1].get(), f.players[2].get(),
+                                  f.players[1].get()};
     std::vector<ClassicStats::CourseEntry> entries(4);
     const int placings[] = {3, 2, 2, 1};
     for (size_t i = 0; i < 4; ++i) entries[i].placement = placings[i];
@@ -223,7 +224,8 @@ struct PuzzleFixture : EndFixture {
     GeneralButton& Next() const { return *puzzle.nextLevelButton; }
     std::vector<bool> Lit() const {
         std::vector<bool> lit;
-        for (const auto& star : puzzle.starsOnText) lit.push_back(star->defaultColor == GeneralColors::golden);
+        for (const auto& star : puzzle.starsOnText)
+            lit.push_back(star->defaultColor == GeneralColors::golden);
         return lit;
     }
 };
@@ -233,7 +235,8 @@ TEST(PuzzleGameEndMenu, StarsLightOneAfterAnother) {
         int stars;
         std::vector<bool> lit;
     };
-    for (const Case& c : {Case{0, {false, false, false}}, Case{2, {true, true, false}}, Case{3, {true, true, true}}}) {
+    for (const Case& c :
+         {Case{0, {false, false, false}}, Case{2, {true, true, false}}, Case{3, {true, true, true}}}) {
         SCOPED_TRACE(std::to_string(c.stars) + " stars");
         PuzzleFixture f;
         f.puzzle.Activate(c.stars, f.Press("next"), f.Press("restart"));

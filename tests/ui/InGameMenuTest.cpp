@@ -33,7 +33,10 @@ struct MenuFixture : WindowFixture {
     float X() const { return menu.GetPosition().x; }
     float BlockerAlpha() const { return menu.raycastBlocker->GetAlpha(); }
     GeneralButton& Button(const std::string& name) const {
-        return *windows.Find("InGameMenu")->FindChild("Panel")->FindChild(name)->GetComponent<GeneralButton>();
+        return *windows.Find("InGameMenu")
+                    ->FindChild("Panel")
+                    ->FindChild(name)
+                    ->GetComponent<GeneralButton>();
     }
 };
 
@@ -145,7 +148,8 @@ TEST(InGameMenu, OutsideTheClassicModeThePlayerFunctionsStayDisabled) {
         f.menu.SetFunctionButtonsActive(true);
         f.menu.SetReplayButtonActive(true);
         f.menu.SetActivationButtonsActive(true);
-        for (const char* name : {"Replay", "Priority", "LocatePlayer", "LocateCheckpoint", "BreadCrumbs", "AiPath"})
+        for (const char* name :
+             {"Replay", "Priority", "LocatePlayer", "LocateCheckpoint", "BreadCrumbs", "AiPath"})
             EXPECT_EQ(f.Button(name).IsInteractable(), c.classic) << name;
         EXPECT_TRUE(f.Button("Quit").IsInteractable());
         EXPECT_TRUE(f.Button("Help").IsInteractable());

@@ -18,7 +18,9 @@ namespace gs::test {
 struct RecordedCommands : TestingCommands {
     std::vector<std::string> calls;
 
-    void ShowMainPlayerBreadCrumbs(bool status) override { calls.push_back(status ? "trail on" : "trail off"); }
+    void ShowMainPlayerBreadCrumbs(bool status) override {
+        calls.push_back(status ? "trail on" : "trail off");
+    }
     void ShowMainPlayerAiPath(bool status) override { calls.push_back(status ? "path on" : "path off"); }
     void Win() override { calls.push_back("Win"); }
     void Forfeit() override { calls.push_back("Forfeit"); }
@@ -40,7 +42,8 @@ struct RecordedCommands : TestingCommands {
 // are published before the windows start, as in a classic game.
 struct WindowFixture : ScreenFixture {
     explicit WindowFixture(bool classic = true, glm::vec2 size = {1920.0f, 1080.0f}) : ScreenFixture(size) {
-        ScreenSounds::Install({[this](ScreenSounds::Sound sound, float) { sounds.push_back(Name(sound)); }, {}});
+        ScreenSounds::Install(
+            {[this](ScreenSounds::Sound sound, float) { sounds.push_back(Name(sound)); }, {}});
         if (classic) TestingCommands::Publish(&commands);
         WindowTemplates::Register(runtime);
         windows = ScreenTable::Build(canvasObject, WindowTemplates::WindowScreen());
