@@ -24,7 +24,8 @@ class EndScreenDisplay : public test::SlotDisplay {
 public:
     explicit EndScreenDisplay(ClassicGameEndMenu& menu) : menu(menu) {}
     void DisplayClassicGameEndMenu(const std::vector<Player*>& players,
-                                   const std::vector<ClassicStats::CourseEntry>& entries, bool observe) override {
+                                   const std::vector<ClassicStats::CourseEntry>& entries,
+                                   bool observe) override {
         menu.Activate(players, entries, observe);
     }
 

@@ -8,8 +8,8 @@
 #include "model/Pawn.h"
 #include "model/Player.h"
 #include "model/Weapons.h"
-#include "platform/gui/Canvas.h"
 #include "platform/gui/Button.h"
+#include "platform/gui/Canvas.h"
 #include "tests/rounds/RoundFixture.h"
 #include "tests/support/model/BoardPicture.h"
 #include "ui/GuiTemplates.h"
@@ -65,7 +65,8 @@ TEST(WorkshopWindow, APickBuysAndATimeOutClosesTheWindowBeforeALatePress) {
         WindowTemplates::Register(fixture.runtime);
         SceneObject& canvas = fixture.runtime.CreateObject("GUI");
         canvas.AddComponent<Canvas>();
-        Shop& shop = *fixture.runtime.Instantiate(WindowTemplates::SHOP_WINDOW, &canvas)->GetComponent<Shop>();
+        Shop& shop =
+            *fixture.runtime.Instantiate(WindowTemplates::SHOP_WINDOW, &canvas)->GetComponent<Shop>();
         WindowScreen screen(shop);
         fixture.playManager->SetScreens(screen.Screens());
         ScopedPlayerTimer timer(true, 2);
@@ -81,8 +82,9 @@ TEST(WorkshopWindow, APickBuysAndATimeOutClosesTheWindowBeforeALatePress) {
         const Board* live = &board;
         shop.board = [live] { return live; };
 
-        RoutineHandle round = fixture.playManager->StartRoutine(fixture.playManager->WaitForMove(
-            fixture.Program({{{"A", "Forward"}}, {{"A", "Dummy"}}}), board, 2, false, true, false, nullptr, true));
+        RoutineHandle round = fixture.playManager->StartRoutine(
+            fixture.playManager->WaitForMove(fixture.Program({{{"A", "Forward"}}, {{"A", "Dummy"}}}), board,
+                                             2, false, true, false, nullptr, true));
         std::optional<double> openedAt;
         int frames = 0;
         while (round.IsRunning() && frames++ < 2000) {

@@ -204,12 +204,19 @@ int RenderWindowSheet(const std::string& out, int width, int height) {
              settle(0.5);
              show({3});
          }},
-        {"end-four", [&] { show({3, 1, 4, 2}); }},
-        {"end-six", [&] { show({6, 2, 5, 1, 4, 3}); }},
+        {"end-four",
+         [&] {
+             show({3, 1, 4, 2});
+         }},
+        {"end-six",
+         [&] {
+             show({6, 2, 5, 1, 4, 3});
+         }},
         {"puzzle",
          [&] {
              classic.Deactivate();
-             puzzle.Activate(2, [] {}, [] {});
+             puzzle.Activate(
+                 2, [] {}, [] {});
              settle(2.0);
          }},
         {"inspector",
