@@ -20,9 +20,11 @@
 #include "platform/scene/SceneRuntime.h"
 #include "ui/GuiTemplates.h"
 #include "ui/ScreenSounds.h"
+#include "ui/ScreenTable.h"
 #include "ui/WindowTemplates.h"
 #include "widgets/CardSymbol.h"
 #include "widgets/GeneralButton.h"
+#include "widgets/GeneralColors.h"
 #include "widgets/GeneralRichText.h"
 #include "widgets/GeneralText.h"
 #include "widgets/RaycastBlockerUI.h"
@@ -115,18 +117,17 @@ void Shop::FillCard(SceneObject& card, const Equipment& item) {
     if (SceneObject* information = node("Information"))
         if (GeneralRichText* text = information->GetComponent<GeneralRichText>())
             text->SetText(item.information);
-    if (SceneObject* classSymbol = node("ClassSymbol"))
-        if (GeneralRichText* glyph = classSymbol->GetComponent<GeneralRichText>())
-            glyph->SetText(WindowTemplates::ClassGlyph(item.GetCardClassSymbol()));
-    // The item's own symbol where the interface has one of that name, else a glyph for it.
-    const std::string symbol(item.GetCardSymbol());
-    const bool hasSymbol = GuiTemplates::Symbol(Runtime(), symbol) != nullptr;
-    if (SceneObject* glyph = node("Glyph"))
-        if (GeneralRichText* text = glyph->GetComponent<GeneralRichText>())
-            text->SetText(hasSymbol ? std::string() : WindowTemplates::ItemGlyph(symbol));
-    if (SceneObject* symbolParent = node("SymbolParent"); symbolParent && hasSymbol)
-        if (SceneObject* copy = Runtime().Instantiate(symbol, symbolParent))
-            if (CardSymbol* shown = copy->GetComponent<CardSymbol>()) shown->SetAnchorCenter();
+    // The item's symbol and its class's, where the interface has them.
+    auto copySymbol = [this](SceneObject* parent, const std::string& symbol) -> CardSymbol* {
+        if (!parent || !GuiTemplates::Symbol(Runtime(), symbol)) return nullptr;
+        SceneObject* copy = Runtime().Instantiate(symbol, parent);
+        if (!copy) return nullptr;
+        ScreenTable::Place(*copy, ScreenAnchor::STRETCH, {0, 0, 0, 0});
+        return copy->GetComponent<CardSymbol>();
+    };
+    copySymbol(node("SymbolParent"), std::string(item.GetCardSymbol()));
+    if (CardSymbol* kind = copySymbol(node("ClassSymbolParent"), std::string(item.GetCardClassSymbol())))
+        kind->SetColor(GeneralColors::halfGray);
 }
 
 void Shop::Deactivate() {

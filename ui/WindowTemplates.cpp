@@ -78,20 +78,6 @@ void LeftColumn(SceneObject& node, float width) {
     rect->sizeDelta = {width, 0.0f};
 }
 
-// An icon of one glyph filling a 100 x 100 box, coloured by its CardSymbol.
-CardSymbol& GlyphIcon(SceneRuntime& runtime, const char* name, const char* glyph, int fontSize) {
-    SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, name, A::CENTER, {0, 0, 100, 100},
-                                         {{"Glyph", "", "", A::STRETCH, {}, "icon", glyph, ""}}, &root);
-    GeneralRichText* text = nodes.Get<GeneralRichText>("Glyph");
-    text->SetTextFontSize(fontSize);
-    if (Graphic* graphic = text->GetMaskableGraphic()) graphic->raycastTarget = false;
-    CardSymbol& symbol = root->AddComponent<CardSymbol>();
-    symbol.graphics = {nodes.Get<GeneralGraphic>("Glyph")};
-    symbol.SetColor(GeneralColors::offWhite);
-    return symbol;
-}
-
 // A pill button of the windows: an icon at its left, the label, and the set
 // state's mark at its right.
 void MenuButton(SceneRuntime& runtime) {
@@ -173,8 +159,7 @@ void ShopItem(SceneRuntime& runtime) {
                  {
                      {"Back", "", "", A::STRETCH, {0, 0, 0, 0}, "tab", "", ""},
                      {"SymbolParent", "", "", A::LEFT, {30, 0, 130, 130}, "", "", ""},
-                     {"Glyph", "SymbolParent", "", A::STRETCH, {0, 0, 0, 0}, "icon", "", ""},
-                     {"ClassSymbol", "", "", A::TOP_RIGHT, {-18, -14, 48, 48}, "smallIcon", "", ""},
+                     {"ClassSymbolParent", "", "", A::TOP_RIGHT, {-18, -14, 48, 48}, "", "", ""},
                      {"Name", "", "", A::TOP_STRETCH, {75, -18, -230, 44}, "title", "", ""},
                      {"Information", "", "", A::TOP_STRETCH, {75, -68, -230, 40}, "body", "", ""},
                      {"Blocker", "", "", A::STRETCH, {0, 0, 0, 0}, "blocker", "", ""},
@@ -182,8 +167,6 @@ void ShopItem(SceneRuntime& runtime) {
                  &root);
     nodes.Get<GeneralImage>("Back")->SetColor(cardColor);
     nodes.Get<GeneralRichText>("Information")->SetTextFontSize(24);
-    nodes.Get<GeneralRichText>("Glyph")->SetTextFontSize(84);
-    nodes.Get<GeneralRichText>("ClassSymbol")->SetColor(GeneralColors::halfGray);
     nodes.Get<RaycastBlockerUI>("Blocker")->SetAlpha(0.0f);
 }
 
@@ -307,10 +290,6 @@ void Menu(SceneRuntime& runtime) {
 
 // --- The end screens ---
 
-CardSymbol& StarSymbol(SceneRuntime& runtime) {
-    return GlyphIcon(runtime, WindowTemplates::STAR, "Star", 80);
-}
-
 // Three star copies under `parent`, each in a holder of its own, `spacing` apart.
 std::array<Handle<CardSymbol>, 3> Stars(SceneRuntime& runtime, SceneObject& parent, float spacing,
                                         float size) {
@@ -319,6 +298,7 @@ std::array<Handle<CardSymbol>, 3> Stars(SceneRuntime& runtime, SceneObject& pare
         SceneObject& holder = parent.AddChild("StarParent" + std::to_string(i));
         ScreenTable::Place(holder, A::CENTER, {spacing * float(i - 1), 0, size, size});
         SceneObject* star = runtime.Instantiate(WindowTemplates::STAR, &holder);
+        if (!star) continue;
         star->SetName("Star" + std::to_string(i));
         ScreenTable::Place(*star, A::STRETCH, {0, 0, 0, 0});
         stars[size_t(i)] = star->GetComponent<CardSymbol>();
@@ -399,8 +379,6 @@ void CourseCardTemplate(SceneRuntime& runtime) {
 }
 
 void SharedNames(SceneRuntime& runtime) {
-    if (!runtime.FindTemplate(WindowTemplates::INFO_FLAG))
-        GlyphIcon(runtime, WindowTemplates::INFO_FLAG, "Flag", 50);
     if (!runtime.FindTemplate(WindowTemplates::COOL_TEXT)) {
         SceneObject* root = nullptr;
         Template(runtime, WindowTemplates::COOL_TEXT, A::CENTER, {0, 0, 100, 100}, {}, &root);
@@ -446,37 +424,8 @@ const std::vector<std::string>& WindowTemplates::DevCommands() {
     return commands;
 }
 
-std::string WindowTemplates::ClassGlyph(std::string_view classSymbol) {
-    if (classSymbol == "PawnTarget") return Icon("Crosshair");
-    if (classSymbol == "Device") return Icon("Cog");
-    if (classSymbol == "TrashCan") return Icon("Trash");
-    return Icon("Info");
-}
-
-std::string WindowTemplates::ItemGlyph(std::string_view itemSymbol) {
-    static const std::pair<const char*, const char*> glyphs[] = {
-        {"LaserPrefab", "Crosshair"},
-        {"TwinLaserPrefab", "Crosshair"},
-        {"RearLaserPrefab", "RotateLeft"},
-        {"PressorBeamPrefab", "Magnet"},
-        {"TractorBeamPrefab", "Magnet"},
-        {"CacheMemoryPrefab", "Usb"},
-        {"ExtendedMemoryPrefab", "CodeFile"},
-        {"PowerAmpPrefab", "Plug"},
-        {"MedkitTextPrefab", "Medkit"},
-        {"AnchorPrefab", "Anchor"},
-        {"ShieldPrefab", "Shield"},
-        {"MineTextPrefab", "Warning"},
-        {"CogsTextPrefab", "Cog"},
-    };
-    for (const auto& [symbol, glyph] : glyphs)
-        if (itemSymbol == symbol) return Icon(glyph);
-    return Icon("Wrench");
-}
-
 void WindowTemplates::Register(SceneRuntime& runtime) {
     SharedNames(runtime);
-    StarSymbol(runtime);
     MenuButton(runtime);
     ShopItem(runtime);
     ShopItemQuery(runtime);

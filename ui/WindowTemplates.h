@@ -15,11 +15,12 @@ class SceneRuntime;
 // Registers the templates of the in-game windows, each made in code from a
 // screen table: the workshop window with its item card and confirmation box,
 // the in-game menu with its buttons, the classic and the puzzle end screens
-// with the course card, the flag and the labels they copy, and the tile
-// inspector's selection box that stands on the board. The flag and the label
-// template are shared names of the interface: they are registered only where
-// no template of that name exists yet. Register the building blocks
-// (GuiTemplates) first: the windows copy their buttons.
+// with the course card and the labels they copy, and the tile inspector's
+// selection box that stands on the board. The label template is a shared name
+// of the interface, registered only where no template of that name exists
+// yet. Register the building blocks (GuiTemplates) first: the windows copy
+// their buttons and the interface's icons (the items' and their classes'
+// symbols, the flag, the star).
 class WindowTemplates {
 public:
     // The windows, by the names the in-game screen copies them under.
@@ -31,9 +32,10 @@ public:
     static constexpr const char* CLASSIC_END_MENU = "classicGameEndMenuPrefab";
     static constexpr const char* PUZZLE_END_MENU = "puzzleGameEndMenuPrefab";
     static constexpr const char* COURSE_CARD = "endCourseCardPrefab";
+    // The interface's own icons and label that the windows copy.
     static constexpr const char* INFO_FLAG = "InfoFlag";
+    static constexpr const char* STAR = "Star";
     static constexpr const char* COOL_TEXT = "coolText";
-    static constexpr const char* STAR = "starSymbolPrefab";
     static constexpr const char* BOARD_SELECTION = "boardSelectionPrefab";
 
     // The developer commands of the in-game menu, in the order of their buttons.
@@ -46,10 +48,6 @@ public:
     // hidden until it is opened (the menu lies closed beside the screen).
     static std::vector<ScreenNode> WindowScreen();
 
-    // The icon glyph of an item's class symbol ("PawnTarget", "Device", "TrashCan").
-    static std::string ClassGlyph(std::string_view classSymbol);
-    // The icon glyph drawn for an item's symbol where the interface has no symbol template of that name.
-    static std::string ItemGlyph(std::string_view itemSymbol);
     // A course card for `layout` under `parent`: its name, its description and its miniature; null without
     // the template.
     static SceneObject* CourseCard(SceneRuntime& runtime, SceneObject& parent, const BoardConfig& layout);

@@ -130,7 +130,8 @@ struct InspectorScene {
     Vector First() const {
         for (int x = 0; x < board->GetTileSizeX(); ++x)
             for (int z = 0; z < board->GetTileSizeZ(); ++z)
-                if (const Tile* tile = board->IsTile({x, z}) ? board->Item(x, z) : nullptr; tile && tile->Is<T>())
+                if (const Tile* tile = board->IsTile({x, z}) ? board->Item(x, z) : nullptr;
+                    tile && tile->Is<T>())
                     return tile->position;
         return {0, 0};
     }

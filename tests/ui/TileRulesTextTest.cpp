@@ -49,13 +49,15 @@ struct Kind {
 std::string KindOf(const Board& board, const Tile& tile) {
     const auto& race = board.checkPoints();
     if (const auto* checkpoint = tile.As<CheckpointTile>())
-        return std::find(race.begin(), race.end(), checkpoint) != race.end() ? "checkpoint" : "unused checkpoint";
+        return std::find(race.begin(), race.end(), checkpoint) != race.end() ? "checkpoint"
+                                                                             : "unused checkpoint";
     if (board.antennaTile() == &tile) return "antenna";
     if (tile.Is<AntennaTile>()) return "unused antenna";
     if (tile.Is<ShopTile>()) return "workshop";
     if (tile.Is<GearTile>()) return "gear";
     if (const auto* belt = tile.As<BeltTile>())
-        return std::string(belt->left || belt->right ? "turning " : "") + "belt " + std::to_string(belt->speed);
+        return std::string(belt->left || belt->right ? "turning " : "") + "belt " +
+               std::to_string(belt->speed);
     if (tile.Is<PitTile>()) return "pit";
     if (tile.Is<StartTile>()) return "start";
     return "plain";
@@ -75,9 +77,12 @@ const std::map<std::string, Kind>& Expected() {
            "phase."}}},
         {"workshop",
          {"Workshop tile",
-          {"Touching a Workshop tile for the first time lets you select an equipment to install in your robot.",
+          {"Touching a Workshop tile for the first time lets you select an equipment to install in your "
+           "robot.",
            "Touching a Workshop tile for the first time repairs 1 damage."}}},
-        {"gear", {"Gear tile", {"Ending up on this tile turns your robot 90\xC2\xB0 in the direction of the arrow."}}},
+        {"gear",
+         {"Gear tile",
+          {"Ending up on this tile turns your robot 90\xC2\xB0 in the direction of the arrow."}}},
         {"belt 1", {"Conveyor belt", Belt(1)}},
         {"belt 2", {"Express conveyor belt", Belt(2)}},
         {"turning belt 1", {"Turning Conveyor belt", Belt(1)}},
@@ -121,8 +126,8 @@ TEST(TileRulesText, EveryTileKindOfEveryCourse) {
                           expected.lines);
             }
     }
-    for (const char* kind : {"plain", "start", "checkpoint", "unused checkpoint", "antenna", "workshop", "gear",
-                             "belt 1", "belt 2", "turning belt 1", "turning belt 2", "pit"})
+    for (const char* kind : {"plain", "start", "checkpoint", "unused checkpoint", "antenna", "workshop",
+                             "gear", "belt 1", "belt 2", "turning belt 1", "turning belt 2", "pit"})
         EXPECT_TRUE(seen.count(kind)) << kind << " on no course";
 }
 
@@ -158,38 +163,68 @@ TEST(TileRulesText, YourRobotAndWhatLiesOnTheSquare) {
     };
     robot.SetShopVisited(0);
     const Case cases[] = {
-        {"a checkpoint your robot has visited", {0, 1}, &robot, activeCheckpoint,
+        {"a checkpoint your robot has visited",
+         {0, 1},
+         &robot,
+         activeCheckpoint,
          {"Checkpoint tile", {"This checkpoint in allready visted by your robot."}}},
-        {"a checkpoint not yet active for your robot", {1, 1}, &robot, checkpoint,
+        {"a checkpoint not yet active for your robot",
+         {1, 1},
+         &robot,
+         checkpoint,
          {"Checkpoint tile",
           {"This checkpoint is not active for your robot, you should touch the checkpoints in order.",
-           "Touching a active checkpoint is done by ending up on that tile after a complete register phase."}}},
-        {"your robot's next checkpoint", {1, 1}, &robot, activeCheckpoint,
+           "Touching a active checkpoint is done by ending up on that tile after a complete register "
+           "phase."}}},
+        {"your robot's next checkpoint",
+         {1, 1},
+         &robot,
+         activeCheckpoint,
          {"Checkpoint tile",
           {"This checkpoint is active for your robot.",
-           "Touching a active checkpoint is done by ending up on that location after a complete register phase.",
+           "Touching a active checkpoint is done by ending up on that location after a complete register "
+           "phase.",
            "Touching a active checkpoint repairs 1 damage."}}},
-        {"with two people playing, a checkpoint", {0, 1}, nullptr, activeCheckpoint,
+        {"with two people playing, a checkpoint",
+         {0, 1},
+         nullptr,
+         activeCheckpoint,
          {"Checkpoint tile", CHECKPOINT_GENERAL}},
-        {"a workshop your robot has used, with a boost on it", {2, 1}, &robot, {},
+        {"a workshop your robot has used, with a boost on it",
+         {2, 1},
+         &robot,
+         {},
          {"Workshop tile",
           {"Each robot can only use a particular Workhop tile one time.",
            "This tile has a booster which gives an extra push to the owner 'Anna' only."}}},
-        {"your home tile", {3, 0}, &robot, home,
+        {"your home tile",
+         {3, 0},
+         &robot,
+         home,
          {"Plain tile",
           {PLAIN[0],
-           "This tile is marked as your home tile. Your robot respawns to this location if it gets destroyed.",
-           "If this location is occupied when respawning, the robot will respawn to a random neighbouring tile.",
-           "Warning! This tile has a Pusher that activates on register phase 2 and 4. Any robot standing on this "
+           "This tile is marked as your home tile. Your robot respawns to this location if it gets "
+           "destroyed.",
+           "If this location is occupied when respawning, the robot will respawn to a random neighbouring "
+           "tile.",
+           "Warning! This tile has a Pusher that activates on register phase 2 and 4. Any robot standing on "
+           "this "
            "tile at the end of each phase will be pushed one tile.",
            "Warning! This tile has a Pusher that activates on register phase 1, 3 and 5.",
-           "WARNING! This tile is in the line of sight of a wall laser. The first robot in the line of sight at "
+           "WARNING! This tile is in the line of sight of a wall laser. The first robot in the line of sight "
+           "at "
            "the end of each register phase receives damage."}}},
-        {"a home tile, nobody's in particular", {0, 0}, nullptr, home,
+        {"a home tile, nobody's in particular",
+         {0, 0},
+         nullptr,
+         home,
          {"Plain tile",
-          {PLAIN[0], "This tile is marked as a home tile. A robot respawns to this location if it gets destroyed.",
-           "If this location is occupied when respawning, the robot will respawn to a random neighbouring tile.",
-           "WARNING! This tile is in the line of sight of a wall laser. The first robot in the line of sight at "
+          {PLAIN[0],
+           "This tile is marked as a home tile. A robot respawns to this location if it gets destroyed.",
+           "If this location is occupied when respawning, the robot will respawn to a random neighbouring "
+           "tile.",
+           "WARNING! This tile is in the line of sight of a wall laser. The first robot in the line of sight "
+           "at "
            "the end of each register phase receives damage."}}},
     };
     robot.SetCptVisited(0);

@@ -65,12 +65,10 @@ struct WindowFixture : ScreenFixture {
                 return "finishLast";
             case ScreenSounds::Sound::UI_STAR:
                 return "star";
-            case ScreenSounds::Sound::CLOCK_TICK:
-                return "tick";
-            case ScreenSounds::Sound::ACTION_BUTTON:
+            default:
                 break;
         }
-        return "action";
+        return "other";
     }
 
     // The centre of a node on the screen, in pixels from the bottom left.

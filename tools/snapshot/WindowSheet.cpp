@@ -225,7 +225,7 @@ int RenderWindowSheet(const std::string& out, int width, int height) {
              const BeltTile* belt = board->beltTiles().empty() ? nullptr : board->beltTiles().front();
              const Tile* tile = belt ? static_cast<const Tile*>(belt) : board->Item(2, 2);
              if (tile && tile->graphics) {
-                 selection.SetSelectedGraphicsInformantion(tile->graphics);
+                 selection.SetSelectedGraphicsInformantion(tile->graphics.Get());
                  selectionObject->SetPosition(tile->graphics->Object().Position());
                  selection.ActivateBoxVisual();
              }
