@@ -26,6 +26,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
+#include "rounds/PlayManager.h"
 #include "view/BoardScenes.h"
 
 namespace gs {
@@ -186,6 +187,10 @@ ClassicGameData& ApplicationManager::FreshClassicGameData() {
 }
 
 std::shared_ptr<SceneLoad> ApplicationManager::LoadMainMenu() {
+    // A game left after its end counts, whichever screen leaves it.
+    if (const PlayManager* game = gameIsRunning ? PlayManager::instance() : nullptr;
+        game && game->gameIsFinished)
+        ++gamesFinished;
     gameIsRunning = false;
     Screen::SetSleepTimeout(Screen::SystemSetting);
     std::shared_ptr<SceneLoad> load = Runtime().LoadSceneAsync(switches.mainMenuScene, LoadMode::SINGLE);

@@ -65,8 +65,7 @@ public:
     // running keeps them.
     void EndGame();
 
-    // Games that have come to their end since start-up (counted by the play
-    // scene's end stand-in), for unattended runs.
+    // Games left for the main menu after their end since start-up, for unattended runs.
     int gamesFinished = 0;
 
 protected:

@@ -257,6 +257,8 @@ int DesktopLoop::Run(const LaunchOptions& options, const CloudServices& services
                 events->inputSource = [&input] { return input.UiFrame(); };
         };
         runtime.renderHook = [&] {
+            // Before the frame's scene loads, which may take a game that has just ended away.
+            if (GameManager::IsInAutoplayTestMode()) report.AfterFrame();
             const ApplicationManager* manager = ApplicationManager::instance;
             ending = quitting || (options.frames > 0 && runtime.FrameCount() >= options.frames) ||
                      (options.games > 0 && manager && manager->gamesFinished >= options.games);
@@ -312,7 +314,6 @@ int DesktopLoop::Run(const LaunchOptions& options, const CloudServices& services
                 quitting = Application::QuitRequested();
                 const auto frameStart = std::chrono::steady_clock::now();
                 runtime.Step();
-                if (GameManager::IsInAutoplayTestMode()) report.AfterFrame();
                 // Where presenting does not wait for the display (a display without
                 // refresh), the frame's rest is slept, so the computer players' workers
                 // get the processor and nothing spins.

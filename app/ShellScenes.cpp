@@ -13,6 +13,7 @@
 #include "app/ExceptionDisplay.h"
 #include "app/FrameRateDisplay.h"
 #include "app/GameEndReturn.h"
+#include "app/InGameWindowsBinding.h"
 #include "app/OnlineMenuFlow.h"
 #include "app/PlaySceneBuilder.h"
 #include "app/PlayScenesEnd.h"
@@ -34,12 +35,14 @@
 #include "platform/scene/SceneRuntime.h"
 #include "ui/CloudGameLobby.h"
 #include "ui/GuiTemplates.h"
+#include "ui/InGameWindows.h"
 #include "ui/OnlinePanels.h"
 #include "ui/ScreenTable.h"
 #include "ui/WaitingDisplay.h"
 #include "ui/WidgetReport.h"
 #include "ui/menu/CourseCatalogue.h"
 #include "ui/menu/MainMenuScene.h"
+#include "ui/WindowTemplates.h"
 #include "view/Controller.h"
 #include "view/CustomInputDevice.h"
 #include "widgets/ColorConversion.h"
@@ -265,11 +268,20 @@ void BuildBoardView(SceneRuntime& runtime) {
     fill.AddComponent<LightComponent>(Light::Type::DIRECTIONAL).light.intensity = 0.35f;
 }
 
-// The in-game interface: until the HUD exists, the end-of-game return of the test mode.
+// The in-game interface: the end-of-game return of the test mode and the
+// windows over the board, on a canvas of their own with the message strips
+// (where the tile inspector writes) until the HUD's canvas holds them.
 void BuildGui(Scene& scene) {
     SceneObject& gui = scene.CreateObject("GUI");
     gui.AddComponent<GameEndReturn>();
     gui.AddComponent<PlayScenesEnd>();
+    SceneObject& canvas = scene.CreateObject("Windows");
+    GuiTemplates::SetUpCanvas(canvas);
+    GuiTemplates::Register(scene.Runtime());
+    ScreenTable::Build(
+        canvas, std::vector<ScreenNode>{
+                    {"Messages", "", GuiTemplates::GAME_MESSAGES, ScreenAnchor::STRETCH, {}, "", "", ""}});
+    ShellScenes::BuildWindows(canvas, gui, true);
 }
 
 }  // namespace
@@ -280,6 +292,17 @@ void ShellScenes::UseSounds(const SoundLibrary& sounds) {
     AudioManager::SetClips(AudioManager::AudioClips::FromLibrary(sounds));
     if (AudioSourceComponent* music = service->musicAudioSource.Get())
         music->Source().SetClip(sounds.Music());
+}
+
+InGameWindows& ShellScenes::BuildWindows(SceneObject& canvas, SceneObject& gui, bool backKey) {
+    SceneRuntime& runtime = canvas.Runtime();
+    if (!runtime.FindTemplate(GuiTemplates::GAME_MESSAGES)) GuiTemplates::Register(runtime);
+    WindowTemplates::Register(runtime);
+    InGameWindows& windows = InGameWindows::Build(canvas, gui);
+    InGameWindowsBinding& binding = gui.AddComponent<InGameWindowsBinding>();
+    binding.windows = Handle<InGameWindows>(&windows);
+    binding.backKey = backKey;
+    return windows;
 }
 
 Changelog& ShellScenes::BuildChangelog(SceneObject& canvas) {

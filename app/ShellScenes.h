@@ -8,6 +8,7 @@
 namespace gs {
 
 class Changelog;
+class InGameWindows;
 class SceneObject;
 class SceneRuntime;
 class SoundLibrary;
@@ -51,6 +52,10 @@ public:
     static void UseSounds(const SoundLibrary& sounds);
     // Builds the main menu's changelog panel (hidden until it decides to show) on `canvas`.
     static Changelog& BuildChangelog(SceneObject& canvas);
+    // Builds the in-game windows on `canvas` (their templates registered
+    // first) with the tile inspector and the binding to the play manager on
+    // `gui`; with `backKey` Escape walks the windows' back chain.
+    static InGameWindows& BuildWindows(SceneObject& canvas, SceneObject& gui, bool backKey);
 };
 
 }  // namespace gs
