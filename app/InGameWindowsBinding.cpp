@@ -17,9 +17,11 @@ namespace {
 
 // The robot of the one person of this device still playing; null when none or several still play.
 const Pawn* YourRobot(const PlayManager& game) {
-    const auto playing = std::count_if(game.mainPlayers.begin(), game.mainPlayers.end(), [&](const Player* p) {
-        return std::find(game.playingPlayers.begin(), game.playingPlayers.end(), p) != game.playingPlayers.end();
-    });
+    const auto playing =
+        std::count_if(game.mainPlayers.begin(), game.mainPlayers.end(), [&](const Player* p) {
+            return std::find(game.playingPlayers.begin(), game.playingPlayers.end(), p) !=
+                   game.playingPlayers.end();
+        });
     const Player* one = game.playerOne();
     if (playing > 1 || !one || !game.mainBoard) return nullptr;
     return game.mainBoard->GetPlayingPawn(one->uid);

@@ -102,10 +102,12 @@ void InGameWindows::Back() {
 
 void InGameWindows::DisplayPuzzleEndMenu(int stars, PuzzleGameEndMenu::ButtonCallback next,
                                          PuzzleGameEndMenu::ButtonCallback restart) {
-    if (PuzzleGameEndMenu* puzzle = puzzleEnd.Get()) puzzle->Activate(stars, std::move(next), std::move(restart));
+    if (PuzzleGameEndMenu* puzzle = puzzleEnd.Get())
+        puzzle->Activate(stars, std::move(next), std::move(restart));
 }
 
-Routine InGameWindows::WaitForShop(std::vector<std::shared_ptr<Equipment>> items, Player& player, int shopIndex) {
+Routine InGameWindows::WaitForShop(std::vector<std::shared_ptr<Equipment>> items, Player& player,
+                                   int shopIndex) {
     Shop* window = shop.Get();
     if (!window) co_return;
     co_await window->WaitForPlayer(std::move(items), player, shopIndex);

@@ -13,6 +13,7 @@
 #include "tests/rounds/RoundFixture.h"
 #include "tests/support/model/BoardPicture.h"
 #include "ui/GuiTemplates.h"
+#include "ui/InGameWindows.h"
 #include "ui/Shop.h"
 #include "ui/WindowTemplates.h"
 #include "widgets/GeneralButton.h"
@@ -24,28 +25,24 @@ using test::BoardPicture;
 using test::RoundFixture;
 using test::ScopedPlayerTimer;
 
-// The play scene's workshop window as the in-game screen opens it for the round engine.
-class WindowScreen : public HeadlessScreens {
+// The in-game screen of a person, behind the play scene's windows: it notes
+// the clock and how often the workshop opened and closed on it.
+class PersonScreen : public HeadlessScreens {
 public:
-    explicit WindowScreen(Shop& shop) : shop(shop) {}
     bool CanChoose() const override { return true; }
-    void StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player& player,
-                       int shopIndex) override {
-        shop.Activate(items, player, shopIndex);
-    }
-    bool ShoppingInProgress() const override { return shop.isShopping(); }
-    void ExitShopping() override { shop.Deactivate(); }
+    void StartShopping(const std::vector<std::shared_ptr<Equipment>>&, Player&, int) override { ++opened; }
+    void ExitShopping() override { ++closed; }
     void SetClock(int seconds) override { clock = seconds; }
 
     // The last whole seconds the clock showed; below 0 once the time has run out.
     int clock = 0;
-
-private:
-    Shop& shop;
+    int opened = 0;
+    int closed = 0;
 };
 
 // A person's robot drives onto a workshop in the first of two registers; the
-// window opens under the player clock. The person taps the first card at once
+// round engine's choice opens the play scene's workshop window under the
+// player clock. The person taps the first card at once
 // and confirms it after a second, or only from the frame in which the clock
 // has run out, pressing Install in every frame from then on.
 TEST(WorkshopWindow, APickBuysAndATimeOutClosesTheWindowBeforeALatePress) {
@@ -65,10 +62,10 @@ TEST(WorkshopWindow, APickBuysAndATimeOutClosesTheWindowBeforeALatePress) {
         WindowTemplates::Register(fixture.runtime);
         SceneObject& canvas = fixture.runtime.CreateObject("GUI");
         canvas.AddComponent<Canvas>();
-        Shop& shop =
-            *fixture.runtime.Instantiate(WindowTemplates::SHOP_WINDOW, &canvas)->GetComponent<Shop>();
-        WindowScreen screen(shop);
-        fixture.playManager->SetScreens(screen.Screens());
+        InGameWindows& windows = InGameWindows::Build(canvas, fixture.runtime.CreateObject("Board"));
+        Shop& shop = *windows.shop;
+        PersonScreen screen;
+        fixture.playManager->SetScreens(windows.Over(screen.Screens()));
         ScopedPlayerTimer timer(true, 2);
 
         BoardPicture picture({"+----+----+----+", " . A> w1   .    ", "+----+----+----+"});
@@ -80,7 +77,7 @@ TEST(WorkshopWindow, APickBuysAndATimeOutClosesTheWindowBeforeALatePress) {
         fixture.playManager->mainBoard = std::make_unique<Board>(std::move(picture.board));
         Board& board = *fixture.playManager->mainBoard;
         const Board* live = &board;
-        shop.board = [live] { return live; };
+        windows.Bind({[live] { return live; }, {}, {}});
 
         RoutineHandle round = fixture.playManager->StartRoutine(
             fixture.playManager->WaitForMove(fixture.Program({{{"A", "Forward"}}, {{"A", "Dummy"}}}), board,
@@ -106,6 +103,8 @@ TEST(WorkshopWindow, APickBuysAndATimeOutClosesTheWindowBeforeALatePress) {
         ASSERT_TRUE(openedAt);
         EXPECT_FALSE(shop.isShopping());
         EXPECT_FALSE(shop.Object().ActiveSelf());
+        EXPECT_EQ(screen.opened, 1);
+        EXPECT_EQ(screen.closed, 1) << "the screen behind hears of the close once";
         const int items = c.buys ? 1 : 0;
         EXPECT_EQ(player.holster.Count(), items);
         EXPECT_EQ(Board::FindPawn(board.playingPawns(), "A")->holster.Count(), items);
