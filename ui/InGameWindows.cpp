@@ -78,6 +78,7 @@ RoundScreens InGameWindows::Over(const RoundScreens& screens) {
     front.choices = this;
     front.notices = this;
     front.ends = this;
+    front.guide = this;
     return front;
 }
 
@@ -98,12 +99,6 @@ void InGameWindows::Back() {
         return;
     }
     panel->Open();
-}
-
-void InGameWindows::DisplayPuzzleEndMenu(int stars, PuzzleGameEndMenu::ButtonCallback next,
-                                         PuzzleGameEndMenu::ButtonCallback restart) {
-    if (PuzzleGameEndMenu* puzzle = puzzleEnd.Get())
-        puzzle->Activate(stars, std::move(next), std::move(restart));
 }
 
 Routine InGameWindows::WaitForShop(std::vector<std::shared_ptr<Equipment>> items, Player& player,
@@ -215,6 +210,49 @@ float InGameWindows::minFrameRate() const {
 }
 float InGameWindows::meanFrameRate() const {
     return behind.ends->meanFrameRate();
+}
+
+// --- Guide ---
+
+Routine InGameWindows::WaitForPlayerCardSelection_Demo(const Player& player, bool fastPlay) {
+    return behind.guide->WaitForPlayerCardSelection_Demo(player, fastPlay);
+}
+Routine InGameWindows::WaitForScreenPress() {
+    return behind.guide->WaitForScreenPress();
+}
+void InGameWindows::HighLightAllRegister(bool status) {
+    behind.guide->HighLightAllRegister(status);
+}
+void InGameWindows::Abort() {
+    behind.guide->Abort();
+}
+TextPopUp* InGameWindows::DisplayTextPopUpMessage() {
+    return behind.guide->DisplayTextPopUpMessage();
+}
+void InGameWindows::RemovePlayerInfo(const Pawn& pawn) {
+    behind.guide->RemovePlayerInfo(pawn);
+}
+void InGameWindows::ButtonDrawerStatus(bool status) {
+    behind.guide->ButtonDrawerStatus(status);
+}
+void InGameWindows::ButtonDrawerHide(bool status) {
+    behind.guide->ButtonDrawerHide(status);
+}
+void InGameWindows::ShowPuzzleLevel(const PuzzleLabels& labels) {
+    behind.guide->ShowPuzzleLevel(labels);
+}
+void InGameWindows::ShowPuzzleDamage(int damage) {
+    behind.guide->ShowPuzzleDamage(damage);
+}
+void InGameWindows::ActivatePuzzleLevelController(Action previous, Action next, Action restart) {
+    behind.guide->ActivatePuzzleLevelController(std::move(previous), std::move(next), std::move(restart));
+}
+void InGameWindows::ActivatePuzzleLevelController(bool status) {
+    behind.guide->ActivatePuzzleLevelController(status);
+}
+void InGameWindows::DisplayPuzzleEndMenu(int stars, Action next, Action restart) {
+    if (PuzzleGameEndMenu* puzzle = puzzleEnd.Get()) puzzle->Activate(stars, next, restart);
+    behind.guide->DisplayPuzzleEndMenu(stars, std::move(next), std::move(restart));
 }
 
 }  // namespace gs

@@ -12,6 +12,7 @@
 #include "ui/ChoiceScreen.h"
 #include "ui/EndMenu.h"
 #include "ui/EndScreen.h"
+#include "ui/GuideScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/NoticeScreen.h"
 #include "ui/PuzzleGameEndMenu.h"
@@ -30,11 +31,11 @@ class Shop;
 // the in-game menu, the classic and the puzzle end screens, and the tile
 // inspector that stands on the board. It builds them on the in-game canvas,
 // binds them to the game they show, and stands in front of the in-game
-// screen's roles: Over gives the round engine screens whose workshop choice
+// screen's roles: Over gives the play manager screens whose workshop choice
 // opens the workshop window (where a person can choose), whose end of a
-// classic game shows the classic end screen, and whose menu switch sets the
-// menu's, each passing the call on to the screen behind as well; every other
-// call goes to the screen behind unchanged.
+// classic game or of a puzzle shows its end screen, and whose menu switch
+// sets the menu's, each passing the call on to the screen behind as well;
+// every other call goes to the screen behind unchanged.
 //
 // Back walks the windows' part of the back chain: nothing while the workshop
 // window is open, a quit while the menu is open, else the menu opens. The
@@ -42,7 +43,11 @@ class Shop;
 // nothing to close; a play scene without one hands it the Escape key.
 //
 // One per play scene: the first to wake is the instance. Main thread only.
-class InGameWindows : public Component, public ChoiceScreen, public NoticeScreen, public EndScreen {
+class InGameWindows : public Component,
+                      public ChoiceScreen,
+                      public NoticeScreen,
+                      public EndScreen,
+                      public GuideScreen {
 public:
     // What the windows ask of the game they show, which lives above the interface.
     struct Game {
@@ -77,7 +82,7 @@ public:
     // are `actions` (their quit, when empty, is the game's).
     void Bind(Game game, InGameMenu::Actions actions = {});
     // The screens `behind` (an empty role: the do-nothing screen) with these
-    // windows in front of their choices, notices and end screens.
+    // windows in front of their choices, notices, end screens and guide.
     RoundScreens Over(const RoundScreens& behind);
 
     // The windows' part of the back chain (see the class comment).
@@ -85,9 +90,6 @@ public:
     // True while the workshop window is open.
     bool ShopOpen() const;
 
-    // The puzzle end screen with `stars` lit, next and restart as given (empty: disabled).
-    void DisplayPuzzleEndMenu(int stars, PuzzleGameEndMenu::ButtonCallback next,
-                              PuzzleGameEndMenu::ButtonCallback restart);
     // The workshop window for a development command anywhere (shop index -1):
     // ends when it has closed.
     Routine WaitForShop(std::vector<std::shared_ptr<Equipment>> items, Player& player, int shopIndex);
@@ -127,6 +129,21 @@ public:
     float maxFrameRate() const override;
     float minFrameRate() const override;
     float meanFrameRate() const override;
+
+    // --- Guide: the puzzle result shows here; the rest goes behind ---
+    Routine WaitForPlayerCardSelection_Demo(const Player& player, bool fastPlay) override;
+    Routine WaitForScreenPress() override;
+    void HighLightAllRegister(bool status) override;
+    void Abort() override;
+    TextPopUp* DisplayTextPopUpMessage() override;
+    void RemovePlayerInfo(const Pawn& pawn) override;
+    void ButtonDrawerStatus(bool status) override;
+    void ButtonDrawerHide(bool status) override;
+    void ShowPuzzleLevel(const PuzzleLabels& labels) override;
+    void ShowPuzzleDamage(int damage) override;
+    void ActivatePuzzleLevelController(Action previous, Action next, Action restart) override;
+    void ActivatePuzzleLevelController(bool status) override;
+    void DisplayPuzzleEndMenu(int stars, Action next, Action restart) override;
 
 protected:
     void Awake() override;
