@@ -45,18 +45,21 @@ void InGameWindowsBinding::Awake() {
     bound.quit = [live](std::function<void()> allowMainMenuActivation) {
         if (live) live->Quit(std::move(allowMainMenuActivation));
     };
-    InGameMenu::Actions actions;
-    actions.replay = [live] {
-        if (live && live->HasReplay()) live->ReplayMoves();
-    };
-    actions.priority = [live] {
-        if (!live || !live->mainBoard) return;
-        Board& board = *live->mainBoard;
-        live->StartRoutine(live->WaitForAntenna(board, board.playingPawns(), 360.0f, 1.0f, 5.0f));
-    };
-    actions.displayLogs = [] {
-        if (ExceptionDisplay::instance) ExceptionDisplay::instance->DisplayLogs();
-    };
+    InGameMenu::Actions actions = menuActions;
+    if (!actions.replay)
+        actions.replay = [live] {
+            if (live && live->HasReplay()) live->ReplayMoves();
+        };
+    if (!actions.priority)
+        actions.priority = [live] {
+            if (!live || !live->mainBoard) return;
+            Board& board = *live->mainBoard;
+            live->StartRoutine(live->WaitForAntenna(board, board.playingPawns(), 360.0f, 1.0f, 5.0f));
+        };
+    if (!actions.displayLogs)
+        actions.displayLogs = [] {
+            if (ExceptionDisplay::instance) ExceptionDisplay::instance->DisplayLogs();
+        };
     shown->Bind(std::move(bound), std::move(actions));
     game->SetScreens(shown->Over(game->Screens()));
     if (backKey) {

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "platform/gui/Button.h"
 #include "ui/HeadlessGuideScreen.h"
 #include "ui/HeadlessScreens.h"
 #include "ui/InGameMenu.h"
 #include "ui/InGameWindows.h"
 #include "ui/PuzzleGameEndMenu.h"
 #include "ui/WindowTemplates.h"
-#include "platform/gui/Button.h"
 #include "widgets/GeneralButton.h"
 
 namespace gs {
