@@ -180,8 +180,9 @@ Routine ClassicGameEndMenu::ShowFlag(Pair pair, FlagPlace place) {
         }
     };
     label("playerPlacement", {100, 100}, {4, 5}, std::to_string(pair.entry.placement), 30, false);
-    label("playerName", {nameWidth, 100}, {5, -20}, pair.player ? pair.player->name : std::string(), 12,
-          true);
+    const std::string name = pair.player ? pair.player->name : std::string();
+    label("playerName", {nameWidth, 100}, {5, -20}, name, 12, true);
+    Log::Info("ClassicGameEndMenu: place " + std::to_string(pair.entry.placement) + " " + name);
 
     Handle<SceneObject> grown(*flag);
     co_await EndScreenMotion::WaitForScale(grown, glm::vec3(place.scale), flagGrowTime);

@@ -121,6 +121,7 @@ TEST_F(WindowsInGame, TheEndOfTheGameShowsTheEndScreenAndAClickLeavesIt) {
     EXPECT_EQ(flag.FindChild("playerName")->GetComponent<GeneralRichText>()->GetText(), "Player");
     EXPECT_EQ(flag.FindChild("playerPlacement")->GetComponent<GeneralRichText>()->GetText(), "1");
     EXPECT_EQ(*board.PawnPlacement().get(&robot), 1);
+    EXPECT_TRUE(log.Contains("ClassicGameEndMenu: place 1 Player"));
 
     Click(glm::vec2(SIZE) * 0.5f);
     EXPECT_TRUE(log.Contains("EndMenu: back to the main menu"));
