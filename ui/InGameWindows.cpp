@@ -47,9 +47,10 @@ InGameWindows& InGameWindows::Build(SceneObject& canvas, SceneObject& board) {
 }
 
 void InGameWindows::Awake() {
+    // The canvas may carry the in-game screen too: a second set is left alone, unpublished.
     if (InGameWindows* other = instance(); other && other != this) {
         duplicate = true;
-        Runtime().Destroy(Object());
+        Log::Warning("InGameWindows: a second set of windows is not the instance");
         return;
     }
     Published() = Handle<InGameWindows>(this);
