@@ -1,5 +1,7 @@
 #include "app/ShellScenes.h"
 
+#include <utility>
+
 #include "online/FirebaseManager.h"
 #include "online/MultiplayerManager.h"
 #include "online/PlayFabManager.h"
@@ -294,7 +296,8 @@ void ShellScenes::UseSounds(const SoundLibrary& sounds) {
         music->Source().SetClip(sounds.Music());
 }
 
-InGameWindows& ShellScenes::BuildWindows(SceneObject& canvas, SceneObject& gui, bool backKey) {
+InGameWindows& ShellScenes::BuildWindows(SceneObject& canvas, SceneObject& gui, bool backKey,
+                                         InGameMenu::Actions menuActions) {
     SceneRuntime& runtime = canvas.Runtime();
     if (!runtime.FindTemplate(GuiTemplates::GAME_MESSAGES)) GuiTemplates::Register(runtime);
     WindowTemplates::Register(runtime);
@@ -302,6 +305,7 @@ InGameWindows& ShellScenes::BuildWindows(SceneObject& canvas, SceneObject& gui, 
     InGameWindowsBinding& binding = gui.AddComponent<InGameWindowsBinding>();
     binding.windows = Handle<InGameWindows>(&windows);
     binding.backKey = backKey;
+    binding.menuActions = std::move(menuActions);
     return windows;
 }
 

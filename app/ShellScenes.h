@@ -4,6 +4,7 @@
 
 #include "app/OnlineLauncher.h"
 #include "model/GameManager.h"
+#include "ui/InGameMenu.h"
 
 namespace gs {
 
@@ -54,8 +55,11 @@ public:
     static Changelog& BuildChangelog(SceneObject& canvas);
     // Builds the in-game windows on `canvas` (their templates registered
     // first) with the tile inspector and the binding to the play manager on
-    // `gui`; with `backKey` Escape walks the windows' back chain.
-    static InGameWindows& BuildWindows(SceneObject& canvas, SceneObject& gui, bool backKey);
+    // `gui`; with `backKey` Escape walks the windows' back chain. `menuActions`
+    // are the menu's commands that the in-game screen carries out. An in-game
+    // screen bound on `gui` before stands behind the windows.
+    static InGameWindows& BuildWindows(SceneObject& canvas, SceneObject& gui, bool backKey,
+                                       InGameMenu::Actions menuActions = {});
 };
 
 }  // namespace gs
