@@ -99,6 +99,7 @@ void InGameWindows::Back() {
         if (panel->actions.quit) panel->actions.quit();
         return;
     }
+    Log::Info("InGameWindows: back opens the menu");
     panel->Open();
 }
 
