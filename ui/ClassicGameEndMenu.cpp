@@ -125,6 +125,7 @@ Routine ClassicGameEndMenu::ResultSequence(std::vector<Pair> pairs, std::string 
                      [](const Pair& a, const Pair& b) { return a.entry.placement < b.entry.placement; });
     const std::vector<FlagPlace> places = FlagPlaces(pairs.size());
     for (size_t i = 0; i < places.size(); ++i) co_await ShowFlag(pairs[i], places[i]);
+    Log::Info("ClassicGameEndMenu: every place is shown");
 }
 
 SceneObject* ClassicGameEndMenu::CourseCard(const BoardConfig& layout) {

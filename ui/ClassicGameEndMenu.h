@@ -25,7 +25,7 @@ class SceneObject;
 // its placing on the cloth and its name below, the winner first. The flags
 // grow in one after another, each with the finish sound (the last place of the
 // race its own sound), and each is logged ("ClassicGameEndMenu: place 1
-// NAME"). A click anywhere leaves for the main menu; while
+// NAME"), and so is the end of the sequence. A click anywhere leaves for the main menu; while
 // observing (an online game that goes on after this device's players have
 // finished) a click only hides the screen so the race can be watched on, and
 // the screen is shown again, afresh, when the game ends. In the automatic test

@@ -194,8 +194,9 @@ void InGameWindows::InGameMenuActive(bool active) {
 void InGameWindows::DisplayClassicGameEndMenu(const std::vector<Player*>& players,
                                               const std::vector<ClassicStats::CourseEntry>& entries,
                                               bool observe) {
-    if (ClassicGameEndMenu* classic = classicEnd.Get()) classic->Activate(players, entries, observe);
+    // The screen behind ends its turn first; the result then covers it.
     behind.ends->DisplayClassicGameEndMenu(players, entries, observe);
+    if (ClassicGameEndMenu* classic = classicEnd.Get()) classic->Activate(players, entries, observe);
 }
 
 void InGameWindows::DisplayDroppedFromCloud(const RoundEvent& event) {

@@ -132,8 +132,7 @@ TEST_F(WindowsInGame, TheEndOfTheGameShowsTheEndScreenAndAClickLeavesIt) {
 
 // Escape opens the in-game menu; a second Escape while it is open leaves the
 // game. While the workshop window is open Escape does nothing, and the window
-// opens only for a choice somebody can make: the game without a person's
-// screen behind the windows buys nothing at its workshops.
+// opens only for a choice somebody can make on the screen behind the windows.
 TEST_F(WindowsInGame, EscapeOpensTheMenuAndLeavesFromItButNotFromTheWorkshop) {
     ClassicPlayManager& manager = Launch();
     InGameWindows& windows = *InGameWindows::instance();
@@ -142,8 +141,8 @@ TEST_F(WindowsInGame, EscapeOpensTheMenuAndLeavesFromItButNotFromTheWorkshop) {
     Player& player = *manager.players.get("Player")->get();
 
     windows.StartShopping({std::make_shared<Weapon_TwinLaser>()}, player, 0);
-    EXPECT_FALSE(shop.isShopping()) << "nobody can choose on the screens behind";
-    shop.Activate({std::make_shared<Weapon_TwinLaser>()}, player, 0);
+    EXPECT_EQ(shop.isShopping(), windows.CanChoose()) << "the window opens where a person can choose";
+    if (!shop.isShopping()) shop.Activate({std::make_shared<Weapon_TwinLaser>()}, player, 0);
     PressEscape();
     EXPECT_FALSE(menu.IsOpen());
     windows.ExitShopping();
