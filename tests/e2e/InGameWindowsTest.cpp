@@ -28,10 +28,10 @@ public:
         display = VirtualDisplay::Start(1280, 800);
         if (!display) return;
         environment = {display->Environment(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-        game = ChildProcess::Start({GS_GEARSPRINT, "--development", "--window",
-                                    std::to_string(WIDTH) + "x" + std::to_string(HEIGHT), "--log",
-                                    log().string(), "--data-dir", (folder / "data").string()},
-                                   environment, -1, folder / "gearsprint.out");
+        game = ChildProcess::Start(
+            {GS_GEARSPRINT, "--development", "--window", std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
+             "--log", log().string(), "--data-dir", (folder / "data").string()},
+            environment, -1, folder / "gearsprint.out");
     }
     ~WindowsGame() {
         if (game) game->Stop();
@@ -42,7 +42,8 @@ public:
 
     // Waits at most `seconds` for a log line after the last line read that
     // holds `text` and not `unless`; gives the line.
-    std::optional<std::string> WaitForLine(const std::string& text, double seconds, const std::string& unless = {}) {
+    std::optional<std::string> WaitForLine(const std::string& text, double seconds,
+                                           const std::string& unless = {}) {
         std::optional<std::string> found;
         WaitFor(
             [&] {
