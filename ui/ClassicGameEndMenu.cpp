@@ -115,7 +115,14 @@ void ClassicGameEndMenu::Activate(const std::vector<Player*>& players,
         if (const CommonGameData* game = GameManager::commonGameData()) course = game->boardConfigName;
     sequence = StartRoutine(ResultSequence(std::move(pairs), std::move(course)));
 
-    if (GameManager::IsInAutoplayTestMode()) GoToMainMenu();
+    // The automatic test mode does at once what a click would: an online game
+    // that goes on is watched on to its end, when the screen shows again.
+    if (GameManager::IsInAutoplayTestMode()) {
+        if (observe)
+            Deactivate();
+        else
+            GoToMainMenu();
+    }
 }
 
 Routine ClassicGameEndMenu::ResultSequence(std::vector<Pair> pairs, std::string course) {

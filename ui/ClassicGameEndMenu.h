@@ -29,7 +29,7 @@ class SceneObject;
 // observing (an online game that goes on after this device's players have
 // finished) a click only hides the screen so the race can be watched on, and
 // the screen is shown again, afresh, when the game ends. In the automatic test
-// mode it leaves at once.
+// mode it does at once what a click would.
 //
 // Every showing starts clean: the sequence of an earlier showing is stopped
 // and everything it made is removed, whether it had finished or not, and a

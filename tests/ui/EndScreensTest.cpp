@@ -205,13 +205,18 @@ TEST(ClassicGameEndMenu, AClickLeavesOrWhileObservingOnlyHides) {
     EXPECT_EQ(f.quits, std::vector<bool>{false}) << "once, with nothing held to let in";
 }
 
-TEST(ClassicGameEndMenu, TheAutomaticTestModeLeavesAtOnce) {
+// The automatic test mode clicks at once: while observing the screen only
+// hides, so that an online game is followed to its end; then it leaves.
+TEST(ClassicGameEndMenu, TheAutomaticTestModeDoesAtOnceWhatAClickWould) {
     const GameManager::Switches saved = GameManager::switches();
     GameManager::Switches autoplay = saved;
     autoplay.autoplayTestMode = true;
     GameManager::SetSwitches(autoplay);
     EndFixture f;
-    f.Show({1});
+    f.Show({1}, true);
+    EXPECT_FALSE(f.classic.Object().ActiveSelf());
+    EXPECT_TRUE(f.quits.empty());
+    f.Show({1, 2});
     GameManager::SetSwitches(saved);
     EXPECT_EQ(f.quits, std::vector<bool>{false});
 }
