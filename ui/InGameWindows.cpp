@@ -99,7 +99,9 @@ void InGameWindows::Back() {
         if (panel->actions.quit) panel->actions.quit();
         return;
     }
-    Log::Info("InGameWindows: back opens the menu");
+    // A menu switched off (scripted play) leaves the game instead of opening.
+    Log::Info(panel->active ? "InGameWindows: back opens the menu"
+                            : "InGameWindows: back with the menu off leaves the game");
     panel->Open();
 }
 

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "ai/AiPlanners.h"
-#include "app/AutoplayMenu.h"
+#include "layouts/Layouts.h"
 #include "model/Board.h"
+#include "model/BoardConfig.h"
+#include "model/ClassicGameData.h"
 #include "model/Equipment.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
@@ -20,6 +22,7 @@
 #include "ui/InGameMenu.h"
 #include "ui/InGameWindows.h"
 #include "ui/Shop.h"
+#include "ui/menu/PlayerLineup.h"
 #include "widgets/GeneralRichText.h"
 
 namespace gs {
@@ -53,7 +56,13 @@ protected:
                 events->inputSource = [this] { return input.UiFrame(); };
         };
         runtime->Run(8);
-        EXPECT_TRUE(AutoplayMenu::FillClassicGame("Chess", 2, "Player"));
+        // A new game as the menu fills it: the person "Player" and a computer player.
+        const std::unique_ptr<BoardConfig> layout = CreateLayout("Chess");
+        PlayerLineup::Options lineup;
+        lineup.players = 2;
+        lineup.toggleColors = {0xFF0000FFu, 0xFF00FF00u};
+        *GameManager::classicGameData() =
+            PlayerLineup::ClassicLaunch(*layout, {{0, "Player", 0xFF0000FFu}}, lineup).NewClassicRecord();
         GameManager::LoadClassic();
         for (int frame = 0; frame < 600 && !(PlayManager::instance() && PlayManager::instance()->mainBoard);
              ++frame)

@@ -28,10 +28,10 @@ public:
         display = VirtualDisplay::Start(1280, 800);
         if (!display) return;
         environment = {display->Environment(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-        game = ChildProcess::Start(
-            {GS_GEARSPRINT, "--development", "--window", std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
-             "--log", log().string(), "--data-dir", (folder / "data").string()},
-            environment, -1, folder / "gearsprint.out");
+        game = ChildProcess::Start({GS_GEARSPRINT, "--development", "--autoplay", "--window",
+                                    std::to_string(WIDTH) + "x" + std::to_string(HEIGHT), "--log",
+                                    log().string(), "--data-dir", (folder / "data").string()},
+                                   environment, -1, folder / "gearsprint.out");
     }
     ~WindowsGame() {
         if (game) game->Stop();

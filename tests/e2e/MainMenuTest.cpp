@@ -64,7 +64,9 @@ TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
     ASSERT_TRUE(game.WaitForLine("DesktopLoop: the first frame of the play scene is drawn", 60))
         << "see " << game.log();
     game.Screenshot("1-puzzle");
+    // The puzzle mode switches the in-game menu off: Escape leaves at once.
     ASSERT_TRUE(game.Key("Escape"));
+    ASSERT_TRUE(game.WaitForLine("InGameWindows: back with the menu off leaves the game", 20));
     ASSERT_TRUE(game.WaitForLine("MainMenu: Opening Main menu", 30));
     // So are the tutorial's chapters, and the first one plays.
     ASSERT_TRUE(game.Click("TutorialButton", 30));
@@ -75,6 +77,9 @@ TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
     ASSERT_TRUE(game.WaitForLine("DesktopLoop: the first frame of the play scene is drawn", 60))
         << "see " << game.log();
     game.Screenshot("1-chapter");
+    // The tutorial keeps the in-game menu: Escape opens it and a second one leaves.
+    ASSERT_TRUE(game.Key("Escape"));
+    ASSERT_TRUE(game.WaitForLine("InGameWindows: back opens the menu", 20));
     ASSERT_TRUE(game.Key("Escape"));
     ASSERT_TRUE(game.WaitForLine("MainMenu: Opening Main menu", 30));
     // Without the HUD nobody lays the chapter's cards, which the development
@@ -126,9 +131,11 @@ TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
         << "the game is saved as it goes";
     game.Screenshot("7-game");
 
-    // Until the in-game menu exists, Escape on the board leaves the game.
+    // Escape on the board opens the in-game menu, and a second one leaves the game.
     ASSERT_TRUE(game.Key("Escape"));
-    ASSERT_TRUE(game.WaitForLine("GameEndReturn: leaving the game for the main menu", 20));
+    ASSERT_TRUE(game.WaitForLine("InGameWindows: back opens the menu", 20));
+    ASSERT_TRUE(game.Key("Escape"));
+    ASSERT_TRUE(game.WaitForLine("InGameWindows: back while the menu is open leaves the game", 20));
     ASSERT_TRUE(game.WaitForLine("MainMenu: Opening Main menu", 30));
     ASSERT_TRUE(game.Click("ClassicButton", 30));
     ASSERT_TRUE(game.WaitForWidget("ResumeButton", 20)) << "the game left can be resumed";
@@ -196,7 +203,10 @@ TEST(DesktopMenu, AGameKilledMidRoundIsResumedAsItWasSavedAndPlayedToTheEnd) {
     ASSERT_TRUE(game.WaitForLine("PlayManager: Erasing old gameData", 600))
         << "the race ends; see " << game.log();
     game.Screenshot("3-finished");
-    ASSERT_TRUE(game.Key("Escape"));
+    // The end screen is up; a click on it leaves.
+    ASSERT_TRUE(game.WaitForLine("ClassicGameEndMenu: every place is shown", 30));
+    ASSERT_TRUE(game.ClickAt(640, 360));
+    ASSERT_TRUE(game.WaitForLine("EndMenu: back to the main menu", 30));
     ASSERT_TRUE(game.WaitForLine("MainMenu: Opening Main menu", 30));
     ASSERT_TRUE(game.Click("ClassicButton", 30));
     const auto resume = game.WaitForWidget("ResumeButton", 20, false);
