@@ -99,6 +99,10 @@ void AudioManager::Awake() {
                                        return PlayUiSound(clips.uiSymbolPush, volume);
                                    case Sound::SYMBOL_POP:
                                        return PlayUiSound(clips.uiSymbolPop, volume);
+                                   case Sound::WEAPON_SELECT_HOVER:
+                                       return PlayUiSound(clips.uiWeaponSelectHover, volume);
+                                   case Sound::WEAPON_SELECT_CONFIRM:
+                                       return PlayUiSound(clips.uiWeaponSelectConfirm, volume);
                                }
                            },
                            &AudioManager::PlayUiSound});

@@ -43,6 +43,7 @@
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/PlayManager.h"
 #include "ui/menu/MainMenu.h"
+#include "ui/hud/AutoPlayWorker.h"
 
 namespace gs {
 
@@ -215,6 +216,7 @@ int DesktopLoop::Run(const LaunchOptions& options, const CloudServices& services
     shell.cloud = &services;
     shell.online = options.online;
     Log::Info("DesktopLoop: online play on " + services.description);
+    shell.firstGame = options.FirstGame();
 
     // Nobody watches a headless run: every frame is one sixtieth of a second of
     // game time, however long it takes to make, so the run is as fast as the
@@ -330,6 +332,8 @@ int DesktopLoop::Run(const LaunchOptions& options, const CloudServices& services
             }
         }
     }
+    // A person's auto-play search that outlived its game ends with the application.
+    AutoPlayWorker::StopAll();
     AudioDevice::Install(previousAudio);
     if (logSubscription) Log::Unsubscribe(logSubscription);
     if (OnlineLauncher::Failed()) exitCode = 1;

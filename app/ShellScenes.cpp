@@ -14,6 +14,7 @@
 #include "app/FrameRateDisplay.h"
 #include "app/GameEndReturn.h"
 #include "app/OnlineMenuFlow.h"
+#include "app/HudBinding.h"
 #include "app/PlaySceneBuilder.h"
 #include "app/PlayScenesEnd.h"
 #include "app/SoundLibrary.h"
@@ -40,6 +41,8 @@
 #include "ui/WidgetReport.h"
 #include "ui/menu/CourseCatalogue.h"
 #include "ui/menu/MainMenuScene.h"
+#include "ui/hud/HUD.h"
+#include "ui/hud/HudTemplates.h"
 #include "view/Controller.h"
 #include "view/CustomInputDevice.h"
 #include "widgets/ColorConversion.h"
@@ -160,7 +163,9 @@ void BuildOnline(Scene& scene, const CloudServices* services);
 
 void BuildBoot(Scene& scene, const ShellScenes::Options& options) {
     SceneObject& manager = scene.CreateObject("GameManager");
-    manager.AddComponent<ApplicationManager>().switches = options.switches;
+    ApplicationManager& application = manager.AddComponent<ApplicationManager>();
+    application.switches = options.switches;
+    application.firstGame = options.firstGame;
 
     SceneObject& audio = scene.CreateObject("AudioManager");
     AudioSourceComponent& ui = audio.AddChild("ui").AddComponent<AudioSourceComponent>();
@@ -265,11 +270,18 @@ void BuildBoardView(SceneRuntime& runtime) {
     fill.AddComponent<LightComponent>(Light::Type::DIRECTIONAL).light.intensity = 0.35f;
 }
 
-// The in-game interface: until the HUD exists, the end-of-game return of the test mode.
-void BuildGui(Scene& scene) {
+// The in-game interface: the HUD on its canvas, bound to the play manager,
+// and the end-of-game return of the test mode.
+void BuildGui(SceneRuntime& runtime, Scene& scene) {
     SceneObject& gui = scene.CreateObject("GUI");
     gui.AddComponent<GameEndReturn>();
     gui.AddComponent<PlayScenesEnd>();
+    GuiTemplates::Register(runtime);
+    HudTemplates::Register(runtime);
+    SceneObject& canvas = scene.CreateObject("HUD");
+    GuiTemplates::SetUpCanvas(canvas);
+    HUD& hud = HudTemplates::Build(canvas);
+    gui.AddComponent<HudBinding>().hud = &hud;
 }
 
 }  // namespace
@@ -328,7 +340,7 @@ void ShellScenes::Register(SceneRuntime& runtime, const Options& options) {
     PlaySceneBuilder::Options play;
     play.sharedBoardExtras = BuildBoardView;
     PlaySceneBuilder::Register(runtime, play);
-    runtime.RegisterScene(PlaySceneBuilder::GUI, BuildGui);
+    runtime.RegisterScene(PlaySceneBuilder::GUI, [&runtime](Scene& scene) { BuildGui(runtime, scene); });
 }
 
 }  // namespace gs

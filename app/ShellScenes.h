@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/OnlineLauncher.h"
+#include "model/GameLaunch.h"
 #include "model/GameManager.h"
 
 namespace gs {
@@ -22,7 +24,8 @@ struct CloudServices;
 // services). The main-menu scene ("MainMenu"): the menu with its changelog
 // panel; the scene of an unattended online run (OnlineLauncher::sceneName). The
 // play scenes of the PlaySceneBuilder, with the game's camera and lights in
-// the shared board, and "GUI", the in-game interface.
+// the shared board, and "GUI", the in-game interface: the HUD, bound to the
+// play manager as its screens.
 class ShellScenes {
 public:
     struct Options {
@@ -40,6 +43,8 @@ public:
         // flows of an unattended online run.
         const CloudServices* cloud = nullptr;
         OnlineLauncher::Options online;
+        // A classic game to start in place of the main menu (the launcher's --course).
+        std::optional<GameLaunch> firstGame;
     };
 
     static constexpr const char* bootScene = "Boot";

@@ -1,6 +1,7 @@
 #include "rounds/ScreenChooser.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "model/CommonGameData.h"
@@ -27,9 +28,14 @@ bool InHand(const Player& player, const Instruction* card) {
 }
 
 // True when `shown` is a whole program the person can have laid: one card per
-// register, each of its hand, its cache or its locked registers, none twice.
+// register, each of its hand, its cache or its locked registers, none twice;
+// or a power-down.
 bool WholeProgram(const Player& player, const std::vector<Instruction*>& shown) {
     if (static_cast<int>(shown.size()) != GameManager::settings().maxSlotSize) return false;
+    // A power-down: a Repair card in every register.
+    if (std::all_of(shown.begin(), shown.end(),
+                    [](const Instruction* card) { return dynamic_cast<const Instruction_Repair*>(card); }))
+        return true;
     for (size_t i = 0; i < shown.size(); ++i) {
         const Instruction* card = shown[i];
         if (!card || (!InHand(player, card) && !Holds(player.cardsInLockedRegister, card))) return false;
@@ -93,6 +99,17 @@ Routine ScreenChooser::ChooseSpawn(SpawnChoice& choice) {
     co_await manager.WaitForTimedSelection(symbol, selectionTime, chosen, noExpiration, tick);
     manager.ShowMainPlayerName(nullptr);
     choice.pose = overlay->SelectedSpawn();
+    // Only a pose on an offered tile, facing one of the four ways, is a choice.
+    if (choice.pose) {
+        const Vector heading = choice.pose->orientation;
+        const bool offered = std::find(choice.candidates.begin(), choice.candidates.end(),
+                                       choice.pose->position) != choice.candidates.end();
+        const bool straight = std::abs(heading.x) + std::abs(heading.z) == 1;
+        if (!offered || !straight) {
+            Log::Error("PlayManager: the respawn pose chosen for " + choice.pawn.name + " was not offered");
+            choice.pose.reset();
+        }
+    }
     overlay->AbortSpawnSelection();
 }
 

@@ -8,8 +8,8 @@ namespace gs {
 class AudioClip;
 
 // The sounds of the in-game screen's blocks: the action buttons' press, the
-// countdown clock's tick, the cards taken and placed, the badges' tokens, or
-// a clip a caller chose. The sound service lives
+// countdown clock's tick, the cards taken and placed, the badges' tokens, the
+// choice overlays' hover and confirm, or a clip a caller chose. The sound service lives
 // above the interface and installs the callbacks through which they play when
 // it starts; with a callback missing, that sound is silent. Main thread only.
 class ScreenSounds {
@@ -28,6 +28,10 @@ public:
         // A token flying out of a robot's badge and vanishing (uiSymbolPush, uiSymbolPop).
         SYMBOL_PUSH,
         SYMBOL_POP,
+        // The highlight of a weapon row moves to another weapon, and a weapon is
+        // chosen (uiWeaponSelectHover, uiWeaponSelectConfirm); also a respawn pose chosen.
+        WEAPON_SELECT_HOVER,
+        WEAPON_SELECT_CONFIRM,
     };
 
     struct Hooks {
