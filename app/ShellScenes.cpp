@@ -270,10 +270,11 @@ void BuildBoardView(SceneRuntime& runtime) {
     fill.AddComponent<LightComponent>(Light::Type::DIRECTIONAL).light.intensity = 0.35f;
 }
 
-// The in-game interface: the HUD on its canvas, bound to the play manager,
-// and the end-of-game return of the test mode.
-void BuildGui(SceneRuntime& runtime, Scene& scene) {
+}  // namespace
+
+void ShellScenes::BuildGui(SceneRuntime& runtime, Scene& scene) {
     SceneObject& gui = scene.CreateObject("GUI");
+    // The end-of-game return of the test mode.
     gui.AddComponent<GameEndReturn>();
     gui.AddComponent<PlayScenesEnd>();
     GuiTemplates::Register(runtime);
@@ -283,8 +284,6 @@ void BuildGui(SceneRuntime& runtime, Scene& scene) {
     HUD& hud = HudTemplates::Build(canvas);
     gui.AddComponent<HudBinding>().hud = &hud;
 }
-
-}  // namespace
 
 void ShellScenes::UseSounds(const SoundLibrary& sounds) {
     AudioManager* service = AudioManager::instance;
@@ -340,7 +339,7 @@ void ShellScenes::Register(SceneRuntime& runtime, const Options& options) {
     PlaySceneBuilder::Options play;
     play.sharedBoardExtras = BuildBoardView;
     PlaySceneBuilder::Register(runtime, play);
-    runtime.RegisterScene(PlaySceneBuilder::GUI, [&runtime](Scene& scene) { BuildGui(runtime, scene); });
+    runtime.RegisterScene(PlaySceneBuilder::GUI, [&runtime](Scene& scene) { ShellScenes::BuildGui(runtime, scene); });
 }
 
 }  // namespace gs

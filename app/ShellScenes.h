@@ -10,6 +10,7 @@
 namespace gs {
 
 class Changelog;
+class Scene;
 class SceneObject;
 class SceneRuntime;
 class SoundLibrary;
@@ -56,6 +57,9 @@ public:
     static void UseSounds(const SoundLibrary& sounds);
     // Builds the main menu's changelog panel (hidden until it decides to show) on `canvas`.
     static Changelog& BuildChangelog(SceneObject& canvas);
+    // Builds the interface scene "GUI": the HUD on its canvas, bound to the play
+    // manager as its screens, and the end of the play scenes.
+    static void BuildGui(SceneRuntime& runtime, Scene& scene);
 };
 
 }  // namespace gs

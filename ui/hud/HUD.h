@@ -237,6 +237,8 @@ public:
     Routine AutoPlay(const Player& player);
     // True while an auto-play search of this HUD runs.
     bool AutoPlaySearching() const;
+    // True while the person's programming loop or auto-play runs.
+    bool Programming() const { return programming.IsRunning(); }
 
     // --- Choices ---
     bool CanChoose() const override { return true; }
@@ -278,9 +280,9 @@ public:
     float minFrameRate() const override { return minFrameRateSample; }
     float meanFrameRate() const override { return averageFrameRate; }
 
-    // The screen rectangles of the visible cards, slots and buttons, as the
-    // development release logs them: "name x y w h" in window pixels from the
-    // top left, entries separated by "; ".
+    // The screen rectangles of the visible cards, slots, buttons, notice and
+    // overlay markers, and where the pointer is, as the development release logs
+    // them: "name x y w h" in window pixels from the top left, entries separated by "; ".
     std::string WidgetRectangles() const;
 
 protected:

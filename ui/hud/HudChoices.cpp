@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/EventSystem.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/ActionPanel.h"
 #include "ui/CardUi.h"
@@ -151,6 +152,14 @@ std::string HUD::WidgetRectangles() const {
             if (const PawnTargetGroup* group = marker->targetGroup.Get())
                 for (size_t i = 0; i < group->items.size() && i < marker->weapons.size(); ++i)
                     if (group->items[i]) add("Weapon:" + marker->weapons[i]->name, group->items[i]->Object());
+        }
+    // The pointer as the game saw it last, so that a driver knows its gesture has arrived.
+    if (const EventSystem* events = EventSystem::Current())
+        if (const PointerEventData* pointer = events->GetLastPointerEventData(-1)) {
+            if (!text.empty()) text += "; ";
+            text += std::string(pointer->down ? "Pointer:down " : "Pointer:up ") +
+                    std::to_string(int(std::lround(pointer->position.x))) + " " +
+                    std::to_string(int(std::lround(height - pointer->position.y))) + " 1 1";
         }
     if (spawnCanvas) {
         for (const Handle<SceneObject>& home : spawnCanvas->selectors)
