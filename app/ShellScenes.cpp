@@ -339,7 +339,8 @@ void ShellScenes::Register(SceneRuntime& runtime, const Options& options) {
     PlaySceneBuilder::Options play;
     play.sharedBoardExtras = BuildBoardView;
     PlaySceneBuilder::Register(runtime, play);
-    runtime.RegisterScene(PlaySceneBuilder::GUI, [&runtime](Scene& scene) { ShellScenes::BuildGui(runtime, scene); });
+    runtime.RegisterScene(PlaySceneBuilder::GUI,
+                          [&runtime](Scene& scene) { ShellScenes::BuildGui(runtime, scene); });
 }
 
 }  // namespace gs

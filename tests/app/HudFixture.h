@@ -36,8 +36,10 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/ClassicPlayManager.h"
+#include "tests/support/RenderFixture.h"
 #include "ui/ActionPanel.h"
 #include "ui/CardUi.h"
+#include "ui/DrawerAuto.h"
 #include "ui/PlayerNotifierScreen.h"
 #include "ui/SlotContainerUi.h"
 #include "ui/SlotRegisterUi.h"
@@ -88,6 +90,8 @@ public:
         std::filesystem::create_directories(folder);
         DataFolder::SetPath(folder);
         InstallAiPlanners();
+        // The board camera projects onto a screen of the window's size.
+        if (GraphicsContext* context = HeadlessContext()) context->SetSize(WIDTH, HEIGHT);
         GameManager::SetScreenDpi(96.0f);
         Canvas::SetScreenSize({float(WIDTH), float(HEIGHT)});
         input.SetScreenSize({WIDTH, HEIGHT}, {WIDTH, HEIGHT});
@@ -95,6 +99,10 @@ public:
             input.BeginFrame(clock.RealTime());
             for (const SDL_Event& event : queued) input.HandleEvent(event);
             queued.clear();
+        };
+        // The interface is laid out once a frame, as the game's drawing does.
+        runtime.renderHook = [this] {
+            for (Canvas* canvas : Canvas::RootCanvases(runtime)) canvas->UpdateLayout();
         };
         SceneObject& shell = runtime.CreateObject("Shell");
         runtime.KeepAcrossLoads(shell);
@@ -176,8 +184,8 @@ public:
     // The hand is dealt and lies still: every dealt card of the person in its slot, the drawer up.
     bool Dealt(const Player& person) const {
         return hud && hud->handUi && hud->instructionParent && !hud->instructionParent->IsMoving() &&
-               HandCards().size() == person.cards.size() + person.cardsInCache.size() && !person.cards.empty() &&
-               hud->Programming();
+               HandCards().size() == person.cards.size() + person.cardsInCache.size() &&
+               !person.cards.empty() && hud->Programming();
     }
     // Drags a card of the hand into register slot `index` and waits a frame.
     void Lay(CardUi& card, int index) {

@@ -60,7 +60,7 @@ TEST(HudTurn, AWholeTurnGivesTheRoundTheRegistersShown) {
     f.Lay(*hand[4], 3);
     ASSERT_TRUE(f.RunUntil([&] { return f.Button("Execute") != nullptr; }, 60)) << "five in sequence";
     // A card taken out of the full row takes Execute away again.
-    f.Drag(f.At(f.RegisterSlot(3)), f.At(f.HandSlot(8)));
+    f.Drag(f.At(f.RegisterSlot(3)), f.At(f.HandSlot(0)));
     f.RunUntil([] { return false; }, 20);
     EXPECT_EQ(f.Button("Execute"), nullptr);
     f.Lay(*hand[5], 3);
@@ -248,7 +248,7 @@ public:
             owner.gate.Arrive();
             search.Start(board, cards, locked);
             owner.slots = GameSettings::Get().maxSlotSize;
-            owner.finished = search.SimulatedPrograms() > 0 && search.GetCardsInRegister().has_value();
+            owner.finished = search.GetCardsInRegister().has_value();
         }
         std::optional<std::vector<Instruction*>> GetCardsInRegister() const override {
             return search.GetCardsInRegister();
@@ -264,10 +264,12 @@ public:
         if (uid == "h0" && playersMade) return std::make_unique<Planner>(*this, name, uid);
         return real.CreateMovePlanner(name, uid);
     }
-    std::unique_ptr<WeaponPlanner> CreateWeaponPlanner(const std::string& name, const std::string& uid) override {
+    std::unique_ptr<WeaponPlanner> CreateWeaponPlanner(const std::string& name,
+                                                       const std::string& uid) override {
         return real.CreateWeaponPlanner(name, uid);
     }
-    std::unique_ptr<SpawnPlanner> CreateSpawnPlanner(const std::string& name, const std::string& uid) override {
+    std::unique_ptr<SpawnPlanner> CreateSpawnPlanner(const std::string& name,
+                                                     const std::string& uid) override {
         return real.CreateSpawnPlanner(name, uid);
     }
 

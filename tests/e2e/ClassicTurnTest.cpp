@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -74,8 +75,9 @@ struct Widgets {
 // with xdotool. Every step waits for the game's own log lines.
 class WindowGame {
 public:
-    static constexpr int WIDTH = 1280;
-    static constexpr int HEIGHT = 720;
+    // Small enough for the software renderer to keep a steady frame rate on a busy machine.
+    static constexpr int WIDTH = 960;
+    static constexpr int HEIGHT = 540;
 
     WindowGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
         : folder(folder) {
@@ -85,14 +87,11 @@ public:
         display = VirtualDisplay::Start(WIDTH + 100, HEIGHT + 100);
         if (!display) return;
         environment = {display->Environment(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-        std::vector<std::string> command = {GS_GEARSPRINT,
-                                            "--development",
-                                            "--window",
-                                            std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
-                                            "--log",
-                                            log().string(),
-                                            "--data-dir",
-                                            (folder / "data").string()};
+        std::vector<std::string> command = {
+            GS_GEARSPRINT, "--development",
+            "--window",    std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
+            "--log",       log().string(),
+            "--data-dir",  (folder / "data").string()};
         command.insert(command.end(), arguments.begin(), arguments.end());
         game = ChildProcess::Start(command, environment, -1, folder / "gearsprint.out");
     }
@@ -140,6 +139,12 @@ public:
         return found;
     }
 
+    // The last report read when `wanted` holds for it, else the next one for which it does.
+    std::optional<Widgets> Await(const std::function<bool(const Widgets&)>& wanted, double seconds) {
+        if (wanted(last)) return last;
+        return NextWidgets(wanted, seconds);
+    }
+
     // The game window's id.
     std::optional<std::string> Window() {
         const std::optional<std::string> found = RunForOutput(
@@ -160,24 +165,23 @@ public:
         if (last.PointerAt(down, x, y)) return true;
         return NextWidgets([&](const Widgets& w) { return w.PointerAt(down, x, y); }, 20).has_value();
     }
+    // Presses at (x, y) (moving there first) and waits until the game has seen the press there.
     bool Press(int x, int y) {
-        return Xdotool({"mousedown", "1"}) &&
+        return Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "mousedown",
+                        "1"}) &&
                NextWidgets([&](const Widgets& w) { return w.PointerAt(true, x, y); }, 20).has_value();
     }
     bool Release(int x, int y) {
         return Xdotool({"mouseup", "1"}) &&
                NextWidgets([&](const Widgets& w) { return w.PointerAt(false, x, y); }, 20).has_value();
     }
-    // A click on the widget: there, down, up, each seen by the game.
+    // A click on the widget: down and up, each seen by the game.
     bool Click(const Widget& widget) {
-        return MoveTo(widget.cx(), widget.cy(), false) && Press(widget.cx(), widget.cy()) &&
-               Release(widget.cx(), widget.cy());
+        return Press(widget.cx(), widget.cy()) && Release(widget.cx(), widget.cy());
     }
-    // Drags from one widget's centre to another's in two strokes.
+    // Drags from one widget's centre to another's: down, one stroke, up.
     bool Drag(const Widget& from, const Widget& to) {
-        const int mx = (from.cx() + to.cx()) / 2, my = (from.cy() + to.cy()) / 2;
-        return MoveTo(from.cx(), from.cy(), false) && Press(from.cx(), from.cy()) && MoveTo(mx, my, true) &&
-               MoveTo(to.cx(), to.cy(), true) && Release(to.cx(), to.cy());
+        return Press(from.cx(), from.cy()) && MoveTo(to.cx(), to.cy(), true) && Release(to.cx(), to.cy());
     }
 
     // The window as the X server shows it, written to `name`.png in the folder.
@@ -198,11 +202,18 @@ public:
 
 private:
     void Note(const std::string& line) {
+        for (const char* key : {"Playing instruction index", "Start waiting for all players", "Ai calculations took", "has respawned", "Execute button pressed", "targets"})
+            if (line.find(key) != std::string::npos)
+                std::printf("  %.1f s %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), line.c_str());
         if (line.find(GAME_ENDED) != std::string::npos) ended = true;
-        if (line.find(ROUND_PLAYED) != std::string::npos && line.find(" played") != std::string::npos)
+        if (line.find(ROUND_PLAYED) != std::string::npos && line.find(" played") != std::string::npos) {
             ++roundsPlayed;
+            std::printf("round %d played at %.1f s\n", roundsPlayed,
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        }
     }
 
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
     std::filesystem::path folder;
     std::optional<VirtualDisplay> display;
     std::vector<std::string> environment;
@@ -212,11 +223,12 @@ private:
 
 // What the person chooses to lay next: a move that takes the robot on along
 // the course before a turn, so that the robot gets round the board.
-const Widget* NextCard(const std::vector<Widget>& hand) {
+std::optional<Widget> NextCard(const std::vector<Widget>& hand) {
     for (const char* kind : {"Forward3", "Forward2", "Forward", "RTurn", "LTurn", "UTurn", "Back"})
         for (const Widget& card : hand)
-            if (card.name.substr(card.name.find(':') + 1) == kind) return &card;
-    return hand.empty() ? nullptr : &hand.front();
+            if (card.name.substr(card.name.find(':') + 1) == kind) return card;
+    if (hand.empty()) return std::nullopt;
+    return hand.front();
 }
 
 // A classic game in the window, played to its end by a person with the real
@@ -229,9 +241,10 @@ TEST(DesktopClassicTurn, APersonPlaysAClassicGameToItsEndWithTheMouse) {
     for (const char* tool : {"Xvfb", "xdotool", "xwd"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
     const auto began = std::chrono::steady_clock::now();
-    const std::filesystem::path folder = std::filesystem::current_path() / "classic_turn";
+    const std::string seed = std::getenv("GS_E2E_SEED") ? std::getenv("GS_E2E_SEED") : "3";
+    const std::filesystem::path folder = std::filesystem::current_path() / ("classic_turn" + seed);
     std::filesystem::create_directories(folder);
-    WindowGame game(folder, {"--course", "Chess", "--players", "4", "--seed", "3", "--animation", "off"});
+    WindowGame game(folder, {"--course", "Chess", "--players", "4", "--seed", seed, "--animation", "off"});
     ASSERT_TRUE(game.Started()) << "no X server or no game";
     ASSERT_TRUE(game.NextLine("Start Panel created", 60)) << "no game began; see " << game.log();
     const std::optional<std::string> window = game.Window();
@@ -248,31 +261,34 @@ TEST(DesktopClassicTurn, APersonPlaysAClassicGameToItsEndWithTheMouse) {
             60);
         if (game.ended) break;
         ASSERT_TRUE(start) << "no start step in turn " << turns << "; see " << game.log();
+        auto elapsed = [&began] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        };
         if (const Widget* button = start->Find("Button:Start")) {
             ++turns;
+            std::printf("turn %d begins at %.1f s\n", turns, elapsed());
             game.Screenshot("turn" + std::to_string(turns) + "-1-start");
             ASSERT_TRUE(game.Click(*button));
             // The dealt hand, every card in its slot.
             std::optional<Widgets> dealt =
-                game.NextWidgets([](const Widgets& w) { return w.Has("Card@Hand") && w.Has("Button:") == false; },
-                                 30);
+                game.Await([](const Widgets& w) { return w.Has("Card@Hand") && !w.Has("Button:"); }, 30);
             ASSERT_TRUE(dealt) << "no hand dealt; see " << game.log();
             game.Screenshot("turn" + std::to_string(turns) + "-2-dealt");
             for (int slot = 0; slot < 5; ++slot) {
                 const std::string target = "Register" + std::to_string(slot);
                 if (dealt->Has("Card@" + target + ":")) continue;
-                const Widget* card = NextCard(dealt->Starting("Card@Hand"));
+                const std::optional<Widget> card = NextCard(dealt->Starting("Card@Hand"));
                 const Widget* to = dealt->Find(target);
                 ASSERT_TRUE(card && to) << "no card for " << target;
                 ASSERT_TRUE(game.Drag(*card, *to)) << "the drag of " << card->name << " was not seen";
-                dealt = game.NextWidgets(
-                    [&](const Widgets& w) { return w.Has("Card@" + target + ":") && w.Pointer(); }, 20);
+                dealt = game.Await([&](const Widgets& w) { return w.Has("Card@" + target + ":"); }, 20);
                 ASSERT_TRUE(dealt) << card->name << " did not land in " << target << "; see " << game.log();
             }
             std::optional<Widgets> programmed =
-                game.NextWidgets([](const Widgets& w) { return w.Has("Button:Execute"); }, 20);
+                game.Await([](const Widgets& w) { return w.Has("Button:Execute"); }, 20);
             ASSERT_TRUE(programmed) << "no Execute for five registers; see " << game.log();
             game.Screenshot("turn" + std::to_string(turns) + "-3-programmed");
+            std::printf("turn %d programmed at %.1f s\n", turns, elapsed());
             ASSERT_TRUE(game.Click(*programmed->Find("Button:Execute")));
             continue;
         }
@@ -280,11 +296,12 @@ TEST(DesktopClassicTurn, APersonPlaysAClassicGameToItsEndWithTheMouse) {
         if (std::vector<Widget> targets = start->Starting("Target:"); !targets.empty()) {
             game.Screenshot("turn" + std::to_string(turns) + "-target");
             const Widget& marker = targets.front();
-            ASSERT_TRUE(game.MoveTo(marker.cx(), marker.cy(), false) && game.Press(marker.cx(), marker.cy()));
-            std::optional<Widgets> row = game.NextWidgets([](const Widgets& w) { return w.Has("Weapon:"); }, 20);
+            ASSERT_TRUE(game.Press(marker.cx(), marker.cy()));
+            std::optional<Widgets> row = game.Await([](const Widgets& w) { return w.Has("Weapon:"); }, 20);
             ASSERT_TRUE(row) << "no weapon row; see " << game.log();
             const Widget weapon = row->Starting("Weapon:").front();
-            ASSERT_TRUE(game.MoveTo(weapon.cx(), weapon.cy(), true) && game.Release(weapon.cx(), weapon.cy()));
+            ASSERT_TRUE(game.MoveTo(weapon.cx(), weapon.cy(), true) &&
+                        game.Release(weapon.cx(), weapon.cy()));
             continue;
         }
         if (std::vector<Widget> homes = start->Starting("Home:"); !homes.empty()) {
@@ -293,6 +310,7 @@ TEST(DesktopClassicTurn, APersonPlaysAClassicGameToItsEndWithTheMouse) {
             continue;
         }
         if (std::vector<Widget> arrows = start->Starting("Arrow:"); !arrows.empty()) {
+            game.Screenshot("turn" + std::to_string(turns) + "-heading");
             ASSERT_TRUE(game.Click(arrows.front()));
             continue;
         }

@@ -13,10 +13,12 @@
 #include "model/Weapons.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/EventSystem.h"
+#include "platform/gui/RectTransform.h"
 #include "platform/input/Input.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/rounds/RoundFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "tests/support/model/BoardPicture.h"
 #include "ui/GuiTemplates.h"
 #include "ui/hud/HUD.h"
@@ -50,6 +52,8 @@ struct OverlayScene {
     static constexpr int HEIGHT = 720;
 
     OverlayScene() {
+        // The board camera projects onto a screen of the window's size.
+        if (GraphicsContext* context = test::HeadlessContext()) context->SetSize(WIDTH, HEIGHT);
         GameManager::SetScreenDpi(96.0f);
         Canvas::SetScreenSize({float(WIDTH), float(HEIGHT)});
         input.SetScreenSize({WIDTH, HEIGHT}, {WIDTH, HEIGHT});
@@ -58,6 +62,10 @@ struct OverlayScene {
             input.BeginFrame(fixture.clock.RealTime());
             for (const SDL_Event& event : queued) input.HandleEvent(event);
             queued.clear();
+        };
+        // The interface is laid out once a frame, as the game's drawing does.
+        runtime.renderHook = [&runtime] {
+            for (Canvas* canvas : Canvas::RootCanvases(runtime)) canvas->UpdateLayout();
         };
         runtime.CreateObject("Pointer").AddComponent<CustomInputDevice>();
         runtime.CreateObject("EventSystem").AddComponent<EventSystem>().inputSource = [this] {
@@ -158,7 +166,8 @@ TEST(HudTargetOverlay, TheClickedRobotIsShotAndATimeOutShootsTheDefault) {
             ASSERT_TRUE(rear.targetGroup) << "the row opens on the press";
             ASSERT_EQ(rear.targetGroup->items.size(), 1u);
             const glm::vec2 weapon = ScreenPointer::Centre(rear.targetGroup->items.front()->Object());
-            for (int i = 1; i <= 4; ++i) scene.Frame({OverlayScene::Move(glm::mix(at, weapon, float(i) / 4.0f))});
+            for (int i = 1; i <= 4; ++i)
+                scene.Frame({OverlayScene::Move(glm::mix(at, weapon, float(i) / 4.0f))});
             scene.Lift(weapon);
         }
         ASSERT_GE(scene.fixture.RunUntilDone(round), 0);
@@ -188,6 +197,22 @@ TEST(HudRespawnOverlay, TheClickedTileAndHeadingAreChosenAndNothingElse) {
     EXPECT_TRUE(hud.spawnCanvas->selectors.empty()) << "the other marker went";
     EXPECT_FALSE(hud.SelectedSpawn()) << "no heading yet";
     // The arrow one tile to the right of the chosen tile.
+    // Each arrow lies one tile towards its heading and points that way.
+    for (const auto& [name, heading] :
+         std::vector<std::pair<std::string, glm::vec3>>{{"Arrow:forward", {0, 0, 1}},
+                                                        {"Arrow:right", {1, 0, 0}},
+                                                        {"Arrow:back", {0, 0, -1}},
+                                                        {"Arrow:left", {-1, 0, 0}}}) {
+        SceneObject* arrow = hud.spawnCanvas->positionSelector->FindChild(name);
+        ASSERT_NE(arrow, nullptr) << name;
+        const glm::mat4 toWorld = hud.spawnCanvas->Object().GetComponent<Canvas>()->RootToWorld() *
+                                  arrow->GetComponent<RectTransform>()->ToRootMatrix();
+        const glm::vec3 centre = glm::vec3(toWorld * glm::vec4(0, 0, 0, 1));
+        const glm::vec3 tip = glm::vec3(toWorld * glm::vec4(0, 1, 0, 1));
+        EXPECT_LT(glm::distance(centre, glm::vec3(2, HudTemplates::overlayHeight, 0) + heading), 0.01f)
+            << name;
+        EXPECT_GT(glm::dot(glm::normalize(tip - centre), heading), 0.99f) << name << " points its way";
+    }
     scene.Click(scene.OnScreen({3.0f, HudTemplates::overlayHeight, 0.0f}));
     ASSERT_TRUE(hud.SelectedSpawn());
     EXPECT_EQ(hud.SelectedSpawn()->position, Vector(2, 0));

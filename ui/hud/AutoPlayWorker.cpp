@@ -106,8 +106,9 @@ std::optional<std::vector<Instruction*>> AutoPlayWorker::Program(
     std::vector<Instruction*> program;
     for (Instruction* card : *found) {
         if (!card) continue;
-        const auto copy = std::find_if(search->copies.begin(), search->copies.end(),
-                                       [card](const std::unique_ptr<Instruction>& own) { return own.get() == card; });
+        const auto copy =
+            std::find_if(search->copies.begin(), search->copies.end(),
+                         [card](const std::unique_ptr<Instruction>& own) { return own.get() == card; });
         if (copy != search->copies.end()) {
             program.push_back(search->originals[static_cast<size_t>(copy - search->copies.begin())]);
             continue;

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "model/Board.h"
-#include "model/Instructions.h"
 #include "model/Consumables.h"
 #include "model/GameManager.h"
+#include "model/Instructions.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
 #include "model/Settings.h"
@@ -116,11 +116,12 @@ void HUD::Start() {
     });
     SetupRegister();
     timeCounter = 0;
-    auto closeDrawer = [self]() -> Routine {
+    // A coroutine keeps its parameters, not a lambda's captures.
+    auto closeDrawer = [](Handle<HUD> hud) -> Routine {
         co_await WaitSeconds(2.0);
-        if (self && self->buttonDrawer) self->buttonDrawer->Close();
+        if (hud && hud->buttonDrawer) hud->buttonDrawer->Close();
     };
-    StartRoutine(closeDrawer());
+    StartRoutine(closeDrawer(self));
     SetMainPlayerName(nullptr);
 }
 
@@ -187,7 +188,8 @@ void HUD::ButtonDrawerHide(bool status) {
     if (registerParent)
         if (UiImage* image = registerParent->Object().GetComponent<UiImage>()) image->raycastTarget = !status;
     if (instructionParent)
-        if (UiImage* image = instructionParent->Object().GetComponent<UiImage>()) image->raycastTarget = !status;
+        if (UiImage* image = instructionParent->Object().GetComponent<UiImage>())
+            image->raycastTarget = !status;
 }
 
 void HUD::InGameMenuActive(bool active) {
@@ -354,10 +356,11 @@ void HUD::CreateActionPanel_Demo_Start() {
             },
             nullptr, std::nullopt, 1.3f, 1.0f);
         Player* player = game ? game->MainPlayer() : nullptr;
-        if (const Consumable_Toolkit* toolkit = player ? player->holster.GetFirst<Consumable_Toolkit>() : nullptr)
+        if (const Consumable_Toolkit* toolkit =
+                player ? player->holster.GetFirst<Consumable_Toolkit>() : nullptr)
             actionPanel->AddButton(
-                "Medkit", Symbol(std::string(toolkit->GetCardSymbol())), [] { Log::Info("Demo use toolkit"); },
-                nullptr, std::nullopt, 1.0f, 0.833333f);
+                "Medkit", Symbol(std::string(toolkit->GetCardSymbol())),
+                [] { Log::Info("Demo use toolkit"); }, nullptr, std::nullopt, 1.0f, 0.833333f);
         actionPanel->AnimateButtonEntry();
     }
     if (buttonDrawer) buttonDrawer->allowedFullScreen = false;
@@ -547,7 +550,8 @@ void HUD::StopWaitingDisplay() {
 
 Routine HUD::WaitForStopWaitingDisplay() {
     Handle<HUD> self(this);
-    while (self && self->waitingSince && Clock::Current().RealTime() - *self->waitingSince < waitingDisplayTime)
+    while (self && self->waitingSince &&
+           Clock::Current().RealTime() - *self->waitingSince < waitingDisplayTime)
         co_await NextFrame();
     if (self) self->StopWaitingDisplay();
 }
@@ -565,12 +569,23 @@ Routine HUD::DisplayInfoSymbol(const Pawn&, const std::string&, float, uint32_t)
 // --- End screens ---
 
 void HUD::DisplayClassicGameEndMenu(const std::vector<Player*>& players,
-                                    const std::vector<ClassicStats::CourseEntry>&, bool observe) {
+                                    const std::vector<ClassicStats::CourseEntry>& entries, bool observe) {
     std::string names;
     for (const Player* player : players) names += (names.empty() ? "" : ", ") + player->name;
     Log::Info("HUD: the game has ended for " + names + (observe ? " (observing)" : ""));
     EndTurn();
     CreateActionPanel_Null();
+    // Until the result screens are part of the HUD, the notice tells each person's place.
+    std::string text = "<b>Race over</b>";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ClassicStats::CourseEntry& entry = entries[i];
+        const std::string name = entry.playerName ? *entry.playerName : (i < players.size() ? players[i]->name : "");
+        text += "\n" + name + ": place " + std::to_string(entry.placement) + " of " +
+                std::to_string(entry.nPlayers) + " after " + std::to_string(entry.rounds) + " rounds";
+    }
+    if (playerNotifierScreen) playerNotifierScreen->Setup(text);
+    // Back now leaves the game, as the result screen's return would.
+    if (!observe) inGameMenuActive = false;
 }
 
 void HUD::DisplayDroppedFromCloud(const RoundEvent& event) {

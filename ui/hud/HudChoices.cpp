@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "model/Equipment.h"
+#include "model/Instructions.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
 #include "platform/core/Log.h"
@@ -166,7 +167,8 @@ std::string HUD::WidgetRectangles() const {
             if (home) add(home->Name(), *home);
         if (SceneObject* chosen = spawnCanvas->positionSelector.Get())
             for (int i = 0; i < chosen->ChildCount(); ++i)
-                if (chosen->Child(i).Name().rfind("Arrow:", 0) == 0) add(chosen->Child(i).Name(), chosen->Child(i));
+                if (chosen->Child(i).Name().rfind("Arrow:", 0) == 0)
+                    add(chosen->Child(i).Name(), chosen->Child(i));
     }
     return text;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/Board.h"
+#include "model/CommonGameData.h"
 #include "model/Devices.h"
 #include "model/GameManager.h"
 #include "model/Instructions.h"
@@ -212,8 +213,9 @@ void HUD::DisplayInstructions(const std::vector<Instruction*>& instructions) {
         CardUi* shown = slots[i]->Occupant();
         if (!shown || std::find(wanted.begin(), wanted.end(), shown->Card()) != wanted.end()) continue;
         SlotUi* home = shown->homeSlot.Get();
-        const bool fromHand = home && handUi && std::find(handUi->Slots().begin(), handUi->Slots().end(), home) !=
-                                                    handUi->Slots().end();
+        const bool fromHand =
+            home && handUi &&
+            std::find(handUi->Slots().begin(), handUi->Slots().end(), home) != handUi->Slots().end();
         if (fromHand && !home->Occupant()) {
             shown->MoveTo(*home);
         } else {
@@ -221,7 +223,8 @@ void HUD::DisplayInstructions(const std::vector<Instruction*>& instructions) {
             Runtime().Destroy(shown->Object());
         }
     }
-    for (size_t i = 0; i < wanted.size() && i < slots.size(); ++i) PlaceInRegister(static_cast<int>(i), wanted[i]);
+    for (size_t i = 0; i < wanted.size() && i < slots.size(); ++i)
+        PlaceInRegister(static_cast<int>(i), wanted[i]);
 }
 
 void HUD::DisplayLockedCards(const Player& player) {
@@ -306,14 +309,16 @@ void HUD::StartNewRound(bool timer, std::function<void(int)> onTick) {
     startPressed = false;
     executeAccepted = false;
     // The cards the HUD made for the last turn are shown no more: the rows show the player's own now.
-    std::erase_if(ownedCards, [this](const std::unique_ptr<Instruction>& card) { return !ShownCard(card.get()); });
+    std::erase_if(ownedCards,
+                  [this](const std::unique_ptr<Instruction>& card) { return !ShownCard(card.get()); });
     CreateActionPanel_Start();
     const Player* player = game ? game->MainPlayer() : nullptr;
     if (GameManager::settings().cloudBased) {
         // The online start countdown: the person starts when it runs out.
         Handle<HUD> self(this);
         const int myTurn = turn;
-        auto countdown = [self, myTurn]() -> Routine {
+        // A coroutine keeps its parameters, not a lambda's captures.
+        auto countdown = [](Handle<HUD> self, int myTurn) -> Routine {
             const CommonGameData* data = GameManager::commonGameData();
             const int seconds = data ? data->playerActionTime : 0;
             if (self) self->OpenClock("Instruction");
@@ -331,7 +336,7 @@ void HUD::StartNewRound(bool timer, std::function<void(int)> onTick) {
                 co_await NextFrame();
             }
         };
-        StartRoutine(countdown());
+        StartRoutine(countdown(self, myTurn));
     } else if (player && player->autoPlay) {
         startPressed = true;
         CreateActionPanel_Null();

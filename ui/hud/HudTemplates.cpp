@@ -60,13 +60,13 @@ void CentrePivot(SceneObject& node) {
 
 void TargetMarker(SceneRuntime& runtime) {
     SceneObject* root = nullptr;
-    const ScreenWidgets nodes = Template(runtime, HudTemplates::TARGET_MARKER, A::BOTTOM_LEFT, {0, 0, 110, 110},
-                                         {
-                                             {"Parent", "", "", A::CENTER, {0, 0, 110, 110}, "", "", ""},
-                                             {"Marker", "Parent", "", A::STRETCH, {0, 0, 0, 0}, "buttonOutline",
-                                              "", ""},
-                                         },
-                                         &root);
+    const ScreenWidgets nodes =
+        Template(runtime, HudTemplates::TARGET_MARKER, A::BOTTOM_LEFT, {0, 0, 110, 110},
+                 {
+                     {"Parent", "", "", A::CENTER, {0, 0, 110, 110}, "", "", ""},
+                     {"Marker", "Parent", "", A::STRETCH, {0, 0, 0, 0}, "buttonOutline", "", ""},
+                 },
+                 &root);
     CentrePivot(*root);
     PawnTarget& marker = Widget<PawnTarget>(*root);
     SceneObject& parent = *nodes.Find("Parent");
@@ -220,10 +220,13 @@ HUD& HudTemplates::Build(SceneObject& canvas) {
     hud.menuButton = screen.Get<GeneralButton>("MenuButton");
     hud.helpBackButton = screen.Get<GeneralButton>("HelpBack");
     if (GeneralButton* back = hud.helpBackButton.Get())
-        if (back->startSymbol) back->startSymbol->SetText(RichTextFontAwesome::Symbols().get("RotateLeft")
-                                                              ? *RichTextFontAwesome::Symbols().get("RotateLeft")
-                                                              : std::string());
+        if (back->startSymbol)
+            back->startSymbol->SetText(RichTextFontAwesome::Symbols().get("RotateLeft")
+                                           ? *RichTextFontAwesome::Symbols().get("RotateLeft")
+                                           : std::string());
     hud.helpPanel = screen.Find("HelpPanel");
+    // Hidden until help is asked for (also when the HUD woke before it was bound).
+    if (hud.helpPanel) hud.helpPanel->SetActive(false);
     hud.popUpParent = screen.Find("PopUps");
     hud.instructionMoveableParent = screen.Find("Carried");
     if (SceneObject* top = screen.Find("TopBar")) hud.topBarPanel = &Widget<GeneralUiElement>(*top);
@@ -242,9 +245,10 @@ HUD& HudTemplates::Build(SceneObject& canvas) {
         blocker->Object().SetActive(false);
         hud.screenBlocker = blocker;
     }
-    if (SceneObject* targets = screen.Find("Targets")) hud.targetCanvas = &targets->AddComponent<PawnTargetCanvas>();
+    if (SceneObject* targets = screen.Find("Targets"))
+        hud.targetCanvas = &targets->AddComponent<PawnTargetCanvas>();
 
-    // The respawn overlay lies flat on the board: canvas y along the board's z.
+    // The respawn overlay lies flat on the board facing up: canvas y along the board's z.
     SceneRuntime& runtime = canvas.Runtime();
     SceneObject& overlay = runtime.CreateObject("PawnSpawnSelectionCanvas");
     RectTransform& rect = overlay.AddComponent<RectTransform>();

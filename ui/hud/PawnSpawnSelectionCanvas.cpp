@@ -81,7 +81,8 @@ Routine PawnSpawnSelectionCanvas::Selection(std::vector<Vector> locations) {
     if (locations.empty()) co_return;
     if (locations.size() < 2) {
         selectedPosition = locations.front();
-        if (SceneObject* marker = HomeMarker(locations.front())) positionSelector = Handle<SceneObject>(marker);
+        if (SceneObject* marker = HomeMarker(locations.front()))
+            positionSelector = Handle<SceneObject>(marker);
     } else {
         for (const Vector tile : locations) {
             SceneObject* marker = HomeMarker(tile);
@@ -104,20 +105,21 @@ Routine PawnSpawnSelectionCanvas::Selection(std::vector<Vector> locations) {
     }
     SceneObject* chosen = positionSelector.Get();
     if (!chosen) co_return;
-    if (UiObjectTransparency* pulse = chosen->GetComponentInChildren<UiObjectTransparency>()) pulse->Enable(false);
+    if (UiObjectTransparency* pulse = chosen->GetComponentInChildren<UiObjectTransparency>())
+        pulse->Enable(false);
     if (RaycastBlockerUI* blocker = Blocker(*chosen)) blocker->ResetCallbacks();
     for (const Heading& heading : headings) {
         SceneObject* arrow = Runtime().Instantiate(HudTemplates::DIRECTION_ARROW, chosen);
         if (!arrow) continue;
-        arrow->SetName(std::string("Arrow:") + (heading.direction == Vector::forward()  ? "forward"
-                                                 : heading.direction == Vector::right() ? "right"
-                                                 : heading.direction == Vector::back()  ? "back"
-                                                                                      : "left"));
+        arrow->SetName(std::string("Arrow:") + (heading.direction == Vector::forward() ? "forward"
+                                                : heading.direction == Vector::right() ? "right"
+                                                : heading.direction == Vector::back()  ? "back"
+                                                                                       : "left"));
         if (GeneralUiElement* element = arrow->GetComponent<GeneralUiElement>())
             element->SetPosition(float(heading.direction.x) * unitsPerTile,
                                  float(heading.direction.z) * unitsPerTile);
         // Seen from above, the arrow turns clockwise with the heading.
-        arrow->SetEulerAngles({0.0f, 0.0f, -heading.yaw});
+        arrow->SetLocalEulerAngles({0.0f, 0.0f, -heading.yaw});
         const Vector direction = heading.direction;
         if (RaycastBlockerUI* blocker = Blocker(*arrow))
             blocker->SetPointerClickCallback([self, direction] {

@@ -30,7 +30,8 @@ public:
     // A new marker over the robot `pawn` standing at `position`, for the weapons
     // of `shooter` that reach it (see PawnTarget::Init).
     PawnTarget* CreateTargetIndicator(const std::string& pawn, const std::string& shooter, glm::vec3 position,
-                                      std::vector<const Weapon*> weapons, std::uint32_t color, bool clickable);
+                                      std::vector<const Weapon*> weapons, std::uint32_t color,
+                                      bool clickable);
     // Removes every marker, or one.
     void ClearTargetIndicators();
     void ClearTargetIndicator(PawnTarget& indicator);
