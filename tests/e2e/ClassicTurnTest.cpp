@@ -119,9 +119,11 @@ public:
         return found;
     }
 
-    // The next widget report after the last line read for which `wanted` holds, within `seconds`.
+    // The next widget report after the last line read for which `wanted` holds, within `seconds`;
+    // none once the game ends during the wait.
     std::optional<Widgets> NextWidgets(const std::function<bool(const Widgets&)>& wanted, double seconds) {
         std::optional<Widgets> found;
+        const bool endedBefore = ended;
         WaitFor(
             [&] {
                 const std::vector<std::string> lines = FileLines(log());
@@ -133,7 +135,7 @@ public:
                     last = widgets;
                     if (wanted(widgets)) found = std::move(widgets);
                 }
-                return found.has_value() || ended || !game->Running();
+                return found.has_value() || (ended && !endedBefore) || !game->Running();
             },
             seconds);
         return found;
@@ -202,18 +204,11 @@ public:
 
 private:
     void Note(const std::string& line) {
-        for (const char* key : {"Playing instruction index", "Start waiting for all players", "Ai calculations took", "has respawned", "Execute button pressed", "targets"})
-            if (line.find(key) != std::string::npos)
-                std::printf("  %.1f s %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), line.c_str());
         if (line.find(GAME_ENDED) != std::string::npos) ended = true;
-        if (line.find(ROUND_PLAYED) != std::string::npos && line.find(" played") != std::string::npos) {
+        if (line.find(ROUND_PLAYED) != std::string::npos && line.find(" played") != std::string::npos)
             ++roundsPlayed;
-            std::printf("round %d played at %.1f s\n", roundsPlayed,
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-        }
     }
 
-    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
     std::filesystem::path folder;
     std::optional<VirtualDisplay> display;
     std::vector<std::string> environment;
@@ -241,6 +236,7 @@ TEST(DesktopClassicTurn, APersonPlaysAClassicGameToItsEndWithTheMouse) {
     for (const char* tool : {"Xvfb", "xdotool", "xwd"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
     const auto began = std::chrono::steady_clock::now();
+    // GS_E2E_SEED plays another game than the usual one.
     const std::string seed = std::getenv("GS_E2E_SEED") ? std::getenv("GS_E2E_SEED") : "3";
     const std::filesystem::path folder = std::filesystem::current_path() / ("classic_turn" + seed);
     std::filesystem::create_directories(folder);
@@ -261,12 +257,8 @@ TEST(DesktopClassicTurn, APersonPlaysAClassicGameToItsEndWithTheMouse) {
             60);
         if (game.ended) break;
         ASSERT_TRUE(start) << "no start step in turn " << turns << "; see " << game.log();
-        auto elapsed = [&began] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        };
         if (const Widget* button = start->Find("Button:Start")) {
             ++turns;
-            std::printf("turn %d begins at %.1f s\n", turns, elapsed());
             game.Screenshot("turn" + std::to_string(turns) + "-1-start");
             ASSERT_TRUE(game.Click(*button));
             // The dealt hand, every card in its slot.
@@ -288,7 +280,6 @@ TEST(DesktopClassicTurn, APersonPlaysAClassicGameToItsEndWithTheMouse) {
                 game.Await([](const Widgets& w) { return w.Has("Button:Execute"); }, 20);
             ASSERT_TRUE(programmed) << "no Execute for five registers; see " << game.log();
             game.Screenshot("turn" + std::to_string(turns) + "-3-programmed");
-            std::printf("turn %d programmed at %.1f s\n", turns, elapsed());
             ASSERT_TRUE(game.Click(*programmed->Find("Button:Execute")));
             continue;
         }
@@ -314,6 +305,10 @@ TEST(DesktopClassicTurn, APersonPlaysAClassicGameToItsEndWithTheMouse) {
             ASSERT_TRUE(game.Click(arrows.front()));
             continue;
         }
+    }
+    // The notice of the places, once it has grown in.
+    if (game.ended) {
+        EXPECT_TRUE(game.Await([](const Widgets& w) { return w.Has("Notice"); }, 20)) << "no notice of the places";
     }
     game.Screenshot("end");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
