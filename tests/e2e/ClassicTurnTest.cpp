@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -308,7 +308,8 @@ TEST(DesktopClassicTurn, APersonPlaysAClassicGameToItsEndWithTheMouse) {
     }
     // The notice of the places, once it has grown in.
     if (game.ended) {
-        EXPECT_TRUE(game.Await([](const Widgets& w) { return w.Has("Notice"); }, 20)) << "no notice of the places";
+        EXPECT_TRUE(game.Await([](const Widgets& w) { return w.Has("Notice"); }, 20))
+            << "no notice of the places";
     }
     game.Screenshot("end");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

@@ -579,7 +579,8 @@ void HUD::DisplayClassicGameEndMenu(const std::vector<Player*>& players,
     std::string text = "<b>Race over</b>";
     for (size_t i = 0; i < entries.size(); ++i) {
         const ClassicStats::CourseEntry& entry = entries[i];
-        const std::string name = entry.playerName ? *entry.playerName : (i < players.size() ? players[i]->name : "");
+        const std::string name =
+            entry.playerName ? *entry.playerName : (i < players.size() ? players[i]->name : "");
         text += "\n" + name + ": place " + std::to_string(entry.placement) + " of " +
                 std::to_string(entry.nPlayers) + " after " + std::to_string(entry.rounds) + " rounds";
     }
