@@ -584,7 +584,8 @@ void HUD::DisplayClassicGameEndMenu(const std::vector<Player*>& players,
         text += "\n" + name + ": place " + std::to_string(entry.placement) + " of " +
                 std::to_string(entry.nPlayers) + " after " + std::to_string(entry.rounds) + " rounds";
     }
-    if (playerNotifierScreen) playerNotifierScreen->Setup(text);
+    // The autoplay test mode starts the next game at once, and its last frame shows the board.
+    if (playerNotifierScreen && !GameManager::IsInAutoplayTestMode()) playerNotifierScreen->Setup(text);
     // Back now leaves the game, as the result screen's return would.
     if (!observe) inGameMenuActive = false;
 }
