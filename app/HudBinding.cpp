@@ -3,6 +3,7 @@
 #include "model/Board.h"
 #include "platform/core/Log.h"
 #include "rounds/PlayManager.h"
+#include "ui/HeadlessScreens.h"
 #include "ui/hud/HUD.h"
 
 namespace gs {
@@ -16,12 +17,23 @@ void HudBinding::Awake() {
         return;
     }
     manager = Handle<PlayManager>(game);
-    game->SetScreens(hud->Screens());
+    // The HUD takes the roles that still have the do-nothing screen: screens
+    // the play scene was given (a test's scripted person, a guided mode's) stay.
+    previous = game->Screens();
+    const RoundScreens mine = hud->Screens();
+    RoundScreens bound = previous;
+    HeadlessScreens& none = HeadlessScreens::Shared();
+    if (bound.programming == &none) bound.programming = mine.programming;
+    if (bound.choices == &none) bound.choices = mine.choices;
+    if (bound.notices == &none) bound.notices = mine.notices;
+    if (bound.badges == &none) bound.badges = mine.badges;
+    if (bound.ends == &none) bound.ends = mine.ends;
+    game->SetScreens(bound);
 }
 
 void HudBinding::OnDestroy() {
     if (hud && hud->game == this) hud->game = nullptr;
-    if (manager) manager->SetScreens({});
+    if (manager) manager->SetScreens(previous);
 }
 
 Player* HudBinding::MainPlayer() {

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "ui/RoundScreens.h"
 #include "ui/hud/HudGame.h"
 
 namespace gs {
@@ -12,8 +13,9 @@ class PlayManager;
 // Binds the play scene's HUD and its play manager to each other: when it
 // wakes in the interface scene (after the shared board scene, whose loader
 // added the play manager) it hands the play manager the HUD as its screens
-// and gives the HUD the game it shows, answered from the play manager. When
-// it goes, the play manager gets the do-nothing screens back.
+// (in every role still left to the do-nothing screen) and gives the HUD the
+// game it shows, answered from the play manager. When it goes, the play
+// manager gets back the screens it had.
 class HudBinding : public Component, public HudGame {
 public:
     // The HUD to bind.
@@ -36,6 +38,8 @@ protected:
 
 private:
     Handle<PlayManager> manager;
+    // The play manager's screens before the HUD took its roles.
+    RoundScreens previous;
 };
 
 }  // namespace gs
