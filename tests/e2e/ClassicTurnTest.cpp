@@ -312,6 +312,22 @@ TEST(DesktopClassicTurn, APersonPlaysAClassicGameToItsEndWithTheMouse) {
             << "no notice of the places";
     }
     game.Screenshot("end");
+    if (game.ended) {
+        // A click takes the notice away; the menu button then leaves the game.
+        const std::optional<Widgets> notice =
+            game.Await([](const Widgets& w) { return w.Has("Notice"); }, 20);
+        ASSERT_TRUE(notice && game.Click(*notice->Find("Notice")));
+        const std::optional<Widgets> board =
+            game.Await([](const Widgets& w) { return !w.Has("Notice") && w.Has("Menu"); }, 20);
+        ASSERT_TRUE(board) << "the notice stayed; see " << game.log();
+        game.Screenshot("end-dismissed");
+        const Widget& menu = *board->Find("Menu");
+        // The click's release leaves the game: no report of the HUD follows it.
+        ASSERT_TRUE(game.Press(menu.cx(), menu.cy()) && game.Xdotool({"mouseup", "1"}));
+        EXPECT_TRUE(game.NextLine("HUD: leaving the game", 20)) << "see " << game.log();
+        EXPECT_TRUE(game.NextLine("Opening Main menu", 30)) << "no menu after the game; see " << game.log();
+        EXPECT_TRUE(game.Running()) << "the game went on to the menu";
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("the game ended after %d turns and %d rounds in %.1f s\n", turns, game.roundsPlayed, seconds);
     EXPECT_TRUE(game.ended) << "the game did not end in " << turns << " turns; see " << game.log();

@@ -484,6 +484,7 @@ void HUD::BackButton_Callback() {
     // The in-game menu is not part of this screen yet: without it, back quits
     // only where the menu would (an inactive menu quits the game at once).
     if (!inGameMenuActive && game) {
+        Log::Info("HUD: leaving the game");
         game->Quit();
         return;
     }

@@ -146,6 +146,7 @@ std::string HUD::WidgetRectangles() const {
         for (const GeneralButton* button : actionPanel->GetButtonObjects())
             if (button->IsInteractable()) add("Button:" + button->Object().Name(), button->Object());
     if (NoticeShown() && playerNotifierScreen) add("Notice", playerNotifierScreen->Object());
+    if (const GeneralButton* menu = menuButton.Get()) add("Menu", menu->Object());
     if (targetCanvas)
         for (const Handle<PawnTarget>& marker : targetCanvas->targetIndicators) {
             if (!marker || !marker->isActive) continue;
