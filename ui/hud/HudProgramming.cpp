@@ -313,7 +313,11 @@ void HUD::StartNewRound(bool timer, std::function<void(int)> onTick) {
                   [this](const std::unique_ptr<Instruction>& card) { return !ShownCard(card.get()); });
     CreateActionPanel_Start();
     const Player* player = game ? game->MainPlayer() : nullptr;
-    if (GameManager::settings().cloudBased) {
+    if (player && player->autoPlay) {
+        // Auto-play starts at once, online too.
+        startPressed = true;
+        CreateActionPanel_Null();
+    } else if (GameManager::settings().cloudBased) {
         // The online start countdown: the person starts when it runs out.
         Handle<HUD> self(this);
         const int myTurn = turn;
@@ -337,9 +341,6 @@ void HUD::StartNewRound(bool timer, std::function<void(int)> onTick) {
             }
         };
         StartRoutine(countdown(self, myTurn));
-    } else if (player && player->autoPlay) {
-        startPressed = true;
-        CreateActionPanel_Null();
     }
 }
 
