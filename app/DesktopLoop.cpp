@@ -217,6 +217,8 @@ int DesktopLoop::Run(const LaunchOptions& options, const CloudServices& services
     shell.online = options.online;
     Log::Info("DesktopLoop: online play on " + services.description);
     shell.firstGame = options.FirstGame();
+    // Nobody watches a headless run: its games keep the do-nothing screens.
+    shell.hud = !options.headless;
 
     // Nobody watches a headless run: every frame is one sixtieth of a second of
     // game time, however long it takes to make, so the run is as fast as the

@@ -272,17 +272,17 @@ void BuildBoardView(SceneRuntime& runtime) {
 
 }  // namespace
 
-void ShellScenes::BuildGui(SceneRuntime& runtime, Scene& scene) {
+void ShellScenes::BuildGui(SceneRuntime& runtime, Scene& scene, bool hud) {
     SceneObject& gui = scene.CreateObject("GUI");
     // The end-of-game return of the test mode.
     gui.AddComponent<GameEndReturn>();
     gui.AddComponent<PlayScenesEnd>();
+    if (!hud) return;
     GuiTemplates::Register(runtime);
     HudTemplates::Register(runtime);
     SceneObject& canvas = scene.CreateObject("HUD");
     GuiTemplates::SetUpCanvas(canvas);
-    HUD& hud = HudTemplates::Build(canvas);
-    gui.AddComponent<HudBinding>().hud = &hud;
+    gui.AddComponent<HudBinding>().hud = &HudTemplates::Build(canvas);
 }
 
 void ShellScenes::UseSounds(const SoundLibrary& sounds) {
@@ -339,8 +339,9 @@ void ShellScenes::Register(SceneRuntime& runtime, const Options& options) {
     PlaySceneBuilder::Options play;
     play.sharedBoardExtras = BuildBoardView;
     PlaySceneBuilder::Register(runtime, play);
-    runtime.RegisterScene(PlaySceneBuilder::GUI,
-                          [&runtime](Scene& scene) { ShellScenes::BuildGui(runtime, scene); });
+    runtime.RegisterScene(PlaySceneBuilder::GUI, [&runtime, hud = options.hud](Scene& scene) {
+        ShellScenes::BuildGui(runtime, scene, hud);
+    });
 }
 
 }  // namespace gs

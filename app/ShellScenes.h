@@ -46,6 +46,9 @@ public:
         OnlineLauncher::Options online;
         // A classic game to start in place of the main menu (the launcher's --course).
         std::optional<GameLaunch> firstGame;
+        // Whether the in-game interface holds the HUD; without it (a headless run,
+        // which nobody watches) the play manager keeps the do-nothing screens.
+        bool hud = true;
     };
 
     static constexpr const char* bootScene = "Boot";
@@ -59,7 +62,7 @@ public:
     static Changelog& BuildChangelog(SceneObject& canvas);
     // Builds the interface scene "GUI": the HUD on its canvas, bound to the play
     // manager as its screens, and the end of the play scenes.
-    static void BuildGui(SceneRuntime& runtime, Scene& scene);
+    static void BuildGui(SceneRuntime& runtime, Scene& scene, bool hud = true);
 };
 
 }  // namespace gs
