@@ -42,8 +42,8 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/PlayManager.h"
-#include "ui/menu/MainMenu.h"
 #include "ui/hud/AutoPlayWorker.h"
+#include "ui/menu/MainMenu.h"
 
 namespace gs {
 
