@@ -481,14 +481,12 @@ void HUD::BackButton_Callback() {
         StartRoutine(HelpPanelFade(false));
         return;
     }
-    // The in-game menu is not part of this screen yet: without it, back quits
-    // only where the menu would (an inactive menu quits the game at once).
-    if (!inGameMenuActive && game) {
+    // The in-game menu is not part of this screen yet: until it is, back leaves
+    // the game for the main menu.
+    if (game) {
         Log::Info("HUD: leaving the game");
         game->Quit();
-        return;
     }
-    Log::Info("HUD: back pressed; there is no in-game menu to open");
 }
 
 void HUD::StopButton_Callback() {
