@@ -100,10 +100,11 @@ public:
         double reminder = 0;
     };
 
-private:
-    // Runs one calculation on the current worker, so that an abort reaches the planner's own stop check.
+    // Runs one calculation on the current worker, so that an abort reaches the
+    // planner's own stop check (the work of a worker started with its own calculation).
     static void RunCalculation(Calculation& calculation);
 
+private:
     WorkerThread thread;
 };
 

@@ -126,7 +126,19 @@ void ApplicationManager::Start() {
     ownPuzzleGameData = std::make_unique<PuzzleGameData>();
     GameManager::SetTutorialGameData(ownTutorialGameData.get());
     GameManager::SetPuzzleGameData(ownPuzzleGameData.get());
-    LoadMainMenu();
+    if (firstGame) {
+        // The launcher's game, filled in as the menu fills a new game in.
+        Log::Info("GameManager: starting the game on " + firstGame->course + " with " +
+                  std::to_string(firstGame->players.size()) + " players");
+        if (firstGame->switches.animationSpeed)
+            ownSettings->animationSpeed = *firstGame->switches.animationSpeed;
+        ownSettings->cloudBased = false;
+        ownSettings->maxHandSize = 9;
+        FreshClassicGameData() = firstGame->NewClassicRecord();
+        GameManager::LoadClassic();
+    } else {
+        LoadMainMenu();
+    }
     // The frame rate follows the display: every second refresh.
     if (GraphicsContext* context = GraphicsContext::Current()) context->SetVSyncCount(2);
     const int cores = Application::ProcessorCount();

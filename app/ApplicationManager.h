@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "model/GameLaunch.h"
 #include "model/GameManager.h"
 #include "model/Settings.h"
 #include "platform/scene/Component.h"
@@ -37,6 +39,9 @@ class ApplicationManager : public Component, public GameManager::Host {
 public:
     // The build switches (scene settings).
     GameManager::Switches switches;
+    // A classic game launched at start-up in place of the main menu, as the
+    // menu would launch it (the launcher's --course); the menu comes after it.
+    std::optional<GameLaunch> firstGame;
 
     // True from an accepted launch until the main menu is loaded again.
     bool gameIsRunning = false;

@@ -111,6 +111,10 @@ void AudioManager::Awake() {
                                        return PlayUiSound(clips.uiFinishLast, volume);
                                    case Sound::UI_STAR:
                                        return PlayUiSound(clips.uiStar, volume);
+                                   case Sound::WEAPON_SELECT_HOVER:
+                                       return PlayUiSound(clips.uiWeaponSelectHover, volume);
+                                   case Sound::WEAPON_SELECT_CONFIRM:
+                                       return PlayUiSound(clips.uiWeaponSelectConfirm, volume);
                                }
                            },
                            &AudioManager::PlayUiSound});

@@ -42,6 +42,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneRuntime.h"
 #include "rounds/PlayManager.h"
+#include "ui/hud/AutoPlayWorker.h"
 #include "ui/menu/MainMenu.h"
 
 namespace gs {
@@ -215,6 +216,9 @@ int DesktopLoop::Run(const LaunchOptions& options, const CloudServices& services
     shell.cloud = &services;
     shell.online = options.online;
     Log::Info("DesktopLoop: online play on " + services.description);
+    shell.firstGame = options.FirstGame();
+    // Nobody watches a headless run: its games keep the do-nothing screens.
+    shell.hud = !options.headless;
 
     // Nobody watches a headless run: every frame is one sixtieth of a second of
     // game time, however long it takes to make, so the run is as fast as the
@@ -331,6 +335,8 @@ int DesktopLoop::Run(const LaunchOptions& options, const CloudServices& services
             }
         }
     }
+    // A person's auto-play search that outlived its game ends with the application.
+    AutoPlayWorker::StopAll();
     AudioDevice::Install(previousAudio);
     if (logSubscription) Log::Unsubscribe(logSubscription);
     if (OnlineLauncher::Failed()) exitCode = 1;

@@ -5,6 +5,13 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
+
+#include "assets/BoardAssets.h"
+#include "layouts/Layouts.h"
+#include "model/BoardConfig.h"
+#include "model/Player.h"
+#include "widgets/ColorConversion.h"
 
 #include "online/FirebaseManager.h"
 #include "online/MultiplayerManager.h"
@@ -60,6 +67,11 @@ std::string LaunchOptions::Usage() {
            "  --online-times I,A,W     seconds to program, for each action, and of the online wait\n"
            "                           (default 30,10,10)\n"
            "  --online-course NAME     the course of a match this device serves (default: any)\n"
+           "  --course NAME            start a classic game on the course NAME (Chess, Exchange, ...)\n"
+           "                           instead of the main menu\n"
+           "  --players N              players of that game, people and computers (default 4)\n"
+           "  --humans N               people among them, taking turns at this device (default 1)\n"
+           "  --animation SPEED        animation speed of that game: normal, fast or off\n"
            "  --help                   this text\n";
 }
 
@@ -152,6 +164,34 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
              if (seed) options.seed = static_cast<uint64_t>(*seed);
              return seed.has_value();
          }},
+        {"--course",
+         [&](const std::string& v) {
+             options.course = v;
+             return CreateLayout(v) != nullptr;
+         }},
+        {"--players",
+         [&](const std::string& v) {
+             const std::optional<int> n = WholeNumber(v, 1, 8);
+             if (n) options.players = *n;
+             return n.has_value();
+         }},
+        {"--humans",
+         [&](const std::string& v) {
+             const std::optional<int> n = WholeNumber(v, 1, 8);
+             if (n) options.humans = *n;
+             return n.has_value();
+         }},
+        {"--animation",
+         [&](const std::string& v) {
+             static const std::map<std::string, Settings::AnimationSpeed> speeds = {
+                 {"normal", Settings::AnimationSpeed::NORMAL},
+                 {"fast", Settings::AnimationSpeed::FAST},
+                 {"off", Settings::AnimationSpeed::OFF}};
+             const auto speed = speeds.find(v);
+             if (speed == speeds.end()) return false;
+             options.animationSpeed = speed->second;
+             return true;
+         }},
         {"--support-mail",
          [&](const std::string& v) {
              options.supportMail = v;
@@ -228,7 +268,41 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     // An unattended online run plays in place of the main menu.
     if (options.online.mode != OnlineLauncher::Options::Mode::NONE)
         options.switches.mainMenuScene = OnlineLauncher::sceneName;
+    if (options.humans > options.players) {
+        error = "--humans " + std::to_string(options.humans) + " is more than --players " +
+                std::to_string(options.players);
+        return std::nullopt;
+    }
+    if (!options.course.empty())
+        if (const std::unique_ptr<BoardConfig> layout = CreateLayout(options.course);
+            layout && options.players > layout->MaxPlayers()) {
+            error = options.course + " has room for " + std::to_string(layout->MaxPlayers()) + " players";
+            return std::nullopt;
+        }
     return options;
+}
+
+std::optional<GameLaunch> LaunchOptions::FirstGame() const {
+    if (course.empty()) return std::nullopt;
+    GameLaunch launch;
+    launch.mode = GameLaunch::CLASSIC;
+    launch.course = course;
+    for (int i = 0; i < players; ++i) {
+        GameLaunch::Seat seat;
+        const bool person = i < humans;
+        seat.type = person ? Player::Type::MAIN : Player::Type::AI;
+        seat.name = person ? (humans == 1 ? std::string("Player") : "Player " + std::to_string(i + 1))
+                           : "Ai" + std::to_string(i - humans + 1);
+        seat.color = ColorToPacked(BoardAssets::PlayerColor(i));
+        seat.model = i % BoardAssets::PAWN_MODEL_COUNT;
+        launch.players.push_back(seat);
+    }
+    // No player clock, as the menu's default.
+    launch.playerTimer = false;
+    launch.instructionSeconds = -1;
+    launch.actionSeconds = -1;
+    launch.switches.animationSpeed = animationSpeed;
+    return launch;
 }
 
 }  // namespace gs

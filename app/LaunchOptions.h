@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "app/OnlineLauncher.h"
+#include "model/GameLaunch.h"
 #include "model/GameManager.h"
+#include "model/Settings.h"
 
 namespace gs {
 
 // The command line of the desktop launcher: the game manager's build switches,
 // the window, the headless mode, the end of an unattended run and its
-// screenshot. Parse never exits: it gives the options or a one-line error.
+// screenshot, and a classic game to start in place of the main menu. Parse never exits: it gives the options
+// or a one-line error.
 struct LaunchOptions {
     GameManager::Switches switches;
     // The data folder; empty: the default one.
@@ -39,11 +42,22 @@ struct LaunchOptions {
     std::string server;
     OnlineLauncher::Options online;
     bool help = false;
+    // A classic game started at once instead of the main menu: its course, the
+    // number of players, how many of them are people at this device (the rest
+    // are computer players), and the animation speed (unset: the options').
+    std::string course;
+    int players = 4;
+    int humans = 1;
+    std::optional<Settings::AnimationSpeed> animationSpeed;
 
     // The options of `arguments` (without the program name), or none with `error` set.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& arguments, std::string& error);
     // The text of --help.
     static std::string Usage();
+    // The classic game of --course as the main menu would launch it: the people
+    // first ("Player", or "Player 1" and on), then the computer players ("Ai1"
+    // and on), each with its own colour; none without --course.
+    std::optional<GameLaunch> FirstGame() const;
 };
 
 }  // namespace gs

@@ -15,6 +15,7 @@
 #include "app/ExceptionDisplay.h"
 #include "app/FrameRateDisplay.h"
 #include "app/GameEndReturn.h"
+#include "app/HudBinding.h"
 #include "app/InGameWindowsBinding.h"
 #include "app/OnlineMenuFlow.h"
 #include "app/PlaySceneBuilder.h"
@@ -43,6 +44,8 @@
 #include "ui/WaitingDisplay.h"
 #include "ui/WidgetReport.h"
 #include "ui/WindowTemplates.h"
+#include "ui/hud/HUD.h"
+#include "ui/hud/HudTemplates.h"
 #include "ui/menu/CourseCatalogue.h"
 #include "ui/menu/MainMenuScene.h"
 #include "view/Controller.h"
@@ -165,7 +168,9 @@ void BuildOnline(Scene& scene, const CloudServices* services);
 
 void BuildBoot(Scene& scene, const ShellScenes::Options& options) {
     SceneObject& manager = scene.CreateObject("GameManager");
-    manager.AddComponent<ApplicationManager>().switches = options.switches;
+    ApplicationManager& application = manager.AddComponent<ApplicationManager>();
+    application.switches = options.switches;
+    application.firstGame = options.firstGame;
 
     SceneObject& audio = scene.CreateObject("AudioManager");
     AudioSourceComponent& ui = audio.AddChild("ui").AddComponent<AudioSourceComponent>();
@@ -270,23 +275,47 @@ void BuildBoardView(SceneRuntime& runtime) {
     fill.AddComponent<LightComponent>(Light::Type::DIRECTIONAL).light.intensity = 0.35f;
 }
 
-// The in-game interface: the end-of-game return of the test mode and the
-// windows over the board, on a canvas of their own with the message strips
-// (where the tile inspector writes) until the HUD's canvas holds them.
-void BuildGui(Scene& scene) {
+}  // namespace
+
+// The in-game interface: the end-of-game return of the test mode, the HUD and
+// the windows over the board in front of the HUD's screens. Without the HUD the
+// windows get a canvas of their own with the message strips (where the tile
+// inspector writes).
+void ShellScenes::BuildGui(SceneRuntime& runtime, Scene& scene, bool hud) {
     SceneObject& gui = scene.CreateObject("GUI");
+    // The end-of-game return of the test mode.
     gui.AddComponent<GameEndReturn>();
     gui.AddComponent<PlayScenesEnd>();
-    SceneObject& canvas = scene.CreateObject("Windows");
+    GuiTemplates::Register(runtime);
+    if (!hud) {
+        SceneObject& canvas = scene.CreateObject("Windows");
+        GuiTemplates::SetUpCanvas(canvas);
+        ScreenTable::Build(
+            canvas, std::vector<ScreenNode>{
+                        {"Messages", "", GuiTemplates::GAME_MESSAGES, ScreenAnchor::STRETCH, {}, "", "", ""}});
+        ShellScenes::BuildWindows(canvas, gui, true);
+        return;
+    }
+    HudTemplates::Register(runtime);
+    SceneObject& canvas = scene.CreateObject("HUD");
     GuiTemplates::SetUpCanvas(canvas);
-    GuiTemplates::Register(scene.Runtime());
-    ScreenTable::Build(
-        canvas, std::vector<ScreenNode>{
-                    {"Messages", "", GuiTemplates::GAME_MESSAGES, ScreenAnchor::STRETCH, {}, "", "", ""}});
-    ShellScenes::BuildWindows(canvas, gui, true);
+    HUD& built = HudTemplates::Build(canvas);
+    gui.AddComponent<HudBinding>().hud = &built;
+    // The windows over the HUD's blocks, in front of its screens; the HUD takes Escape.
+    Handle<HUD> shown(&built);
+    auto call = [shown](void (HUD::*command)()) {
+        return [shown, command] {
+            if (shown) ((*shown).*command)();
+        };
+    };
+    InGameMenu::Actions actions;
+    actions.help = call(&HUD::HelpButton_Callback);
+    actions.replay = call(&HUD::ReplayButton_Callback);
+    actions.priority = call(&HUD::PriorityButton_Callback);
+    actions.localizePlayer = call(&HUD::LocalizeButton_Callback);
+    actions.localizeCheckpoint = call(&HUD::CheckpointButton_Callback);
+    ShellScenes::BuildWindows(canvas, gui, false, std::move(actions));
 }
-
-}  // namespace
 
 void ShellScenes::UseSounds(const SoundLibrary& sounds) {
     AudioManager* service = AudioManager::instance;
@@ -355,7 +384,9 @@ void ShellScenes::Register(SceneRuntime& runtime, const Options& options) {
     PlaySceneBuilder::Options play;
     play.sharedBoardExtras = BuildBoardView;
     PlaySceneBuilder::Register(runtime, play);
-    runtime.RegisterScene(PlaySceneBuilder::GUI, BuildGui);
+    runtime.RegisterScene(PlaySceneBuilder::GUI, [&runtime, hud = options.hud](Scene& scene) {
+        ShellScenes::BuildGui(runtime, scene, hud);
+    });
 }
 
 }  // namespace gs

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/OnlineLauncher.h"
+#include "model/GameLaunch.h"
 #include "model/GameManager.h"
 #include "ui/InGameMenu.h"
 
@@ -10,6 +12,7 @@ namespace gs {
 
 class Changelog;
 class InGameWindows;
+class Scene;
 class SceneObject;
 class SceneRuntime;
 class SoundLibrary;
@@ -24,7 +27,8 @@ struct CloudServices;
 // services). The main-menu scene ("MainMenu"): the menu with its changelog
 // panel; the scene of an unattended online run (OnlineLauncher::sceneName). The
 // play scenes of the PlaySceneBuilder, with the game's camera and lights in
-// the shared board, and "GUI", the in-game interface.
+// the shared board, and "GUI", the in-game interface: the HUD, bound to the
+// play manager as its screens.
 class ShellScenes {
 public:
     struct Options {
@@ -42,6 +46,11 @@ public:
         // flows of an unattended online run.
         const CloudServices* cloud = nullptr;
         OnlineLauncher::Options online;
+        // A classic game to start in place of the main menu (the launcher's --course).
+        std::optional<GameLaunch> firstGame;
+        // Whether the in-game interface holds the HUD; without it (a headless run,
+        // which nobody watches) the play manager keeps the do-nothing screens.
+        bool hud = true;
     };
 
     static constexpr const char* bootScene = "Boot";
@@ -60,6 +69,9 @@ public:
     // screen bound on `gui` before stands behind the windows.
     static InGameWindows& BuildWindows(SceneObject& canvas, SceneObject& gui, bool backKey,
                                        InGameMenu::Actions menuActions = {});
+    // Builds the interface scene "GUI": the HUD on its canvas, bound to the play
+    // manager as its screens, and the end of the play scenes.
+    static void BuildGui(SceneRuntime& runtime, Scene& scene, bool hud = true);
 };
 
 }  // namespace gs

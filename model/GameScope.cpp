@@ -6,21 +6,23 @@ namespace gs {
 
 GameScope::GameScope(const GameLaunch::Switches& switches, const Records& records)
     : previousSettings(&GameSettings::Get()),
+      previousOwner(GameSettings::Owner()),
       previousSwitches(GameManager::switches()),
       previousRecords{GameManager::commonGameData(), GameManager::classicGameData(),
                       GameManager::classicStats(), GameManager::puzzleGameData(),
                       GameManager::tutorialGameData()},
-      gameSettings(GameSettings::Get()) {
+      gameSettings(std::make_shared<Settings>(GameSettings::Get())) {
     Apply(switches, records);
 }
 
 GameScope::GameScope(const GameLaunch& launch)
     : previousSettings(&GameSettings::Get()),
+      previousOwner(GameSettings::Owner()),
       previousSwitches(GameManager::switches()),
       previousRecords{GameManager::commonGameData(), GameManager::classicGameData(),
                       GameManager::classicStats(), GameManager::puzzleGameData(),
                       GameManager::tutorialGameData()},
-      gameSettings(GameSettings::Get()) {
+      gameSettings(std::make_shared<Settings>(GameSettings::Get())) {
     Records records;
     if (launch.mode == GameLaunch::PUZZLE) {
         ownPuzzle = std::make_unique<PuzzleGameData>(launch.PuzzleRecord());
@@ -39,10 +41,10 @@ GameScope::GameScope(const GameLaunch& launch)
 }
 
 void GameScope::Apply(const GameLaunch::Switches& switches, const Records& records) {
-    if (switches.animationSpeed) gameSettings.animationSpeed = *switches.animationSpeed;
-    if (switches.aiThreads) gameSettings.useAiThreads = *switches.aiThreads;
-    gameSettings.cloudBased = switches.online.value_or(false);
-    GameSettings::Use(&gameSettings);
+    if (switches.animationSpeed) gameSettings->animationSpeed = *switches.animationSpeed;
+    if (switches.aiThreads) gameSettings->useAiThreads = *switches.aiThreads;
+    gameSettings->cloudBased = switches.online.value_or(false);
+    GameSettings::Use(gameSettings);
 
     GameManager::Switches rules = previousSwitches;
     if (switches.autoplay) rules.autoplayTestMode = *switches.autoplay;
@@ -64,7 +66,10 @@ GameScope::~GameScope() {
     GameManager::SetPuzzleGameData(previousRecords.puzzle);
     GameManager::SetTutorialGameData(previousRecords.tutorial);
     GameManager::SetSwitches(previousSwitches);
-    GameSettings::Use(previousSettings);
+    if (previousOwner)
+        GameSettings::Use(previousOwner);
+    else
+        GameSettings::Use(previousSettings);
 }
 
 }  // namespace gs

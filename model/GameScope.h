@@ -49,8 +49,8 @@ public:
     // Puts back the settings record, the switches and the records in use before.
     ~GameScope();
 
-    // The settings record of the game.
-    Settings& settings() { return gameSettings; }
+    // The settings record of the game (shared, so that a worker outliving the game keeps it).
+    Settings& settings() { return *gameSettings; }
     // The records this scope made for its launch (null when the caller gave them).
     ClassicGameData* classicRecord() { return ownClassic.get(); }
     ClassicStats* classicStats() { return ownStats.get(); }
@@ -62,10 +62,11 @@ private:
 
     // What was in use before.
     Settings* previousSettings;
+    std::shared_ptr<Settings> previousOwner;
     GameManager::Switches previousSwitches;
     Records previousRecords;
 
-    Settings gameSettings;
+    std::shared_ptr<Settings> gameSettings;
     std::unique_ptr<ClassicGameData> ownClassic;
     std::unique_ptr<ClassicStats> ownStats;
     std::unique_ptr<PuzzleGameData> ownPuzzle;

@@ -137,7 +137,8 @@ void Player::ModifyLockedRegister(const Pawn& pawn) {
 
 const std::vector<Instruction*>& Player::GetCardsInRegister(int expectation) {
     const int registers = RegisterCount();
-    if (autoPlay) {
+    PlayerServices* laidOn = PlayerServices::Installed();
+    if (autoPlay && !(laidOn && laidOn->ProgramLaidOnScreen(uid))) {
         std::optional<std::vector<Instruction*>> program;
         if (moveAi) program = moveAi->GetCardsInRegister();
         if (program) {

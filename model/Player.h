@@ -58,8 +58,8 @@ public:
     // Releases the locked registers that the robot's present life no longer locks.
     void ModifyLockedRegister(const Pawn& pawn);
     // Collects the program (from the move planner on auto-play, else from the
-    // HUD) and gives it, padded with Dummy cards to the register count; an
-    // expectation of 0 or more is checked against the collected count.
+    // HUD, and from the HUD whenever the program was laid there) and gives it, padded with Dummy cards to the
+    // register count; an expectation of 0 or more is checked against the collected count.
     const std::vector<Instruction*>& GetCardsInRegister(int expectation);
     // Runs the move planner on the board with the hand and the locked cards.
     // May run on a worker thread.

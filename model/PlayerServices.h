@@ -21,6 +21,10 @@ public:
     virtual std::vector<Instruction*> GetCardsInRegister() = 0;
     // The cards in the HUD's cache slots, in slot order.
     virtual std::vector<Instruction*> GetCardsInCache() = 0;
+    // True when the program of the player with that uid was laid on the HUD
+    // this round (by the person, or by the HUD's own auto-play): it is then
+    // taken from the HUD's slots even while the player is on auto-play.
+    virtual bool ProgramLaidOnScreen(const std::string& /*playerUid*/) { return false; }
     // The play manager's round.
     virtual int Round() const = 0;
     // The play manager's phase (register index).

@@ -26,6 +26,10 @@ std::vector<Instruction*> RoundPlayerServices::GetCardsInCache() {
     return manager.screenChooser.CardsInCacheSlots();
 }
 
+bool RoundPlayerServices::ProgramLaidOnScreen(const std::string& playerUid) {
+    return manager.screenChooser.ProgramLaidOnScreen(playerUid);
+}
+
 int RoundPlayerServices::Round() const {
     return manager.round;
 }

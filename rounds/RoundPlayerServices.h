@@ -35,6 +35,8 @@ public:
     std::vector<Instruction*> GetCardsInRegister() override;
     // The cards in the screen's cache slots, in slot order.
     std::vector<Instruction*> GetCardsInCache() override;
+    // The screen chooser's answer: the person's program was laid on the screen this turn.
+    bool ProgramLaidOnScreen(const std::string& playerUid) override;
     // The manager's round.
     int Round() const override;
     // The manager's register index.

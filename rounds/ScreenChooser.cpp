@@ -1,6 +1,7 @@
 #include "rounds/ScreenChooser.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "model/CommonGameData.h"
@@ -19,6 +20,29 @@ namespace {
 
 bool Holds(const std::vector<Instruction*>& list, const Instruction* card) {
     return std::find(list.begin(), list.end(), card) != list.end();
+}
+
+// A card the person may lay in a free register: one of its hand or its cache.
+bool InHand(const Player& player, const Instruction* card) {
+    return card && (Holds(player.cards, card) || Holds(player.cardsInCache, card));
+}
+
+// True when `shown` is a whole program the person can have laid: one card per
+// register, each of its hand, its cache or its locked registers, none twice;
+// or a power-down.
+bool WholeProgram(const Player& player, const std::vector<Instruction*>& shown) {
+    if (static_cast<int>(shown.size()) != GameManager::settings().maxSlotSize) return false;
+    // A power-down: a Repair card in every register.
+    if (std::all_of(shown.begin(), shown.end(),
+                    [](const Instruction* card) { return dynamic_cast<const Instruction_Repair*>(card); }))
+        return true;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Instruction* card = shown[i];
+        if (!card || (!InHand(player, card) && !Holds(player.cardsInLockedRegister, card))) return false;
+        if (std::find(shown.begin() + static_cast<long>(i) + 1, shown.end(), card) != shown.end())
+            return false;
+    }
+    return true;
 }
 
 // The chosen weapon when it is one of the shooter's weapons with a target, else null.
@@ -75,6 +99,17 @@ Routine ScreenChooser::ChooseSpawn(SpawnChoice& choice) {
     co_await manager.WaitForTimedSelection(symbol, selectionTime, chosen, noExpiration, tick);
     manager.ShowMainPlayerName(nullptr);
     choice.pose = overlay->SelectedSpawn();
+    // Only a pose on an offered tile, facing one of the four ways, is a choice.
+    if (choice.pose) {
+        const Vector heading = choice.pose->orientation;
+        const bool offered = std::find(choice.candidates.begin(), choice.candidates.end(),
+                                       choice.pose->position) != choice.candidates.end();
+        const bool straight = std::abs(heading.x) + std::abs(heading.z) == 1;
+        if (!offered || !straight) {
+            Log::Error("PlayManager: the respawn pose chosen for " + choice.pawn.name + " was not offered");
+            choice.pose.reset();
+        }
+    }
     overlay->AbortSpawnSelection();
 }
 
@@ -111,31 +146,42 @@ Routine ScreenChooser::ChooseItem(ItemChoice& choice) {
 
 void ScreenChooser::NewTurn() {
     filledRegisters.reset();
+    laidOnScreen.clear();
 }
 
 RoutineOf<int> ScreenChooser::ChooseProgram(Player& player) {
     Log::Info(player.name + " drawing instructions");
     filledRegisters.reset();
+    laidOnScreen.clear();
     manager.PlayerDrawCards(player);
-    manager.Screens().programming->StartDrawInstructionSequence(player);
-    if (player.autoPlay && manager.mainBoard) player.StartAiCalculation(*manager.mainBoard);
+    ProgrammingScreen& screen = *manager.Screens().programming;
+    screen.StartDrawInstructionSequence(player);
+    // On auto-play a screen without a planner of its own has the person's planner program.
+    const bool onScreen = !player.autoPlay || screen.RunsAutoPlay();
+    if (!onScreen && manager.mainBoard) player.StartAiCalculation(*manager.mainBoard);
     manager.SaveGameData(true, false);
     Log::Info(player.name + " waiting for execute");
-    const int seconds = co_await WaitForProgram(player);
+    const int seconds = co_await WaitForProgram(player, onScreen);
     co_return seconds;
 }
 
-RoutineOf<int> ScreenChooser::WaitForProgram(Player& player) {
+RoutineOf<int> ScreenChooser::WaitForProgram(Player& player, bool onScreen) {
     // On auto-play the planner's program is taken as it stands.
-    if (player.autoPlay) co_return 0;
+    if (!onScreen) co_return 0;
     const RoundScreens& screens = manager.Screens();
+    ProgrammingScreen* slots = screens.programming;
+    if (player.autoPlay) {
+        // The screen's own planner lays the program and presses Execute: no clock runs.
+        while (screens.choices->CanChoose() && !slots->ExecutePressed()) co_await NextFrame();
+        TakeShownProgram(player);
+        co_return 0;
+    }
     const double start = Clock::Current().Time();
     const CommonGameData* data = GameManager::commonGameData();
     const int programmingTime = data ? data->playerInstructionTime : 0;
     bool expired = false;
     Player* person = &player;
     const std::string symbol = "Instruction";
-    ProgrammingScreen* slots = screens.programming;
     PlayManager::TimedSelectionCheck executed = [slots] { return slots->ExecutePressed(); };
     PlayManager::TimedSelectionExpiration fill = [this, screens, person, &expired] {
         expired = true;
@@ -143,8 +189,10 @@ RoutineOf<int> ScreenChooser::WaitForProgram(Player& player) {
         if (screens.choices->CanChoose())
             screens.notices->ShowMessage({RoundEvent::Kind::TIMER_EXPIRED, person->name, person->uid});
         // A screen that reports no cards leaves the registers the player holds.
-        const std::vector<Instruction*> laid = screens.programming->GetCardsInRegister();
-        FillRegisters(*person, laid.empty() ? person->cardsInRegister : laid);
+        const std::vector<Instruction*> laid = screens.programming->GetRegisterSlotCards();
+        const bool none =
+            std::all_of(laid.begin(), laid.end(), [](const Instruction* card) { return !card; });
+        FillRegisters(*person, none ? person->cardsInRegister : laid);
     };
     PlayManager::TimedSelectionTick noTick;
     co_await manager.WaitForTimedSelection(symbol, programmingTime, executed, fill, noTick);
@@ -152,12 +200,30 @@ RoutineOf<int> ScreenChooser::WaitForProgram(Player& player) {
     // the filled registers, unless nobody can press it.
     if (expired && !manager.IsOnline())
         while (screens.choices->CanChoose() && !slots->ExecutePressed()) co_await NextFrame();
+    if (!expired) TakeShownProgram(player);
     co_return static_cast<int>(Clock::Current().Time() - start);
+}
+
+void ScreenChooser::TakeShownProgram(Player& player) {
+    if (!manager.Screens().choices->CanChoose()) return;
+    laidOnScreen = player.uid;
+    const std::vector<Instruction*> shown = manager.Screens().programming->GetRegisterSlotCards();
+    if (WholeProgram(player, shown)) return;
+    // The screen let a program through that the person cannot have laid: it is
+    // filled again from the hand, and shown so.
+    Log::Error("PlayManager: the registers shown for " + player.name +
+               " are not a program of its cards; the free registers are filled at random");
+    FillRegisters(player, shown);
+}
+
+bool ScreenChooser::ProgramLaidOnScreen(const std::string& uid) const {
+    return !laidOnScreen.empty() && laidOnScreen == uid;
 }
 
 Routine ScreenChooser::ContinueProgram(Player& player, bool autostart, bool showResumeMessage) {
     const RoundScreens& screens = manager.Screens();
     filledRegisters.reset();
+    laidOnScreen.clear();
     if (showResumeMessage)
         screens.notices->ShowMessage({RoundEvent::Kind::RESUMED_WITH_TIMER, player.name, player.uid});
     const bool programmed =
@@ -174,35 +240,40 @@ Routine ScreenChooser::ContinueProgram(Player& player, bool autostart, bool show
         co_return;
     }
     screens.programming->StartDrawInstructionSequence(player);
-    co_await WaitForProgram(player);
+    co_await WaitForProgram(player, true);
 }
 
 void ScreenChooser::FillRegisters(const Player& player, const std::vector<Instruction*>& laid) {
     const int slots = GameManager::settings().maxSlotSize;
     const int free = std::max(0, slots - static_cast<int>(player.cardsInLockedRegister.size()));
 
-    std::vector<Instruction*> registers;
-    for (Instruction* card : laid) {
-        if (static_cast<int>(registers.size()) == free) break;
-        if (!card || dynamic_cast<Instruction_Dummy*>(card) || Holds(player.cardsInLockedRegister, card))
+    // Each card the person laid in a free register keeps it, once; empty moves count as empty.
+    std::vector<Instruction*> registers(static_cast<size_t>(free), nullptr);
+    for (int i = 0; i < free && i < static_cast<int>(laid.size()); ++i) {
+        Instruction* card = laid[static_cast<size_t>(i)];
+        if (!InHand(player, card) || dynamic_cast<Instruction_Dummy*>(card) ||
+            Holds(player.cardsInLockedRegister, card) || Holds(registers, card))
             continue;
-        registers.push_back(card);
+        registers[static_cast<size_t>(i)] = card;
     }
+    // The free registers left get random cards of the hand, the cache included.
     std::vector<Instruction*> hand;
-    for (Instruction* card : player.cards)
-        if (card && !Holds(registers, card) && !Holds(player.cardsInLockedRegister, card))
-            hand.push_back(card);
+    for (const std::vector<Instruction*>* list : {&player.cardsInCache, &player.cards})
+        for (Instruction* card : *list)
+            if (card && !Holds(registers, card) && !Holds(player.cardsInLockedRegister, card) &&
+                !Holds(hand, card))
+                hand.push_back(card);
     Utility::RandomizeList(hand);
-    for (Instruction* card : hand) {
-        if (static_cast<int>(registers.size()) >= free) break;
-        registers.push_back(card);
-    }
+    auto next = hand.begin();
+    for (Instruction*& card : registers)
+        if (!card && next != hand.end()) card = *next++;
     registers.insert(registers.end(), player.cardsInLockedRegister.begin(),
                      player.cardsInLockedRegister.end());
 
     ProgrammingScreen& screen = *manager.Screens().programming;
     screen.DisplayInstructions(registers);
     screen.LockCardsAndSlots();
+    std::erase(registers, nullptr);
     filledRegisters = std::move(registers);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "rounds/Chooser.h"
@@ -52,22 +53,34 @@ public:
     std::vector<Instruction*> CardsInRegisterSlots() const;
     // The cards the screen reports in its cache slots.
     std::vector<Instruction*> CardsInCacheSlots() const;
+    // True when the current person's program was laid on the screen (by hand,
+    // or by the screen's own auto-play) and is taken from there.
+    bool ProgramLaidOnScreen(const std::string& uid) const;
 
 private:
     // Shows the person's name and, when more than one person still plays at
     // the device, the hand-over `notice`; ends when the notice is dismissed.
     Routine CallUp(const Player& player, RoundEvent notice);
-    // Waits for Execute with the programming clock (see ChooseProgram).
-    RoutineOf<int> WaitForProgram(Player& player);
+    // Waits for Execute with the programming clock (see ChooseProgram), or
+    // without it for a screen's own auto-play; nothing when the program is
+    // not `onScreen` (the person's planner made it).
+    RoutineOf<int> WaitForProgram(Player& player, bool onScreen);
+    // Takes the program the person executed on the screen; one that is no
+    // program of the person's cards (a card twice, one it does not hold, a
+    // register left empty) is logged and its free registers filled at random.
+    void TakeShownProgram(Player& player);
     // The registers of a person whose time ran out, shown locked on the screen:
-    // the cards it `laid` keep their registers (empty moves count as empty),
-    // random cards of its hand fill the free ones, and the registers damage
-    // locks keep their locked cards.
+    // the cards of its hand or cache it `laid` (one entry per register) keep
+    // their registers, once each (empty moves count as empty), random cards of
+    // its hand and cache fill the free ones, and the registers damage locks
+    // keep their locked cards.
     void FillRegisters(const Player& player, const std::vector<Instruction*>& laid);
 
     PlayManager& manager;
     // The current person's registers filled at random when its time ran out.
     std::optional<std::vector<Instruction*>> filledRegisters;
+    // The uid of the person whose program this turn was laid on the screen.
+    std::string laidOnScreen;
 };
 
 }  // namespace gs

@@ -15,8 +15,9 @@ class Player;
 // what the person does there: Start, Execute, a power-down (every register slot
 // holding a Repair card) and the cards lying in the slots. Dealing, auto-play,
 // the programming clock, the random fill when the time runs out and the save
-// are the round engine's. During execution the engine shows which register runs
-// and which registers damage locks. Main thread only.
+// are the round engine's, unless the screen runs auto-play itself
+// (RunsAutoPlay). During execution the engine shows which register runs and
+// which registers damage locks. Main thread only.
 class ProgrammingScreen {
 public:
     virtual ~ProgrammingScreen() = default;
@@ -52,6 +53,14 @@ public:
     virtual std::vector<Instruction*> GetCardsInRegister() const = 0;
     // The cards lying in the cache slots, in slot order.
     virtual std::vector<Instruction*> GetCardsInCache() const = 0;
+    // One entry per register slot in register order, null for an empty slot;
+    // a screen without slot positions gives its register cards in a row.
+    virtual std::vector<Instruction*> GetRegisterSlotCards() const { return GetCardsInRegister(); }
+    // True when the screen runs a person's auto-play itself: a planner of its
+    // own lays the program in the register slots and the screen presses
+    // Execute, so the program is the cards shown there. Otherwise the round
+    // has the person's own planner program the registers.
+    virtual bool RunsAutoPlay() const { return false; }
 };
 
 }  // namespace gs

@@ -9,8 +9,9 @@ class AudioClip;
 
 // The sounds of the in-game screen's blocks and windows: the action buttons'
 // press, the countdown clock's tick, the cards taken and placed, the badges'
-// tokens, the workshop window's expand, yes and no, the end screens' finish
-// and star sounds, or a clip a caller chose. The sound service lives
+// tokens, the choice overlays' hover and confirm, the workshop window's expand,
+// yes and no, the end screens' finish and star sounds, or a clip a caller
+// chose. The sound service lives
 // above the interface and installs the callbacks through which they play when
 // it starts; with a callback missing, that sound is silent. Main thread only.
 class ScreenSounds {
@@ -38,6 +39,10 @@ public:
         UI_FINISH_LAST,
         // A star lit on the puzzle end screen (uiStar).
         UI_STAR,
+        // The highlight of a weapon row moves to another weapon, and a weapon is
+        // chosen (uiWeaponSelectHover, uiWeaponSelectConfirm); also a respawn pose chosen.
+        WEAPON_SELECT_HOVER,
+        WEAPON_SELECT_CONFIRM,
     };
 
     struct Hooks {

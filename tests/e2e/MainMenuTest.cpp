@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +49,20 @@ std::string SaveOf(const std::vector<std::string>& lines, size_t from, bool last
 // the menu, where the game that was left can now be resumed; then the match
 // log and Escape through the panels until the game quits. Each screen's
 // picture goes to the build folder.
+// The person powers the robot down every round (the HUD's Power down, then
+// Execute) until `line` is in the log, within `seconds`.
+bool PowerDownUntil(GameWindow& game, const std::string& line, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    auto seen = [&] {
+        for (const std::string& logged : FileLines(game.log()))
+            if (logged.find(line) != std::string::npos) return true;
+        return false;
+    };
+    while (!seen() && std::chrono::steady_clock::now() < end)
+        if (game.Click("Shutdown", 5)) game.Click("Execute", 10);
+    return seen();
+}
+
 TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
     for (const char* tool : {"Xvfb", "xdotool", "xwd"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -183,8 +199,8 @@ TEST(DesktopMenu, AGameKilledMidRoundIsResumedAsItWasSavedAndPlayedToTheEnd) {
     for (const std::string& line : FileLines(game.log()))
         fast |= line.find("levelStart Chess {\"animationSpeed\":\"OFF\"") != std::string::npos;
     ASSERT_TRUE(fast) << "the game starts with animation off; see " << game.log();
-    ASSERT_TRUE(game.WaitForLine("Play: Round 2", 120)) << "see " << game.log();
-    ASSERT_TRUE(game.WaitForLine("Play: Playing instruction index = 2", 30));
+    ASSERT_TRUE(PowerDownUntil(game, "Play: Round 2", 120)) << "see " << game.log();
+    ASSERT_TRUE(PowerDownUntil(game, "Play: Playing instruction index = 2", 30));
     game.Kill();
     const std::string saved = SaveOf(FileLines(game.log()), 0, true);
     ASSERT_NE(saved.find("Saved data for player Anna"), std::string::npos) << "the game saved as it went";
@@ -200,7 +216,7 @@ TEST(DesktopMenu, AGameKilledMidRoundIsResumedAsItWasSavedAndPlayedToTheEnd) {
     EXPECT_EQ(SaveOf(FileLines(game.log()), 0, false), saved) << "the resumed race is the saved one";
     game.Screenshot("2-resumed");
 
-    ASSERT_TRUE(game.WaitForLine("PlayManager: Erasing old gameData", 600))
+    ASSERT_TRUE(PowerDownUntil(game, "PlayManager: Erasing old gameData", 600))
         << "the race ends; see " << game.log();
     game.Screenshot("3-finished");
     // The end screen is up; a click on it leaves.

@@ -202,12 +202,14 @@ TEST(HumanChoices, RespawnPoseChosenOnTheOverlayOrDrawnAtRandom) {
         bool canChoose;
         double chooseAfter;
         bool chosen;
+        Vector tile = Vector(4, 0);
     };
     const Case cases[] = {
         {"pose picked in time", true, true, 1.0, true},
         {"untimed, pose picked late", false, true, 40.0, true},
         {"time runs out", true, true, NEVER, false},
         {"nobody can choose on the screen", true, false, 0, false},
+        {"a pose on a tile not offered is refused", true, true, 1.0, false, Vector(0, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,7 +217,7 @@ TEST(HumanChoices, RespawnPoseChosenOnTheOverlayOrDrawnAtRandom) {
         ChoiceDisplay display(*fixture.playManager);
         display.canChoose = c.canChoose;
         display.chooseAfter = c.chooseAfter;
-        display.spawn = SpawnPlanner::SpawnPose{Vector::left(), Vector(4, 0)};
+        display.spawn = SpawnPlanner::SpawnPose{Vector::left(), c.tile};
         ScopedPlayerTimer timer(c.timer, 5);
         BoardPicture picture(FALL);
         Pawn& a = picture.Robot('A');
@@ -239,6 +241,7 @@ TEST(HumanChoices, RespawnPoseChosenOnTheOverlayOrDrawnAtRandom) {
             EXPECT_EQ(a.orientation, Vector::left());
         }
         EXPECT_EQ(log.Contains("Assigning random spawn to pawn"), !c.chosen);
+        EXPECT_EQ(log.Contains("was not offered"), c.tile != Vector(4, 0));
         EXPECT_EQ(display.clockSymbols,
                   c.timer && c.canChoose ? std::vector<std::string>{"Home"} : std::vector<std::string>{});
     }

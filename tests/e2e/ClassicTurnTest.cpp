@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/DesktopSession.h"
+
+namespace gs::e2e {
+namespace {
+
+constexpr const char* WIDGETS = "HUD: widgets ";
+constexpr const char* GAME_ENDED = "HUD: the game has ended";
+constexpr const char* ROUND_PLAYED = "PlayManager: Round ";
+
+// One widget of the game's report: its rectangle in window pixels from the top left.
+struct Widget {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+    int cx() const { return x + w / 2; }
+    int cy() const { return y + h / 2; }
+};
+
+// The widgets of one report, in its order.
+struct Widgets {
+    std::vector<Widget> all;
+
+    static Widgets Parse(const std::string& text) {
+        Widgets widgets;
+        std::stringstream entries(text);
+        std::string entry;
+        while (std::getline(entries, entry, ';')) {
+            std::stringstream fields(entry);
+            Widget widget;
+            if (fields >> widget.name >> widget.x >> widget.y >> widget.w >> widget.h)
+                widgets.all.push_back(widget);
+        }
+        return widgets;
+    }
+    const Widget* Find(const std::string& name) const {
+        for (const Widget& widget : all)
+            if (widget.name == name) return &widget;
+        return nullptr;
+    }
+    // The widgets whose name begins with `prefix`.
+    std::vector<Widget> Starting(const std::string& prefix) const {
+        std::vector<Widget> found;
+        for (const Widget& widget : all)
+            if (widget.name.rfind(prefix, 0) == 0) found.push_back(widget);
+        return found;
+    }
+    bool Has(const std::string& prefix) const { return !Starting(prefix).empty(); }
+    const Widget* Pointer() const {
+        for (const Widget& widget : all)
+            if (widget.name.rfind("Pointer:", 0) == 0) return &widget;
+        return nullptr;
+    }
+    bool PointerAt(bool down, int x, int y) const {
+        const Widget* pointer = Pointer();
+        return pointer && pointer->name == (down ? "Pointer:down" : "Pointer:up") && pointer->x == x &&
+               pointer->y == y;
+    }
+};
+
+// The game in a window of its own X server, with its log in a file, driven
+// with xdotool. Every step waits for the game's own log lines.
+class WindowGame {
+public:
+    // Small enough for the software renderer to keep a steady frame rate on a busy machine.
+    static constexpr int WIDTH = 960;
+    static constexpr int HEIGHT = 540;
+
+    WindowGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+        : folder(folder) {
+        std::filesystem::remove_all(folder / "data");
+        std::filesystem::create_directories(folder / "data");
+        std::filesystem::remove(log());
+        display = VirtualDisplay::Start(WIDTH + 100, HEIGHT + 100);
+        if (!display) return;
+        environment = {display->Environment(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+        std::vector<std::string> command = {
+            GS_GEARSPRINT, "--development",
+            "--window",    std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
+            "--log",       log().string(),
+            "--data-dir",  (folder / "data").string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        game = ChildProcess::Start(command, environment, -1, folder / "gearsprint.out");
+    }
+    ~WindowGame() {
+        if (game) game->Stop();
+    }
+
+    bool Started() const { return display && game; }
+    bool Running() { return game && game->Running(); }
+    std::filesystem::path log() const { return folder / "game.log"; }
+
+    // The next log line after the last one read that holds `text`, within `seconds`.
+    std::optional<std::string> NextLine(const std::string& text, double seconds) {
+        std::optional<std::string> found;
+        WaitFor(
+            [&] {
+                const std::vector<std::string> lines = FileLines(log());
+                for (; read < lines.size() && !found; ++read) {
+                    Note(lines[read]);
+                    if (lines[read].find(text) != std::string::npos) found = lines[read];
+                }
+                return found.has_value() || !game->Running();
+            },
+            seconds);
+        return found;
+    }
+
+    // The next widget report after the last line read for which `wanted` holds, within `seconds`;
+    // none once the game ends during the wait.
+    std::optional<Widgets> NextWidgets(const std::function<bool(const Widgets&)>& wanted, double seconds) {
+        std::optional<Widgets> found;
+        const bool endedBefore = ended;
+        WaitFor(
+            [&] {
+                const std::vector<std::string> lines = FileLines(log());
+                for (; read < lines.size() && !found; ++read) {
+                    Note(lines[read]);
+                    const size_t at = lines[read].find(WIDGETS);
+                    if (at == std::string::npos) continue;
+                    Widgets widgets = Widgets::Parse(lines[read].substr(at + std::string(WIDGETS).size()));
+                    last = widgets;
+                    if (wanted(widgets)) found = std::move(widgets);
+                }
+                return found.has_value() || (ended && !endedBefore) || !game->Running();
+            },
+            seconds);
+        return found;
+    }
+
+    // The last report read when `wanted` holds for it, else the next one for which it does.
+    std::optional<Widgets> Await(const std::function<bool(const Widgets&)>& wanted, double seconds) {
+        if (wanted(last)) return last;
+        return NextWidgets(wanted, seconds);
+    }
+
+    // The game window's id.
+    std::optional<std::string> Window() {
+        const std::optional<std::string> found = RunForOutput(
+            {"xdotool", "search", "--sync", "--onlyvisible", "--name", "Gearsprint"}, environment, 30);
+        if (!found || found->empty()) return std::nullopt;
+        return found->substr(0, found->find('\n'));
+    }
+
+    bool Xdotool(const std::vector<std::string>& commands) {
+        std::vector<std::string> arguments = {"xdotool"};
+        arguments.insert(arguments.end(), commands.begin(), commands.end());
+        return RunForOutput(arguments, environment, 10).has_value();
+    }
+    // Moves the pointer to (x, y) in the window and waits until the game has seen it there.
+    bool MoveTo(int x, int y, bool down) {
+        if (!Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)})) return false;
+        // Already there: the game reports nothing new.
+        if (last.PointerAt(down, x, y)) return true;
+        return NextWidgets([&](const Widgets& w) { return w.PointerAt(down, x, y); }, 20).has_value();
+    }
+    // Presses at (x, y) (moving there first) and waits until the game has seen the press there.
+    bool Press(int x, int y) {
+        return Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "mousedown",
+                        "1"}) &&
+               NextWidgets([&](const Widgets& w) { return w.PointerAt(true, x, y); }, 20).has_value();
+    }
+    bool Release(int x, int y) {
+        return Xdotool({"mouseup", "1"}) &&
+               NextWidgets([&](const Widgets& w) { return w.PointerAt(false, x, y); }, 20).has_value();
+    }
+    // A click on the widget: down and up, each seen by the game.
+    bool Click(const Widget& widget) {
+        return Press(widget.cx(), widget.cy()) && Release(widget.cx(), widget.cy());
+    }
+    // Drags from one widget's centre to another's: down, one stroke, up.
+    bool Drag(const Widget& from, const Widget& to) {
+        return Press(from.cx(), from.cy()) && MoveTo(to.cx(), to.cy(), true) && Release(to.cx(), to.cy());
+    }
+
+    // The window as the X server shows it, written to `name`.png in the folder.
+    void Screenshot(const std::string& name) {
+        const std::filesystem::path dump = folder / (name + ".xwd");
+        if (!RunForOutput({"xwd", "-silent", "-id", window, "-out", dump.string()}, environment, 20)) return;
+        std::ifstream in(dump, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        Picture::FromXwd(bytes).WritePng(folder / (name + ".png"));
+        std::filesystem::remove(dump);
+    }
+
+    std::string window;
+    // The last report read.
+    Widgets last;
+    bool ended = false;
+    int roundsPlayed = 0;
+
+private:
+    void Note(const std::string& line) {
+        if (line.find(GAME_ENDED) != std::string::npos) ended = true;
+        if (line.find(ROUND_PLAYED) != std::string::npos && line.find(" played") != std::string::npos)
+            ++roundsPlayed;
+    }
+
+    std::filesystem::path folder;
+    std::optional<VirtualDisplay> display;
+    std::vector<std::string> environment;
+    std::optional<ChildProcess> game;
+    size_t read = 0;
+};
+
+// What the person chooses to lay next: a move that takes the robot on along
+// the course before a turn, so that the robot gets round the board.
+std::optional<Widget> NextCard(const std::vector<Widget>& hand) {
+    for (const char* kind : {"Forward3", "Forward2", "Forward", "RTurn", "LTurn", "UTurn", "Back"})
+        for (const Widget& card : hand)
+            if (card.name.substr(card.name.find(':') + 1) == kind) return card;
+    if (hand.empty()) return std::nullopt;
+    return hand.front();
+}
+
+// A classic game in the window, played to its end by a person with the real
+// mouse: the script presses Start, drags five cards from the hand into the
+// registers, presses Execute, answers the target and respawn overlays, and
+// goes on round after round. Every widget is found by name in the game's
+// report of its widgets, and every step waits for the game's own log lines;
+// the pictures of each step are left in the build folder.
+TEST(DesktopClassicTurn, APersonPlaysAClassicGameToItsEndWithTheMouse) {
+    for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    const auto began = std::chrono::steady_clock::now();
+    // GS_E2E_SEED plays another game than the usual one.
+    const std::string seed = std::getenv("GS_E2E_SEED") ? std::getenv("GS_E2E_SEED") : "3";
+    const std::filesystem::path folder = std::filesystem::current_path() / ("classic_turn" + seed);
+    std::filesystem::create_directories(folder);
+    WindowGame game(folder, {"--course", "Chess", "--players", "4", "--seed", seed, "--animation", "off"});
+    ASSERT_TRUE(game.Started()) << "no X server or no game";
+    ASSERT_TRUE(game.NextLine("Start Panel created", 60)) << "no game began; see " << game.log();
+    const std::optional<std::string> window = game.Window();
+    ASSERT_TRUE(window);
+    game.window = *window;
+
+    int turns = 0;
+    while (!game.ended && turns < 40) {
+        // The start step: Start grown in and the pointer still.
+        std::optional<Widgets> start = game.NextWidgets(
+            [](const Widgets& w) {
+                return w.Has("Button:Start") || w.Has("Target:") || w.Has("Home:") || w.Has("Arrow:");
+            },
+            60);
+        if (game.ended) break;
+        ASSERT_TRUE(start) << "no start step in turn " << turns << "; see " << game.log();
+        if (const Widget* button = start->Find("Button:Start")) {
+            ++turns;
+            game.Screenshot("turn" + std::to_string(turns) + "-1-start");
+            ASSERT_TRUE(game.Click(*button));
+            // The dealt hand, every card in its slot.
+            std::optional<Widgets> dealt =
+                game.Await([](const Widgets& w) { return w.Has("Card@Hand") && !w.Has("Button:"); }, 30);
+            ASSERT_TRUE(dealt) << "no hand dealt; see " << game.log();
+            game.Screenshot("turn" + std::to_string(turns) + "-2-dealt");
+            for (int slot = 0; slot < 5; ++slot) {
+                const std::string target = "Register" + std::to_string(slot);
+                if (dealt->Has("Card@" + target + ":")) continue;
+                const std::optional<Widget> card = NextCard(dealt->Starting("Card@Hand"));
+                const Widget* to = dealt->Find(target);
+                ASSERT_TRUE(card && to) << "no card for " << target;
+                ASSERT_TRUE(game.Drag(*card, *to)) << "the drag of " << card->name << " was not seen";
+                dealt = game.Await([&](const Widgets& w) { return w.Has("Card@" + target + ":"); }, 20);
+                ASSERT_TRUE(dealt) << card->name << " did not land in " << target << "; see " << game.log();
+            }
+            std::optional<Widgets> programmed =
+                game.Await([](const Widgets& w) { return w.Has("Button:Execute"); }, 20);
+            ASSERT_TRUE(programmed) << "no Execute for five registers; see " << game.log();
+            game.Screenshot("turn" + std::to_string(turns) + "-3-programmed");
+            ASSERT_TRUE(game.Click(*programmed->Find("Button:Execute")));
+            continue;
+        }
+        // A choice while the round plays: the robot's target, or where it comes back.
+        if (std::vector<Widget> targets = start->Starting("Target:"); !targets.empty()) {
+            game.Screenshot("turn" + std::to_string(turns) + "-target");
+            const Widget& marker = targets.front();
+            ASSERT_TRUE(game.Press(marker.cx(), marker.cy()));
+            std::optional<Widgets> row = game.Await([](const Widgets& w) { return w.Has("Weapon:"); }, 20);
+            ASSERT_TRUE(row) << "no weapon row; see " << game.log();
+            const Widget weapon = row->Starting("Weapon:").front();
+            ASSERT_TRUE(game.MoveTo(weapon.cx(), weapon.cy(), true) &&
+                        game.Release(weapon.cx(), weapon.cy()));
+            continue;
+        }
+        if (std::vector<Widget> homes = start->Starting("Home:"); !homes.empty()) {
+            game.Screenshot("turn" + std::to_string(turns) + "-respawn");
+            ASSERT_TRUE(game.Click(homes.front()));
+            continue;
+        }
+        if (std::vector<Widget> arrows = start->Starting("Arrow:"); !arrows.empty()) {
+            game.Screenshot("turn" + std::to_string(turns) + "-heading");
+            ASSERT_TRUE(game.Click(arrows.front()));
+            continue;
+        }
+    }
+    // The notice of the places, once it has grown in.
+    if (game.ended) {
+        EXPECT_TRUE(game.Await([](const Widgets& w) { return w.Has("Notice"); }, 20))
+            << "no notice of the places";
+    }
+    game.Screenshot("end");
+    if (game.ended) {
+        // A click takes the notice away; the menu button then leaves the game.
+        const std::optional<Widgets> notice =
+            game.Await([](const Widgets& w) { return w.Has("Notice"); }, 20);
+        ASSERT_TRUE(notice && game.Click(*notice->Find("Notice")));
+        const std::optional<Widgets> board =
+            game.Await([](const Widgets& w) { return !w.Has("Notice") && w.Has("Menu"); }, 20);
+        ASSERT_TRUE(board) << "the notice stayed; see " << game.log();
+        game.Screenshot("end-dismissed");
+        const Widget& menu = *board->Find("Menu");
+        // The click's release leaves the game: no report of the HUD follows it.
+        ASSERT_TRUE(game.Press(menu.cx(), menu.cy()) && game.Xdotool({"mouseup", "1"}));
+        EXPECT_TRUE(game.NextLine("HUD: leaving the game", 20)) << "see " << game.log();
+        EXPECT_TRUE(game.NextLine("Opening Main menu", 30)) << "no menu after the game; see " << game.log();
+        EXPECT_TRUE(game.Running()) << "the game went on to the menu";
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("the game ended after %d turns and %d rounds in %.1f s\n", turns, game.roundsPlayed, seconds);
+    EXPECT_TRUE(game.ended) << "the game did not end in " << turns << " turns; see " << game.log();
+    EXPECT_GE(game.roundsPlayed, 1);
+}
+
+}  // namespace
+}  // namespace gs::e2e
