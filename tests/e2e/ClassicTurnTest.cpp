@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -20,6 +21,9 @@ namespace {
 
 constexpr const char* WIDGETS = "HUD: widgets ";
 constexpr const char* GAME_ENDED = "HUD: the game has ended";
+constexpr const char* END_FLAG = "ClassicGameEndMenu: place ";
+constexpr const char* END_SHOWN = "ClassicGameEndMenu: every place is shown";
+constexpr const char* SAVED = "PlayManager: Saved data for player ";
 constexpr const char* ROUND_PLAYED = "PlayManager: Round ";
 
 // One widget of the game's report: its rectangle in window pixels from the top left.
@@ -119,6 +123,18 @@ public:
         return found;
     }
 
+    // Reads on, line by line, until `seen` holds (it looks at what the lines noted), within `seconds`.
+    bool ReadUntil(const std::function<bool()>& seen, double seconds) {
+        return WaitFor(
+                   [&] {
+                       const std::vector<std::string> lines = FileLines(log());
+                       for (; read < lines.size() && !seen(); ++read) Note(lines[read]);
+                       return seen() || !game->Running();
+                   },
+                   seconds) &&
+               seen();
+    }
+
     // The next widget report after the last line read for which `wanted` holds, within `seconds`;
     // none once the game ends during the wait.
     std::optional<Widgets> NextWidgets(const std::function<bool(const Widgets&)>& wanted, double seconds) {
@@ -201,10 +217,20 @@ public:
     Widgets last;
     bool ended = false;
     int roundsPlayed = 0;
+    // The end screen's flags as logged ("PLACE NAME"), and each player's last saved record.
+    std::vector<std::string> endFlags;
+    std::map<std::string, std::string> saved;
+    bool endShown = false;
 
 private:
     void Note(const std::string& line) {
         if (line.find(GAME_ENDED) != std::string::npos) ended = true;
+        if (line.find(END_SHOWN) != std::string::npos) endShown = true;
+        if (const size_t at = line.find(END_FLAG); at != std::string::npos)
+            endFlags.push_back(line.substr(at + std::string(END_FLAG).size()));
+        if (const size_t at = line.find(SAVED); at != std::string::npos)
+            saved[line.substr(at + std::string(SAVED).size(), line.find(':', at + std::string(SAVED).size()) -
+                                                                  at - std::string(SAVED).size())] = line;
         if (line.find(ROUND_PLAYED) != std::string::npos && line.find(" played") != std::string::npos)
             ++roundsPlayed;
     }
@@ -306,27 +332,22 @@ TEST(DesktopClassicTurn, APersonPlaysAClassicGameToItsEndWithTheMouse) {
             continue;
         }
     }
-    // The notice of the places, once it has grown in.
+    // The end screen: each person's flag with the place the game gave it, and
+    // a click anywhere on it leaves for the main menu.
     if (game.ended) {
-        EXPECT_TRUE(game.Await([](const Widgets& w) { return w.Has("Notice"); }, 20))
-            << "no notice of the places";
-    }
-    game.Screenshot("end");
-    if (game.ended) {
-        // A click takes the notice away; the menu button then leaves the game.
-        const std::optional<Widgets> notice =
-            game.Await([](const Widgets& w) { return w.Has("Notice"); }, 20);
-        ASSERT_TRUE(notice && game.Click(*notice->Find("Notice")));
-        const std::optional<Widgets> board =
-            game.Await([](const Widgets& w) { return !w.Has("Notice") && w.Has("Menu"); }, 20);
-        ASSERT_TRUE(board) << "the notice stayed; see " << game.log();
-        game.Screenshot("end-dismissed");
-        const Widget& menu = *board->Find("Menu");
-        // The click's release leaves the game: no report of the HUD follows it.
-        ASSERT_TRUE(game.Press(menu.cx(), menu.cy()) && game.Xdotool({"mouseup", "1"}));
-        EXPECT_TRUE(game.NextLine("HUD: leaving the game", 20)) << "see " << game.log();
-        EXPECT_TRUE(game.NextLine("Opening Main menu", 30)) << "no menu after the game; see " << game.log();
-        EXPECT_TRUE(game.Running()) << "the game went on to the menu";
+        // Read on until the end screen has shown every place; the game has saved the places by then.
+        ASSERT_TRUE(game.ReadUntil([&] { return game.endShown; }, 30)) << "no end screen; see " << game.log();
+        ASSERT_FALSE(game.endFlags.empty());
+        const std::string& shown = game.endFlags.front();
+        const std::string place = shown.substr(0, shown.find(' '));
+        const std::string name = shown.substr(shown.find(' ') + 1);
+        ASSERT_TRUE(game.saved.count(name)) << "no saved result for " << name;
+        EXPECT_NE(game.saved[name].find("place=" + place + ","), std::string::npos)
+            << name << " is shown at place " << place << ", the game saved " << game.saved[name];
+        game.Screenshot("end");
+        ASSERT_TRUE(game.Xdotool({"mousemove", "--window", game.window, std::to_string(WindowGame::WIDTH / 2),
+                                  std::to_string(WindowGame::HEIGHT / 2), "click", "1"}));
+        EXPECT_TRUE(game.NextLine("EndMenu: back to the main menu", 30)) << "the click did not leave";
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("the game ended after %d turns and %d rounds in %.1f s\n", turns, game.roundsPlayed, seconds);

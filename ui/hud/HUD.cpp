@@ -25,6 +25,7 @@
 #include "ui/CountdownClock.h"
 #include "ui/DrawerAuto.h"
 #include "ui/DrawerUi.h"
+#include "ui/InGameWindows.h"
 #include "ui/PlayerNotifierScreen.h"
 #include "ui/RoundTexts.h"
 #include "ui/TextGameMessageManager.h"
@@ -473,6 +474,8 @@ void HUD::CheckpointButton_Callback() {
 }
 
 void HUD::BackButton_Callback() {
+    InGameWindows* windows = InGameWindows::instance();
+    if (windows && windows->ShopOpen()) return;
     if (buttonDrawer && buttonDrawer->IsFullScreen()) {
         buttonDrawer->Close();
         return;
@@ -481,9 +484,13 @@ void HUD::BackButton_Callback() {
         StartRoutine(HelpPanelFade(false));
         return;
     }
-    // The in-game menu is not part of this screen yet: until it is, back leaves
-    // the game for the main menu.
-    if (game) {
+    // The menu opens, or leaves the game while it is open.
+    if (windows) {
+        windows->Back();
+        return;
+    }
+    // Without the windows back quits only where the menu would (an inactive menu quits the game at once).
+    if (!inGameMenuActive && game) {
         Log::Info("HUD: leaving the game");
         game->Quit();
     }
@@ -568,23 +575,13 @@ Routine HUD::DisplayInfoSymbol(const Pawn&, const std::string&, float, uint32_t)
 // --- End screens ---
 
 void HUD::DisplayClassicGameEndMenu(const std::vector<Player*>& players,
-                                    const std::vector<ClassicStats::CourseEntry>& entries, bool observe) {
+                                    const std::vector<ClassicStats::CourseEntry>&, bool observe) {
     std::string names;
     for (const Player* player : players) names += (names.empty() ? "" : ", ") + player->name;
     Log::Info("HUD: the game has ended for " + names + (observe ? " (observing)" : ""));
+    // The result screen is the play scene's (InGameWindows), in front of the HUD.
     EndTurn();
     CreateActionPanel_Null();
-    // Until the result screens are part of the HUD, the notice tells each person's place.
-    std::string text = "<b>Race over</b>";
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const ClassicStats::CourseEntry& entry = entries[i];
-        const std::string name =
-            entry.playerName ? *entry.playerName : (i < players.size() ? players[i]->name : "");
-        text += "\n" + name + ": place " + std::to_string(entry.placement) + " of " +
-                std::to_string(entry.nPlayers) + " after " + std::to_string(entry.rounds) + " rounds";
-    }
-    // The autoplay test mode starts the next game at once, and its last frame shows the board.
-    if (playerNotifierScreen && !GameManager::IsInAutoplayTestMode()) playerNotifierScreen->Setup(text);
     // Back now leaves the game, as the result screen's return would.
     if (!observe) inGameMenuActive = false;
 }

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "model/Equipment.h"
+#include "model/GameManager.h"
 #include "model/Instructions.h"
 #include "model/Pawn.h"
 #include "model/Player.h"
@@ -106,14 +107,22 @@ void HUD::AbortSpawnSelection() {
     if (spawnCanvas) spawnCanvas->AbortSelection();
 }
 
-// --- The workshop ---
+// --- The workshop: the window is the play scene's (InGameWindows), in front of the HUD ---
 
-void HUD::StartShopping(const std::vector<std::shared_ptr<Equipment>>& items, Player& player, int shopIndex) {
-    Log::Info("HUD: there is no workshop window; " + player.name + " buys nothing at workshop " +
-              std::to_string(shopIndex) + " of " + std::to_string(items.size()) + " items");
+void HUD::StartShopping(const std::vector<std::shared_ptr<Equipment>>&, Player&, int) {
+    // Outside development releases the menu is out of reach while the window is open.
+    if (GeneralButton* button = menuButton.Get(); button && !GameManager::IsDevelopmentRelease()) {
+        button->SetButtonInteractable(false);
+        button->SetButtonSymbolGray();
+    }
 }
 
-void HUD::ExitShopping() {}
+void HUD::ExitShopping() {
+    if (GeneralButton* button = menuButton.Get()) {
+        button->SetButtonInteractable(true);
+        button->SetButtonSymbolWhite();
+    }
+}
 
 // --- The development release's report of the widgets ---
 
