@@ -758,10 +758,8 @@ void MainMenu::OpenSelectRobot_Callback() {
     }
 
     const std::vector<Toggle*> toggles = ColorToggles();
-    if (ToggleGroup* group = colorSelectionToggleGroup.Get()) {
-        group->Object().SetActive(true);
-        group->SetAllTogglesOff(false);
-    }
+    ShowColorChoice(true);
+    if (ToggleGroup* group = colorSelectionToggleGroup.Get()) group->SetAllTogglesOff(false);
     for (Toggle* toggle : toggles) {
         if (chosen == 0) toggle->SetInteractable(true);
         toggle->SetIsOnWithoutNotify(false);
@@ -1061,11 +1059,19 @@ void MainMenu::CloudGameSetup(const std::string& label, std::function<void()> st
             DelayCallback(start);
         });
     }
-    if (ToggleGroup* group = colorSelectionToggleGroup.Get()) group->Object().SetActive(false);
+    ShowColorChoice(false);
     if (InputField* input = playerInputName.Get())
         input->SetTextWithoutNotify(
             options.mainPlayerName != Settables::kDefaultPlayerName ? options.mainPlayerName : std::string());
     CheckPlayerName();
+}
+
+void MainMenu::ShowColorChoice(bool shown) {
+    ToggleGroup* group = colorSelectionToggleGroup.Get();
+    if (!group) return;
+    group->Object().SetActive(shown);
+    if (SceneObject* parent = group->Object().Parent())
+        if (SceneObject* caption = parent->FindChild("ColorCaption")) caption->SetActive(shown);
 }
 
 int MainMenu::ShowroomPawnIndex() const {

@@ -354,6 +354,8 @@ private:
     // Sets the start button's state for the name on the panel.
     void CheckPlayerName();
     Toggle* FirstActiveToggle() const;
+    // Shows or hides the colour toggles with their caption.
+    void ShowColorChoice(bool shown);
     std::vector<Toggle*> ColorToggles() const;
     void PlayClick() const;
     // The human-players option's value (at least 1).

@@ -705,7 +705,7 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
                 // A whole key of the longest form on one line.
                 for (const char* name : {"Placeholder", "Text"})
                     if (SceneObject* child = field->Object().FindChild(name))
-                        if (GeneralText* text = child->GetComponent<GeneralText>()) text->SetTextFontSize(22);
+                        if (GeneralText* text = child->GetComponent<GeneralText>()) text->SetTextFontSize(26);
                 if (Label* placeholder = dynamic_cast<Label*>(field->placeholder.Get()))
                     placeholder->text = "Type the key";
             }
