@@ -230,9 +230,13 @@ void BuildOnlineLaunch(Scene& scene, const OnlineLauncher::Options& options) {
     launcher.flow = &flow;
 }
 
-// The menu's online flow on the menu's canvas, bound both ways to the menu's online panels.
-void BindOnlineFlow(MainMenu& menu) {
+// The menu's online flow on the menu's canvas, bound both ways to the menu's online panels; the
+// launcher's online times and course hold for its games.
+void BindOnlineFlow(MainMenu& menu, const OnlineLauncher::Options& launch) {
     OnlineMenuFlow& flow = menu.Object().AddComponent<OnlineMenuFlow>();
+    // The launcher's online times and course hold for the menu's online games too.
+    flow.limits = launch.limits;
+    if (!launch.course.empty()) flow.courses = {launch.course};
     flow.cloudGameLobby = menu.cloudGameLobby;
     flow.waitForOnlineGameText = menu.waitForOnlineGameText;
     if (InputField* key = menu.onlineGameInputKeyText.Get())
@@ -325,7 +329,7 @@ void BuildMainMenu(Scene& scene, const ShellScenes::Options& options) {
     built.services.activateChangelog = [changelog] {
         if (changelog) changelog->Activate();
     };
-    BindOnlineFlow(built);
+    BindOnlineFlow(built, options.online);
 }
 
 // The game's camera and lights in the shared board scene.

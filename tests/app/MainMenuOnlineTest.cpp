@@ -99,7 +99,8 @@ protected:
     bool Shown(const char* panel) const { return menu->panels->IsCurrentPanel(panel); }
     bool Connected() {
         return RunUntil([&] {
-            return menu->openMultiplayerButton->IsInteractable() && peer->hasMatchStartTime && peer->connection();
+            return menu->openMultiplayerButton->IsInteractable() && peer->hasMatchStartTime &&
+                   peer->connection();
         });
     }
     static bool Pressable(const GeneralButton& button) { return button.IsInteractable(); }
