@@ -12,8 +12,8 @@ namespace gs {
 class MultiplayerManager;
 class OnlineMenuFlow;
 
-// The main-menu scene of an online run from the launcher's online flags,
-// until the main menu has its online panels: it drives the menu's online flow
+// The main-menu scene of an online run from the launcher's online flags, in
+// place of the main menu and its online panels: it drives the menu's online flow
 // (OnlineMenuFlow) as a person would press through it, on the flow's own lobby
 // panel and waiting display. The flow restarts the online layer; once the
 // device is registered the launcher creates a private lobby under a new key

@@ -25,9 +25,11 @@
 #include "guided/Tutorial.h"
 #include "model/BoardConfig.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/device/Application.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/EventSystem.h"
+#include "platform/gui/InputField.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/UiImage.h"
@@ -233,6 +235,80 @@ void BuildOnlineLaunch(Scene& scene, const OnlineLauncher::Options& options) {
     launcher.flow = &flow;
 }
 
+// The menu's online flow on the menu's canvas, bound both ways to the menu's online panels; the
+// launcher's online times and course hold for its games.
+void BindOnlineFlow(MainMenu& menu, const OnlineLauncher::Options& launch) {
+    OnlineMenuFlow& flow = menu.Object().AddComponent<OnlineMenuFlow>();
+    // The launcher's online times and course hold for the menu's online games too.
+    flow.limits = launch.limits;
+    if (!launch.course.empty()) flow.courses = {launch.course};
+    flow.cloudGameLobby = menu.cloudGameLobby;
+    flow.waitForOnlineGameText = menu.waitForOnlineGameText;
+    if (InputField* key = menu.onlineGameInputKeyText.Get())
+        key->characterLimit = int(MultiplayerManager::maxLobbyKeyLength);
+    Handle<MainMenu> m(menu);
+    Handle<OnlineMenuFlow> f(flow);
+    OnlineMenuFlow::Services& services = flow.services;
+    services.showPanel = [m, f](const std::string& panel, bool forward) {
+        if (!m || !f) return;
+        m->SetOnlineKeys(f->onlineGameKeyText, f->onlineGameInputKeyText);
+        m->ShowPanel(panel, forward);
+    };
+    services.back = [m] {
+        if (m) m->Back_Callback();
+    };
+    services.setOnlineButton = [m](bool on) {
+        if (m) m->SetOnlineButton(on);
+    };
+    services.setOnlineButtonAlpha = [m](float alpha) {
+        if (m) m->SetOnlineButtonAlpha(alpha);
+    };
+    services.showUpdateNotice = [m](const std::string& text) {
+        if (m) m->ShowUpdateNotice(text);
+    };
+    services.setupRobotPanel = [m](const std::string& label, std::function<void()> start) {
+        if (m) m->CloudGameSetup(label, std::move(start));
+    };
+    services.playerName = [m] { return m ? m->CurrentPlayerName() : std::string(); };
+    services.pawnIndex = [m] { return m ? m->ShowroomPawnIndex() : 0; };
+    services.aiLevel = [m] { return m ? m->settables().aiLevelValue : 0; };
+    services.share = [](const std::string& subject, const std::string& text) {
+        Application::Share(subject, text);
+    };
+
+    MainMenu::OnlineFlow& online = menu.online;
+    online.openSelection = [f](bool forward) {
+        if (f) f->OpenOnlineGameSelection_Callback(forward);
+    };
+    online.openCreatePrivate = [f] {
+        if (f) f->OpenCreatePrivateOnlineGame_Callback();
+    };
+    online.openJoinPrivate = [f] {
+        if (f) f->OpenJoinPrivateOnlineGame_Callback();
+    };
+    online.share = [f] {
+        if (f) f->ShareOnlineKeyWithFriends_Callback();
+    };
+    online.createWithKey = [f] {
+        if (f) f->CreateOnlineWithKey_Callback();
+    };
+    online.joinWithKey = [f] {
+        if (f) f->JoinOnlineWithKey_Callback();
+    };
+    online.matchmake = [f] {
+        if (f) f->OpenJoinOpenOnlineGame_Callback();
+    };
+    online.editJoinKey = [f](const std::string& key) -> std::pair<bool, std::string> {
+        if (!f) return {false, {}};
+        const OnlineMenuFlow::JoinKeyState state = f->EditJoinOnlineKeyInput_Callback(key);
+        return {state.joinable, state.message};
+    };
+    online.back = [m, f] {
+        if (f && f->Back()) return;
+        if (m) m->ShowPanel(MainMenu::CLASSIC_PANEL, false);
+    };
+}
+
 // The main menu with the sound service, the error log and the changelog of the shell.
 void BuildMainMenu(Scene& scene, const ShellScenes::Options& options) {
     MainMenuScene::Options menu;
@@ -258,6 +334,7 @@ void BuildMainMenu(Scene& scene, const ShellScenes::Options& options) {
     built.services.activateChangelog = [changelog] {
         if (changelog) changelog->Activate();
     };
+    BindOnlineFlow(built, options.online);
 }
 
 // The game's camera and lights in the shared board scene.

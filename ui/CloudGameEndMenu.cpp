@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "model/GameManager.h"
-#include "platform/core/Log.h"
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/SceneObject.h"
 
@@ -16,14 +15,6 @@ void CloudGameEndMenu::RemapReferences(const CloneMap& map) {
 
 void CloudGameEndMenu::Awake() {
     if (raycastBlocker) raycastBlocker->SetActive(true);
-}
-
-void CloudGameEndMenu::Activate() {
-    Object().SetActive(true);
-}
-
-void CloudGameEndMenu::Deactivate() {
-    Object().SetActive(false);
 }
 
 bool CloudGameEndMenu::IsShown() const {
@@ -43,14 +34,10 @@ void CloudGameEndMenu::SetEndText(const std::string& message) {
     Handle<CloudGameEndMenu> self(this);
     OnClick([self] {
         if (!self) return;
-        if (GameManager::IsDevelopmentRelease()) {
+        if (GameManager::IsDevelopmentRelease())
             self->Deactivate();
-        } else if (self->goToMainMenu) {
-            self->goToMainMenu();
-        } else {
-            Log::Warning("CloudGameEndMenu: no way back to the main menu");
-            self->Deactivate();
-        }
+        else
+            self->GoToMainMenu();
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "ui/EndMenu.h"
 #include "widgets/GeneralRichText.h"
 #include "widgets/RaycastBlockerUI.h"
 
@@ -14,18 +15,15 @@ namespace gs {
 // another player left the match (a click hides it and the game goes on), or
 // that this device lost the game server (a click leaves the game for the main
 // menu; in a development release it only hides the panel, so the developer
-// can look on). The panel shows while its object is active.
-class CloudGameEndMenu : public CopyableComponent<CloudGameEndMenu> {
+// can look on). The panel shows while its object is active; it leaves the
+// game as every end screen does (EndMenu), with the main menu loaded when the
+// player leaves.
+class CloudGameEndMenu : public CopyableComponent<CloudGameEndMenu, EndMenu> {
 public:
     // Full-screen click blocker of the panel.
     Handle<RaycastBlockerUI> raycastBlocker;
     Handle<GeneralRichText> text;
-    // Leaves the game for the main menu; set by the screen that owns the panel.
-    std::function<void()> goToMainMenu;
 
-    // Shows or hides the panel.
-    void Activate();
-    void Deactivate();
     // Whether the panel shows.
     bool IsShown() const;
     // A passing notice: the message, and a click hides the panel.

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <thread>
 
+#include <SDL.h>
+
 #include "platform/core/Log.h"
 #include "platform/core/Url.h"
 #include "platform/device/DataFolder.h"
@@ -75,6 +77,15 @@ bool Application::OpenURL(std::string_view link) {
         return false;
     }
     return Url::Open(link);
+}
+
+bool Application::Share(std::string_view subject, std::string_view text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(std::string(text).c_str()) != 0) {
+        Log::Warning("Application: nothing to share \"" + std::string(subject) + "\" with");
+        return false;
+    }
+    Log::Info("Application: \"" + std::string(subject) + "\" is on the clipboard");
+    return true;
 }
 
 bool Application::isFocused() {

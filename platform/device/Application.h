@@ -38,6 +38,9 @@ public:
     static bool OpenURL(std::string_view link);
     // True for a link OpenURL accepts.
     static bool IsOpenableLink(std::string_view link);
+    // The desktop's share sheet: the text goes to the clipboard (the subject
+    // names it in the log). False without a window system to hold it.
+    static bool Share(std::string_view subject, std::string_view text);
 
     // Whether the game goes on while it has no focus (the autoplay test mode
     // sets it). A minimised window draws nothing either way.

@@ -15,13 +15,14 @@ constexpr const char* kReport = "WidgetReport: widgets ";
 }  // namespace
 
 GameWindow::GameWindow(const std::filesystem::path& folder, int width, int height,
-                       const std::vector<std::string>& arguments)
+                       const std::vector<std::string>& arguments, const std::vector<std::string>& variables)
     : folder(folder) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "data");
     display = VirtualDisplay::Start(width + 120, height + 120);
     if (!display) return;
     environment = {display->Environment(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+    environment.insert(environment.end(), variables.begin(), variables.end());
     command = {
         GS_GEARSPRINT, "--development", "--window",   std::to_string(width) + "x" + std::to_string(height),
         "--log",       log().string(),  "--data-dir", dataFolder().string()};

@@ -27,9 +27,11 @@ public:
     };
 
     // Starts the game at `width` x `height` with an empty data folder under
-    // `folder` (which is made), and `arguments` added to its command line.
+    // `folder` (which is made), `arguments` added to its command line and
+    // `variables` ("NAME=value") to its environment.
     GameWindow(const std::filesystem::path& folder, int width, int height,
-               const std::vector<std::string>& arguments = {});
+               const std::vector<std::string>& arguments = {},
+               const std::vector<std::string>& variables = {});
     ~GameWindow();
 
     bool Started() const { return display && game; }

@@ -11,6 +11,7 @@
 
 #include "tests/cloud/server/RedisTestServer.h"
 #include "tests/e2e/DesktopSession.h"
+#include "tests/e2e/GameWindow.h"
 
 namespace gs::e2e {
 namespace {
@@ -164,6 +165,65 @@ TEST(DesktopOnline, TwoWindowsMeetInALobbyStartedWithTheMouseAndPlayARound) {
     ASSERT_TRUE(benBoard) << "see " << ben.Log();
     EXPECT_EQ(*annBoard, *benBoard);
     EXPECT_TRUE(ann.Logged("Match found: id = Friends2-"));
+    ann.Screenshot("ann-round");
+    ben.Screenshot("ben-round");
+}
+
+// The same meeting through the main menu, as two people would: the first
+// opens the online panels with the mouse and creates a lobby, the second types
+// the lobby's key into the join panel's key field, both name themselves on the
+// robot panel, and the creator's lobby start, clicked once both are listed,
+// starts the match; both windows then play a round to the same board.
+TEST(DesktopOnline, TwoWindowsMeetThroughTheMenuByATypedKeyAndPlayARound) {
+    for (const char* tool : {"Xvfb", "xdotool", "xwd", "redis-server"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    test::RedisTestServer server;
+    ASSERT_TRUE(server.Ready()) << server.Error();
+    const fs::path folder = fs::current_path() / "online_menu";
+    const CloudCredentials game = server.GameCredentials();
+    const std::vector<std::string> variables = {"GS_CLOUD_USER=" + game.user,
+                                                "GS_CLOUD_PASSWORD=" + game.password, "LP_NUM_THREADS=1"};
+    const std::vector<std::string> arguments = {
+        "--server", server.Endpoint().socketPath, "--online-times", "5,3,2", "--online-course", "Chess"};
+
+    GameWindow ann(folder / "ann", 768, 432, arguments, variables);
+    ASSERT_TRUE(ann.Started());
+    // The online button can be pressed once the game is connected.
+    ASSERT_TRUE(ann.Click("ClassicButton", 60) && ann.Click("OnlineButton", 60)) << "see " << ann.log();
+    ASSERT_TRUE(ann.Click("CreatePrivateButton") && ann.Click("CreateButton")) << "see " << ann.log();
+    ASSERT_TRUE(ann.Click("NameInput") && ann.Type("Ann") && ann.WaitForLine("Saving player name = Ann", 10));
+    ASSERT_TRUE(ann.Click("StartGameButton"));
+    std::string created;
+    ASSERT_TRUE(ann.WaitForLine("Server is creating lobby ", 30, &created)) << "see " << ann.log();
+    const std::string key = created.substr(created.rfind(' ') + 1);
+    ASSERT_FALSE(key.empty());
+
+    GameWindow ben(folder / "ben", 768, 432, arguments, variables);
+    ASSERT_TRUE(ben.Started());
+    ASSERT_TRUE(ben.Click("ClassicButton", 60) && ben.Click("OnlineButton", 60)) << "see " << ben.log();
+    ASSERT_TRUE(ben.Click("JoinPrivateButton"));
+    ASSERT_TRUE(ben.WaitForWidget("JoinButton", 10, false)) << "the join button shows";
+    EXPECT_FALSE(ben.WaitForWidget("JoinButton", 3)) << "and cannot be pressed without a key";
+    ASSERT_TRUE(ben.Click("JoinKeyInput") && ben.Type(key));
+    ben.Screenshot("ben-join");
+    ASSERT_TRUE(ben.Click("JoinButton")) << "a typed key that fits can be joined";
+    ASSERT_TRUE(ben.Click("NameInput") && ben.Type("Ben") && ben.WaitForLine("Saving player name = Ben", 10));
+    ASSERT_TRUE(ben.Click("StartGameButton"));
+    ASSERT_TRUE(ben.WaitForLine("Client is waiting to enter lobby " + key, 30)) << "see " << ben.log();
+
+    // The start can be pressed once both are listed; nothing starts before.
+    ASSERT_TRUE(ann.WaitForWidget("Start", 60)) << "see " << ann.log();
+    ann.Screenshot("ann-lobby");
+    ben.Screenshot("ben-lobby");
+    EXPECT_FALSE(ann.WaitForLine("Match found", 0)) << "the match waits for the button";
+    ASSERT_TRUE(ann.Click("Start"));
+
+    std::string annLine;
+    std::string benLine;
+    const std::string round = "PlayManager: board after round 1 = ";
+    ASSERT_TRUE(ann.WaitForLine(round, 120, &annLine)) << "see " << ann.log();
+    ASSERT_TRUE(ben.WaitForLine(round, 60, &benLine)) << "see " << ben.log();
+    EXPECT_EQ(annLine.substr(annLine.find(round)), benLine.substr(benLine.find(round)));
     ann.Screenshot("ann-round");
     ben.Screenshot("ben-round");
 }

@@ -160,7 +160,7 @@ TEST(CloudGameEndMenu, ANoticeHidesAndTheEndLeavesTheGame) {
         GameManager::SetSwitches(switches);
         CloudGameEndMenu& end = f.End();
         int left = 0;
-        end.goToMainMenu = [&left] { ++left; };
+        end.quit = [&left](std::function<void()>) { ++left; };
         EXPECT_FALSE(end.IsShown());
 
         end.Activate();

@@ -27,12 +27,15 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneRuntime.h"
+#include "ui/CloudGameLobby.h"
 #include "ui/PawnCatwalk.h"
+#include "ui/WaitingDisplay.h"
 #include "ui/menu/CourseCatalogue.h"
 #include "ui/menu/CourseInfoItem.h"
 #include "ui/menu/MainMenu.h"
 #include "ui/menu/MainMenuScene.h"
 #include "ui/menu/MainMenuSliderOption.h"
+#include "widgets/GeneralText.h"
 
 namespace gs {
 namespace {
@@ -207,8 +210,60 @@ int RenderMenuSheet(const std::string& out, int width, int height) {
                  menu->OpenMatchLogPanel_Callback();
                  settle(1.0);
              }},
+            {"online",
+             [&] {
+                 menu->Back_Callback();
+                 settle(1.5);
+                 menu->OpenOnlineGameSelection_Callback(true);
+                 settle(1.0);
+             }},
+            {"online-create",
+             [&] {
+                 menu->SetOnlineKeys("3f2b9c1e-7a44-4d0b-9e61-2c8f5a7d0b13", "");
+                 menu->OpenCreatePrivateOnlineGame_Callback();
+                 settle(1.0);
+             }},
+            {"online-join",
+             [&] {
+                 menu->Back_Callback();
+                 settle(1.5);
+                 menu->OpenJoinPrivateOnlineGame_Callback();
+                 settle(1.0);
+                 if (InputField* key = menu->onlineGameInputKeyText.Get()) key->SetText("3f2b9c1e-7a44");
+                 if (GeneralText* message = menu->joinKeyMessage.Get())
+                     message->SetText("A game key has only letters, digits, '-' and '_'");
+                 settle(0.5);
+             }},
+            {"online-lobby",
+             [&] {
+                 if (CloudGameLobby* lobby = menu->cloudGameLobby.Get()) {
+                     lobby->lobbyPlayers = [] { return std::vector<std::string>{"Anna", "Bert", "Cleo"}; };
+                     lobby->Activate("3f2b9c1e-7a44-4d0b-9e61-2c8f5a7d0b13", true, [](int) {});
+                 }
+                 menu->ShowPanel(MainMenu::CLOUD_LOBBY_PANEL, true);
+                 settle(1.0);
+             }},
+            {"online-wait",
+             [&] {
+                 if (CloudGameLobby* lobby = menu->cloudGameLobby.Get()) lobby->Close();
+                 menu->ShowPanel(MainMenu::WAIT_ONLINE_PANEL, true);
+                 if (WaitingDisplay* waiting = menu->waitForOnlineGameText.Get()) {
+                     waiting->StartDisplay("Waiting for players");
+                     waiting->SetText("117");
+                 }
+                 settle(1.0);
+             }},
+            {"online-robot",
+             [&] {
+                 if (WaitingDisplay* waiting = menu->waitForOnlineGameText.Get()) waiting->StopDisplay();
+                 menu->CloudGameSetup("game lobby", [] {});
+                 menu->ShowPanel(MainMenu::SELECT_ROBOT_PANEL, true);
+                 settle(1.0);
+             }},
             {"options",
              [&] {
+                 menu->ShowPanel(MainMenu::CLASSIC_PANEL, false);
+                 settle(1.0);
                  menu->OpenOptionsPanel_Callback();
                  settle(1.0);
              }},

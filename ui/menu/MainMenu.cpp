@@ -99,8 +99,12 @@ void MainMenu::Start() {
 
     InitOptions();
 
-    // Until the online layer exists nothing is ever connected.
-    if (GeneralButton* online = openMultiplayerButton.Get()) SetButtonEnabled(online, false);
+    // The online flow enables the online button once it is connected.
+    if (GeneralButton* button = openMultiplayerButton.Get()) SetButtonEnabled(button, false);
+    if (SceneObject* notice = promptUpdatePanel.Get()) notice->SetActive(false);
+    if (InputField* key = onlineGameInputKeyText.Get())
+        key->onValueChanged.AddListener([this](const std::string&) { EditJoinOnlineKeyInput_Callback(); });
+    EditJoinOnlineKeyInput_Callback();
 
     if (GameManager::IsInAutoplayTestMode()) StartAutoplayGame();
 
@@ -115,7 +119,8 @@ void MainMenu::Update() {
     // Escape is the back button, unless it ended the edit of a text.
     const Input* input = Input::Current();
     const InputField* field = playerInputName.Get();
-    const bool editing = field && field->IsFocused();
+    const InputField* key = onlineGameInputKeyText.Get();
+    const bool editing = (field && field->IsFocused()) || (key && key->IsFocused());
     if (input && input->EscapeDown() && !editing && !editingLastFrame) {
         Run(services.playBack);
         Back_Callback();
@@ -210,8 +215,11 @@ void MainMenu::Back_Callback() {
             ClearMatchLog();
             ShowPanel(previous, false);
         } else if (current == CLOUD_LOBBY_PANEL || current == WAIT_ONLINE_PANEL) {
-            // Without an online layer there is no connection: back to the classic panel.
-            ShowPanel(CLASSIC_PANEL, false);
+            // The online flow leaves its wait; without one there is no connection.
+            if (online.back)
+                online.back();
+            else
+                ShowPanel(CLASSIC_PANEL, false);
         } else {
             ShowPanel(previous, false);
         }
@@ -750,10 +758,8 @@ void MainMenu::OpenSelectRobot_Callback() {
     }
 
     const std::vector<Toggle*> toggles = ColorToggles();
-    if (ToggleGroup* group = colorSelectionToggleGroup.Get()) {
-        group->Object().SetActive(true);
-        group->SetAllTogglesOff(false);
-    }
+    ShowColorChoice(true);
+    if (ToggleGroup* group = colorSelectionToggleGroup.Get()) group->SetAllTogglesOff(false);
     for (Toggle* toggle : toggles) {
         if (chosen == 0) toggle->SetInteractable(true);
         toggle->SetIsOnWithoutNotify(false);
@@ -967,7 +973,110 @@ Routine MainMenu::UpdatePogressBar() {
 // --- Online ---
 
 void MainMenu::OpenOnlineGameSelection_Callback(bool forward) {
-    DelayCallback([this, forward] { ShowPanel(ONLINE_SELECTION_PANEL, forward); });
+    DelayCallback([this, forward] {
+        if (online.openSelection)
+            online.openSelection(forward);
+        else
+            ShowPanel(ONLINE_SELECTION_PANEL, forward);
+    });
+}
+
+void MainMenu::OpenCreatePrivateOnlineGame_Callback() {
+    DelayCallback([this] {
+        if (online.openCreatePrivate)
+            online.openCreatePrivate();
+        else
+            ShowPanel(CREATE_PRIVATE_PANEL, true);
+    });
+}
+
+void MainMenu::OpenJoinPrivateOnlineGame_Callback() {
+    DelayCallback([this] {
+        if (online.openJoinPrivate)
+            online.openJoinPrivate();
+        else
+            ShowPanel(JOIN_PRIVATE_PANEL, true);
+    });
+}
+
+void MainMenu::ShareOnlineKeyWithFriends_Callback() {
+    Run(online.share);
+}
+
+void MainMenu::CreateOnlineWithKey_Callback() {
+    DelayCallback([this] { Run(online.createWithKey); });
+}
+
+void MainMenu::JoinOnlineWithKey_Callback() {
+    DelayCallback([this] { Run(online.joinWithKey); });
+}
+
+void MainMenu::OpenJoinOpenOnlineGame_Callback() {
+    DelayCallback([this] { Run(online.matchmake); });
+}
+
+void MainMenu::EditJoinOnlineKeyInput_Callback() {
+    const InputField* input = onlineGameInputKeyText.Get();
+    const std::string key = input ? input->Text() : std::string();
+    std::pair<bool, std::string> state{false, {}};
+    if (online.editJoinKey) state = online.editJoinKey(key);
+    SetButtonEnabled(joinOnlineButton.Get(), state.first);
+    if (GeneralText* message = joinKeyMessage.Get()) message->SetText(state.second);
+}
+
+void MainMenu::SetOnlineButton(bool interactable) {
+    if (GeneralButton* button = openMultiplayerButton.Get()) button->SetButtonInteractable(interactable);
+}
+
+void MainMenu::SetOnlineButtonAlpha(float alpha) {
+    if (GeneralButton* button = openMultiplayerButton.Get()) button->SetTextAlpha(alpha);
+}
+
+void MainMenu::ShowUpdateNotice(const std::string& text) {
+    if (GeneralText* label = promptUpdateText.Get()) label->SetText(text);
+    if (SceneObject* notice = promptUpdatePanel.Get()) notice->SetActive(true);
+}
+
+void MainMenu::SetOnlineKeys(const std::string& createKey, const std::string& joinKey) {
+    if (GeneralText* key = onlineGameKeyText.Get()) key->SetText(createKey);
+    if (InputField* input = onlineGameInputKeyText.Get())
+        if (input->Text() != joinKey) input->SetText(joinKey);
+}
+
+void MainMenu::CloudGameSetup(const std::string& label, std::function<void()> start) {
+    selections.clear();
+    if (PawnCatwalk* showroom = pawnCatwalk.Get()) showroom->SetPawnColor(GeneralColors::gray);
+    if (Label* placeholder = playerInputPlacholderText.Get()) placeholder->text = "Player";
+    if (GeneralButton* button = startGameButton.Get()) {
+        button->SetText(label);
+        SetButtonEnabled(button, true);
+        Handle<GeneralButton> handle(*button);
+        button->ResetCallbackTo([handle] {
+            if (handle) handle->PlayClickSound();
+        });
+        button->AddCallback([this, start = std::move(start)] {
+            if (!PlayerLineup::NameAllowed(CurrentPlayerName(), {})) return;
+            DelayCallback(start);
+        });
+    }
+    ShowColorChoice(false);
+    if (InputField* input = playerInputName.Get())
+        input->SetTextWithoutNotify(
+            options.mainPlayerName != Settables::kDefaultPlayerName ? options.mainPlayerName : std::string());
+    CheckPlayerName();
+}
+
+void MainMenu::ShowColorChoice(bool shown) {
+    ToggleGroup* group = colorSelectionToggleGroup.Get();
+    if (!group) return;
+    group->Object().SetActive(shown);
+    if (SceneObject* parent = group->Object().Parent())
+        if (SceneObject* caption = parent->FindChild("ColorCaption")) caption->SetActive(shown);
+}
+
+int MainMenu::ShowroomPawnIndex() const {
+    const PawnCatwalk* showroom = pawnCatwalk.Get();
+    return showroom ? showroom->pawnIndex() : 0;
 }
 
 }  // namespace gs

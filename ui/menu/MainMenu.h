@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -21,6 +22,8 @@
 namespace gs {
 
 class ActionPanel;
+class CloudGameLobby;
+class WaitingDisplay;
 class BoardConfig;
 class CourseInfoItem;
 class GeneralButton;
@@ -59,8 +62,12 @@ class UiObjectScaler;
 // resumes the saved classic game.
 //
 // In the autoplay test mode it launches a classic game on a random course at
-// its start. The online panels are entry points for the online layer; until
-// that exists the online button stays disabled.
+// its start. Its online panels (the online selection, creating a lobby with
+// its key to share, joining one by a typed key, the lobby and the waiting
+// display) run the online flow of the application above it, which comes as
+// callbacks (OnlineFlow) and drives the online button, the update notice and
+// the robot panel back through the menu's online methods; without it the
+// online button stays disabled.
 //
 // Every scene reference may be missing (a test builds only what it needs).
 // The services above the menu (sound, the error log, the changelog, opening
@@ -93,6 +100,24 @@ public:
         std::function<bool(std::string_view)> openUrl;
         // Switches the renderer's quality level by name; none: the game manager's.
         std::function<void(const std::string&)> setQuality;
+    };
+
+    // The online flow above the menu; a missing callback does nothing.
+    struct OnlineFlow {
+        // Fills the lobby keys and shows the online selection, forward or backward.
+        std::function<void(bool)> openSelection;
+        std::function<void()> openCreatePrivate;
+        std::function<void()> openJoinPrivate;
+        // Shares the create-lobby key.
+        std::function<void()> share;
+        // The three ways in: create a lobby, join the typed key's lobby, open matchmaking.
+        std::function<void()> createWithKey;
+        std::function<void()> joinWithKey;
+        std::function<void()> matchmake;
+        // The typed join key changed: whether it may be joined, and the message for a key that does not fit.
+        std::function<std::pair<bool, std::string>(const std::string&)> editJoinKey;
+        // The back action on the online waits.
+        std::function<void()> back;
     };
 
     // The gate's delay in seconds of game time.
@@ -175,6 +200,18 @@ public:
     Handle<MainMenuSliderOption> graphicsQualityOption;
     Handle<MainMenuSliderOption> showGameMessagesOption;
     Handle<MainMenuSliderOption> frameRateWarningOption;
+    // The online panels: the create panel's key, the join panel's key input,
+    // its join button and message, and the update notice with its text.
+    OnlineFlow online;
+    Handle<GeneralText> onlineGameKeyText;
+    Handle<InputField> onlineGameInputKeyText;
+    Handle<GeneralButton> joinOnlineButton;
+    Handle<GeneralText> joinKeyMessage;
+    Handle<SceneObject> promptUpdatePanel;
+    Handle<GeneralText> promptUpdateText;
+    // The lobby panel and the waiting display, for the online flow.
+    Handle<CloudGameLobby> cloudGameLobby;
+    Handle<WaitingDisplay> waitForOnlineGameText;
 
     MainMenu();
     ~MainMenu() override;
@@ -249,6 +286,28 @@ public:
 
     // Shows the online selection (delayed), forward or backward.
     void OpenOnlineGameSelection_Callback(bool forward);
+    // The online panels' buttons (delayed, except the share).
+    void OpenCreatePrivateOnlineGame_Callback();
+    void OpenJoinPrivateOnlineGame_Callback();
+    void ShareOnlineKeyWithFriends_Callback();
+    void CreateOnlineWithKey_Callback();
+    void JoinOnlineWithKey_Callback();
+    void OpenJoinOpenOnlineGame_Callback();
+    // The join-key input changed: the join button and the message follow the key.
+    void EditJoinOnlineKeyInput_Callback();
+
+    // What the online flow drives: the online button and its text's alpha, the update notice,
+    // the keys shown on the create and join panels.
+    void SetOnlineButton(bool interactable);
+    void SetOnlineButtonAlpha(float alpha);
+    void ShowUpdateNotice(const std::string& text);
+    void SetOnlineKeys(const std::string& createKey, const std::string& joinKey);
+    // Prepares the robot panel for an online player: gray robots, no colour
+    // choice (the match's server gives the colours), the stored name, and the
+    // start button with `label` running `start`.
+    void CloudGameSetup(const std::string& label, std::function<void()> start);
+    // The showroom's robot model.
+    int ShowroomPawnIndex() const;
 
     // --- State, for the screens and tests ---
 
@@ -295,6 +354,8 @@ private:
     // Sets the start button's state for the name on the panel.
     void CheckPlayerName();
     Toggle* FirstActiveToggle() const;
+    // Shows or hides the colour toggles with their caption.
+    void ShowColorChoice(bool shown);
     std::vector<Toggle*> ColorToggles() const;
     void PlayClick() const;
     // The human-players option's value (at least 1).

@@ -23,11 +23,14 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "ui/ActionPanel.h"
+#include "ui/CloudGameLobby.h"
 #include "ui/GuiTemplates.h"
+#include "ui/OnlinePanels.h"
 #include "ui/PawnCatwalk.h"
 #include "ui/PlayerNotifierScreen.h"
 #include "ui/ScreenStyles.h"
 #include "ui/ScreenTable.h"
+#include "ui/WaitingDisplay.h"
 #include "ui/menu/CourseInfoItem.h"
 #include "ui/menu/MainMenuPanels.h"
 #include "ui/menu/MainMenuSliderOption.h"
@@ -623,18 +626,112 @@ void BuildPanels(SceneObject& canvas, MainMenu& menu, std::vector<SceneObject*>&
         }
     }
 
-    // The online panels: entry points of the online layer.
-    const struct {
-        const char* name;
-        const char* title;
-    } online[] = {{MainMenu::ONLINE_SELECTION_PANEL, "Online game"},
-                  {MainMenu::CREATE_PRIVATE_PANEL, "Create a private game"},
-                  {MainMenu::JOIN_PRIVATE_PANEL, "Join a private game"},
-                  {MainMenu::CLOUD_LOBBY_PANEL, "Game lobby"},
-                  {MainMenu::WAIT_ONLINE_PANEL, "Waiting for players"}};
-    for (const auto& entry : online) {
-        SceneObject& panel = AddPanel(root, entry.name, all);
-        ScreenTable::Build(panel, PanelBox({0, -40, 760, 500}, entry.title));
+    // The online panels: the three ways into an online match, the lobby key to
+    // share, the key to type, the lobby and the waiting display.
+    {
+        SceneObject& panel = AddPanel(root, MainMenu::ONLINE_SELECTION_PANEL, all);
+        std::vector<ScreenNode> rows = PanelBox({0, -40, 640, 520}, "Online game");
+        rows.push_back(
+            {"FindGameButton", "Box", button, A::CENTER, {0, 90, 520, 96}, "", "Find a game", "find"});
+        rows.push_back({"CreatePrivateButton",
+                        "Box",
+                        button,
+                        A::CENTER,
+                        {0, -30, 520, 96},
+                        "",
+                        "Create a private game",
+                        "create"});
+        rows.push_back({"JoinPrivateButton",
+                        "Box",
+                        button,
+                        A::CENTER,
+                        {0, -150, 520, 96},
+                        "",
+                        "Join a private game",
+                        "join"});
+        ScreenTable::Build(panel, rows,
+                           {{"find", [m] { m->OpenJoinOpenOnlineGame_Callback(); }},
+                            {"create", [m] { m->OpenCreatePrivateOnlineGame_Callback(); }},
+                            {"join", [m] { m->OpenJoinPrivateOnlineGame_Callback(); }}});
+    }
+    {
+        SceneObject& panel = AddPanel(root, MainMenu::CREATE_PRIVATE_PANEL, all);
+        std::vector<ScreenNode> rows = PanelBox({0, -40, 900, 560}, "Create a private game");
+        rows.push_back({"KeyCaption",
+                        "Box",
+                        "",
+                        A::TOP_STRETCH,
+                        {0, -130, -80, 40},
+                        "caption",
+                        "The key of your game: share it with your friends",
+                        ""});
+        rows.push_back({"KeyText", "Box", "", A::TOP_STRETCH, {0, -190, -80, 60}, "name", "", ""});
+        rows.push_back(
+            {"ShareButton", "Box", button, A::CENTER, {0, -40, 520, 96}, "", "Share the key", "share"});
+        rows.push_back(
+            {"CreateButton", "Box", button, A::CENTER, {0, -170, 520, 96}, "", "Create", "create"});
+        const ScreenWidgets nodes =
+            ScreenTable::Build(panel, rows,
+                               {{"share", [m] { m->ShareOnlineKeyWithFriends_Callback(); }},
+                                {"create", [m] { m->CreateOnlineWithKey_Callback(); }}});
+        GeneralText* key = Get<GeneralText>(nodes, "KeyText");
+        Get<GeneralText>(nodes, "KeyCaption")->SetAlignment(TextAnchor::MIDDLE_CENTER);
+        menu.onlineGameKeyText = key;
+    }
+    {
+        SceneObject& panel = AddPanel(root, MainMenu::JOIN_PRIVATE_PANEL, all);
+        std::vector<ScreenNode> rows = PanelBox({0, -40, 900, 560}, "Join a private game");
+        rows.push_back({"KeyCaption",
+                        "Box",
+                        "",
+                        A::TOP_STRETCH,
+                        {0, -130, -80, 40},
+                        "caption",
+                        "The key of your friend's game",
+                        ""});
+        rows.push_back({"KeyInput", "Box", S::NAME_INPUT, A::TOP_LEFT, {40, -180, 820, 80}, "", "", ""});
+        rows.push_back({"KeyMessage", "Box", "", A::TOP_STRETCH, {0, -270, -80, 40}, "caption", "", ""});
+        rows.push_back({"JoinButton", "Box", button, A::CENTER, {0, -170, 520, 96}, "", "Join", "join"});
+        const ScreenWidgets nodes =
+            ScreenTable::Build(panel, rows, {{"join", [m] { m->JoinOnlineWithKey_Callback(); }}});
+        for (const char* text : {"KeyCaption", "KeyMessage"})
+            Get<GeneralText>(nodes, text)->SetAlignment(TextAnchor::MIDDLE_CENTER);
+        menu.joinKeyMessage = Get<GeneralText>(nodes, "KeyMessage");
+        menu.joinOnlineButton = Get<GeneralButton>(nodes, "JoinButton");
+        if (SceneObject* input = nodes.Find("KeyInput")) {
+            input->SetName("JoinKeyInput");
+            InputField* field = input->GetComponentInChildren<InputField>(true);
+            if (field) {
+                // A whole key of the longest form on one line.
+                for (const char* name : {"Placeholder", "Text"})
+                    if (SceneObject* child = field->Object().FindChild(name))
+                        if (GeneralText* text = child->GetComponent<GeneralText>()) text->SetTextFontSize(26);
+                if (Label* placeholder = dynamic_cast<Label*>(field->placeholder.Get()))
+                    placeholder->text = "Type the key";
+            }
+            menu.onlineGameInputKeyText = field;
+        }
+    }
+    {
+        SceneObject& panel = AddPanel(root, MainMenu::CLOUD_LOBBY_PANEL, all);
+        const ScreenWidgets nodes =
+            ScreenTable::Build(panel, std::vector<ScreenNode>{{"CloudGameLobby",
+                                                               "",
+                                                               OnlinePanels::CLOUD_GAME_LOBBY,
+                                                               A::CENTER,
+                                                               {0, -20, 640, 618},
+                                                               "",
+                                                               "",
+                                                               ""}});
+        menu.cloudGameLobby = Get<CloudGameLobby>(nodes, "CloudGameLobby");
+    }
+    {
+        SceneObject& panel = AddPanel(root, MainMenu::WAIT_ONLINE_PANEL, all);
+        const ScreenWidgets nodes = ScreenTable::Build(
+            panel,
+            std::vector<ScreenNode>{
+                {"WaitingDisplay", "", OnlinePanels::WAITING_DISPLAY, A::STRETCH, {0, 0, 0, 0}, "", "", ""}});
+        menu.waitForOnlineGameText = Get<WaitingDisplay>(nodes, "WaitingDisplay");
     }
 }
 
@@ -676,6 +773,7 @@ void MainMenuScene::RegisterTemplates(SceneRuntime& runtime) {
     NameInput(runtime);
     CourseItem(runtime);
     ListTemplates(runtime);
+    OnlinePanels::Register(runtime);
 }
 
 namespace {
@@ -766,7 +864,12 @@ MainMenu& MainMenuScene::Build(SceneRuntime& runtime, const Options& options) {
             {"ProgressBar", "Loading", "", A::CENTER, {0, -30, 900, 18}, "grip", "", ""},
             {"ProgressFill", "ProgressBar", "", A::STRETCH, {0, 0, 0, 0}, "buttonBar", "", ""},
             {"Notifier", "", GuiTemplates::PLAYER_NOTIFIER, A::STRETCH, {0, 0, 0, 0}, "", "", ""},
+            {"UpdateNotice", "", "", A::TOP_CENTER, {0, -150, 1100, 110}, "panel", "", ""},
+            {"UpdateText", "UpdateNotice", "", A::STRETCH, {0, 0, -40, -20}, "name", "", ""},
         });
+    menu.promptUpdatePanel = overlay.Find("UpdateNotice");
+    menu.promptUpdateText = Get<GeneralText>(overlay, "UpdateText");
+    Get<GeneralText>(overlay, "UpdateText")->SetTextFontSize(24);
     menu.actionPanel = Get<ActionPanel>(overlay, "ActionPanel");
     Get<GeneralText>(overlay, "LoadingText")->SetAlignment(TextAnchor::MIDDLE_CENTER);
     // The bar stands on the loading screen, which it shows and hides with itself.
