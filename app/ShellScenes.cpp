@@ -368,8 +368,9 @@ void ShellScenes::BuildGui(SceneRuntime& runtime, Scene& scene, bool hud) {
         SceneObject& canvas = scene.CreateObject("Windows");
         GuiTemplates::SetUpCanvas(canvas);
         ScreenTable::Build(
-            canvas, std::vector<ScreenNode>{
-                        {"Messages", "", GuiTemplates::GAME_MESSAGES, ScreenAnchor::STRETCH, {}, "", "", ""}});
+            canvas,
+            std::vector<ScreenNode>{
+                {"Messages", "", GuiTemplates::GAME_MESSAGES, ScreenAnchor::STRETCH, {}, "", "", ""}});
         ShellScenes::BuildWindows(canvas, gui, true);
         return;
     }
