@@ -3,7 +3,9 @@
 #include "model/Board.h"
 #include "platform/core/Log.h"
 #include "rounds/PlayManager.h"
+#include "ui/HeadlessGuideScreen.h"
 #include "ui/HeadlessScreens.h"
+#include "ui/HeadlessTutorialScreen.h"
 #include "ui/hud/HUD.h"
 
 namespace gs {
@@ -28,6 +30,8 @@ void HudBinding::Awake() {
     if (bound.notices == &none) bound.notices = mine.notices;
     if (bound.badges == &none) bound.badges = mine.badges;
     if (bound.ends == &none) bound.ends = mine.ends;
+    if (bound.guide == &HeadlessGuideScreen::Shared()) bound.guide = mine.guide;
+    if (bound.tutorial == &HeadlessTutorialScreen::Shared()) bound.tutorial = mine.tutorial;
     game->SetScreens(bound);
 }
 

@@ -52,37 +52,19 @@
 
 namespace gs::test {
 
-// A classic game on a bare course played through the HUD, as the window plays
-// it: the play scenes with the game's interface scene, on a 1280 x 720 screen
-// at 30 frames a second of the manual clock, with the whole pointer chain of
-// the game (SDL events a test queues, the input, the event system and the
-// game's pointer device). People first, then computer players; no animation;
-// the computer players search on the main thread. Positions are screen
-// pixels, origin at the bottom left.
-class HudGameFixture {
+// A game played through the HUD as the window plays it: the play scenes with
+// the game's interface scene, on a 1280 x 720 screen at 30 frames a second of
+// the manual clock, with the whole pointer chain of the game (SDL events a test
+// queues, the input, the event system and the game's pointer device); no
+// animation; the computer players search on the main thread unless asked.
+// Positions are screen pixels, origin at the bottom left. HudGameFixture
+// plays a classic game, GuidedHudFixture a puzzle level or the tutorial.
+class HudScreenFixture {
 public:
     static constexpr int WIDTH = 1280;
     static constexpr int HEIGHT = 720;
 
-    struct Setup {
-        std::string course = "Chess";
-        int humans = 1;
-        int computers = 1;
-        bool timer = false;
-        int instructionSeconds = 30;
-        int actionSeconds = 10;
-        // Equipment class names the people start with.
-        std::vector<std::string> equipment;
-        // The computer players search on worker threads.
-        bool aiThreads = false;
-    };
-
-    // The game's records, made before the scope that hands them over.
-    CommonGameData common;
-    ClassicGameData game;
-    ClassicStats stats;
-
-    explicit HudGameFixture(const Setup& setup) : scope(Switches(setup), Records(setup)) {
+    HudScreenFixture() {
         folder = std::filesystem::temp_directory_path() /
                  ("gs-hud-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -109,21 +91,23 @@ public:
         shell.AddChild("Pointer").AddComponent<CustomInputDevice>();
         events = &shell.AddChild("EventSystem").AddComponent<EventSystem>();
         events->inputSource = [this] { return input.UiFrame(); };
-
         runtime.RegisterScene(PlaySceneBuilder::GUI,
                               [this](Scene& scene) { ShellScenes::BuildGui(runtime, scene); });
-        GameLaunch launch;
-        launch.course = setup.course;
-        PlaySceneOptions options;
-        options.bareBoards = true;
-        options.sharedBoardExtras = [](SceneRuntime& scenes) { Controller::BuildRig(scenes); };
-        manager = dynamic_cast<ClassicPlayManager*>(PlaySceneBuilder::Launch(runtime, launch, options));
-        hud = HUD::instance();
     }
-    ~HudGameFixture() {
+    ~HudScreenFixture() {
         Canvas::SetScreenSize({0.0f, 0.0f});
         DataFolder::ResetPath();
         std::filesystem::remove_all(folder);
+    }
+
+    // Builds the play scenes of `launch` under the scope already made, with the HUD.
+    PlayManager* Launch(const GameLaunch& launch) {
+        PlaySceneOptions options;
+        options.bareBoards = true;
+        options.sharedBoardExtras = [](SceneRuntime& scenes) { Controller::BuildRig(scenes); };
+        PlayManager* built = PlaySceneBuilder::Launch(runtime, launch, options);
+        hud = HUD::instance();
+        return built;
     }
 
     // --- Frames and the pointer ---
@@ -198,18 +182,47 @@ public:
         return RunUntil([&] { return Dealt(person); });
     }
 
-    Player& Person(int index = 0) const { return *manager->mainPlayers[size_t(index)]; }
-
+    // The game's records, made before the scope that hands them over.
+    CommonGameData common;
+    ClassicGameData game;
+    ClassicStats stats;
     ManualClock clock{1.0 / 30.0};
     ScopedClock scopedClock{clock};
-    GameScope scope;
+    std::unique_ptr<GameScope> scope;
     Input input;
     SceneRuntime runtime;
     std::vector<SDL_Event> queued;
     EventSystem* events = nullptr;
-    ClassicPlayManager* manager = nullptr;
     HUD* hud = nullptr;
     std::filesystem::path folder;
+};
+
+// A classic game on a bare course played through the HUD: people first, then computer players.
+class HudGameFixture : public HudScreenFixture {
+public:
+    struct Setup {
+        std::string course = "Chess";
+        int humans = 1;
+        int computers = 1;
+        bool timer = false;
+        int instructionSeconds = 30;
+        int actionSeconds = 10;
+        // Equipment class names the people start with.
+        std::vector<std::string> equipment;
+        // The computer players search on worker threads.
+        bool aiThreads = false;
+    };
+
+    explicit HudGameFixture(const Setup& setup) {
+        scope = std::make_unique<GameScope>(Switches(setup), Records(setup));
+        GameLaunch launch;
+        launch.course = setup.course;
+        manager = dynamic_cast<ClassicPlayManager*>(Launch(launch));
+    }
+
+    Player& Person(int index = 0) const { return *manager->mainPlayers[size_t(index)]; }
+
+    ClassicPlayManager* manager = nullptr;
 
 private:
     static GameLaunch::Switches Switches(const Setup& setup) {

@@ -73,7 +73,7 @@ HUD* HUD::instance() {
 }
 
 RoundScreens HUD::Screens() {
-    return RoundScreens{this, this, this, this, this};
+    return RoundScreens{this, this, this, this, this, this, this};
 }
 
 void HUD::Awake() {
@@ -199,6 +199,14 @@ void HUD::InGameMenuActive(bool active) {
 
 void HUD::Abort() {
     EndTurn();
+    // A guided selection of this turn ends with it, and so does a wait for a press on the screen.
+    ++turn;
+    fastPlayTurn = false;
+    CloseEndMenu();
+    if (screenBlocker) {
+        screenBlocker->ResetCallbacks();
+        screenBlocker->SetActive(false);
+    }
     DisplayInstructions({});
     CloseHandWithInstructions();
     CreateActionPanel_Null();

@@ -16,9 +16,11 @@
 #include "ui/BadgeScreen.h"
 #include "ui/ChoiceScreen.h"
 #include "ui/EndScreen.h"
+#include "ui/GuideScreen.h"
 #include "ui/NoticeScreen.h"
 #include "ui/ProgrammingScreen.h"
 #include "ui/RoundScreens.h"
+#include "ui/TutorialScreen.h"
 
 namespace gs {
 
@@ -37,11 +39,13 @@ class HudGame;
 class PawnSpawnSelectionCanvas;
 class PawnTargetCanvas;
 class PlayerNotifierScreen;
+class PuzzlePanel;
 class RaycastBlockerUI;
 class SceneObject;
 class SlotContainerUi;
 class SlotRegisterUi;
 class SlotUi;
+class TextPopUp;
 
 // The in-game screen of a play scene: the one component on the play scene's
 // interface canvas through which the round engine, and the people at the
@@ -74,6 +78,13 @@ class SlotUi;
 // cards, slots and buttons whenever they have come to rest ("HUD: widgets
 // ..."), so that a test driving the running game finds them by name.
 //
+// In guided play (puzzles, the tutorial) it is the guide and tutorial screen
+// too: the dealt cards are laid on the same card rows without a clock, text
+// pop-ups hang in the pop-up layer, and the puzzle panel in the upper right
+// corner shows the level's labels, the damage counter and the level buttons;
+// a solved puzzle shows its stars on a pop-up with the next-level and restart
+// buttons.
+//
 // One HUD per play scene: the first to wake is the instance, a second destroys
 // its own object. Main thread only.
 class HUD : public Component,
@@ -81,7 +92,9 @@ class HUD : public Component,
             public ChoiceScreen,
             public NoticeScreen,
             public BadgeScreen,
-            public EndScreen {
+            public EndScreen,
+            public GuideScreen,
+            public TutorialScreen {
 public:
     // The HUD's options record, the file "data03".
     class Settables : public BinaryFile<Settables> {
@@ -160,14 +173,14 @@ public:
     // Shows the player's name in the top bar; null shows none.
     void SetMainPlayerName(const Player* player) override;
     // Lets the info drawer take drags (true) or closes it and ignores drags (false).
-    void ButtonDrawerStatus(bool status);
+    void ButtonDrawerStatus(bool status) override;
     // Shows or hides the info drawer; the register row and the hand drawer catch
     // the pointer exactly while it is hidden.
-    void ButtonDrawerHide(bool status);
+    void ButtonDrawerHide(bool status) override;
     // Lets the in-game menu open (true) or makes it quit the game (false).
     void InGameMenuActive(bool active) override;
     // Clears the register row, closes the hand drawer and shows the "Cleared" set.
-    void Abort();
+    void Abort() override;
 
     // --- Button sets ---
     void CreateActionPanel_Start();
@@ -176,19 +189,19 @@ public:
     void CreateActionPanel_ManualControl(bool noButtons);
     void DisplayWaitForNextActionPanel(bool noButtons) override;
     void CreateActionPanel_ManualController();
-    void CreateActionPanel_Null();
-    void CreateActionPanel_Demo();
-    void CreateActionPanel_Demo_Start();
-    void CreateActionPanel_Demo_Shutdown(std::function<void()> callback);
-    void CreateActionPanel_Demo_Inventory(bool clickable);
+    void CreateActionPanel_Null() override;
+    void CreateActionPanel_Demo() override;
+    void CreateActionPanel_Demo_Start() override;
+    void CreateActionPanel_Demo_Shutdown(std::function<void()> callback) override;
+    void CreateActionPanel_Demo_Inventory(bool clickable) override;
 
     // --- Waits ---
-    Routine WaitForStartPress();
+    Routine WaitForStartPress() override;
     Routine WaitForStartOrExecute() override;
     Routine WaitForExecute();
     Routine WaitForPlayerNotifier(const std::string& text);
     Routine WaitForPlayerNotifier(const RoundEvent& event) override;
-    Routine WaitForScreenPress();
+    Routine WaitForScreenPress() override;
 
     // --- Button callbacks ---
     void HelpButton_Callback();
@@ -215,11 +228,11 @@ public:
     void SetupHand(const Player& player);
     std::vector<SlotRegisterUi*> GetRegisterSlots() const;
     void HighLightRegister(int index) override;
-    void HighLightAllRegister(bool status);
+    void HighLightAllRegister(bool status) override;
     void DisplayInstructions(const std::vector<Instruction*>& instructions) override;
     void DisplayLockedCards(const Player& player) override;
     void DisplayRegisterSlotVisuals(bool status, int numberOfLocks) override;
-    void DisplayRegisterDamagedLock(bool status, int numberOfLocks);
+    void DisplayRegisterDamagedLock(bool status, int numberOfLocks) override;
     void LockCardsAndSlots() override;
     void StartNewRound(bool usePlayerTimer, std::function<void(int)> onTick) override;
     void StartDrawInstructionSequence(const Player& player) override;
@@ -280,6 +293,22 @@ public:
     float minFrameRate() const override { return minFrameRateSample; }
     float meanFrameRate() const override { return averageFrameRate; }
 
+    // --- Guided play ---
+    using Action = GuideScreen::Action;
+    Routine WaitForPlayerCardSelection_Demo(const Player& player, bool fastPlay) override;
+    TextPopUp* DisplayTextPopUpMessage() override;
+    void RemovePlayerInfo(const Pawn& pawn) override;
+    void ShowPuzzleLevel(const PuzzleLabels& labels) override;
+    void ShowPuzzleDamage(int damage) override;
+    void ActivatePuzzleLevelController(Action previous, Action next, Action restart) override;
+    void ActivatePuzzleLevelController(bool status) override;
+    void DisplayPuzzleEndMenu(int stars, Action next, Action restart) override;
+    void DisableLocalizeButton(bool disabled) override { disableLocalizeButton = disabled; }
+    // The puzzle panel, built on first use.
+    PuzzlePanel& Puzzle();
+    // The puzzle end screen while it is up, or null.
+    TextPopUp* PuzzleEndMenu() const { return endMenu.Get(); }
+
     // The screen rectangles of the visible cards, slots, buttons, notice and
     // overlay markers, and where the pointer is, as the development release logs
     // them: "name x y w h" in window pixels from the top left, entries separated by "; ".
@@ -312,11 +341,17 @@ private:
     void PlaceInRegister(int index, Instruction* card);
     // The card widget showing `card` in either row, or null.
     CardUi* ShownCard(const Instruction* card) const;
+    // Takes the puzzle end screen away, if it is up.
+    void CloseEndMenu();
     // Logs the widget rectangles when they have settled (development releases).
     void ReportWidgets();
     // The frame-rate statistics of the frame.
     void SampleFrameRate();
 
+    // The guided selection of this turn takes any cards laid in sequence.
+    bool fastPlayTurn = false;
+    Handle<PuzzlePanel> puzzlePanel;
+    Handle<TextPopUp> endMenu;
     // The turn counter: a routine of an earlier turn sees it changed and ends.
     int turn = 0;
     // Execute was accepted in this turn.

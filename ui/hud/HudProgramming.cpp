@@ -308,6 +308,7 @@ void HUD::StartNewRound(bool timer, std::function<void(int)> onTick) {
     executePressed = false;
     startPressed = false;
     executeAccepted = false;
+    fastPlayTurn = false;
     // The cards the HUD made for the last turn are shown no more: the rows show the player's own now.
     std::erase_if(ownedCards,
                   [this](const std::unique_ptr<Instruction>& card) { return !ShownCard(card.get()); });
@@ -372,7 +373,8 @@ bool HUD::ExecuteAcceptable() const {
     if (executeAccepted || NoticeShown()) return false;
     const SlotContainerUi* row = registerUi.Get();
     if (!row) return false;
-    return row->AttachedCardsInSequence() == registerSlots || PoweredDown();
+    const int laid = row->AttachedCardsInSequence();
+    return laid == registerSlots || (fastPlayTurn && laid > 0) || PoweredDown();
 }
 
 void HUD::ExecuteButton_Callback() {

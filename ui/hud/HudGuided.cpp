@@ -1,0 +1,125 @@
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "model/Pawn.h"
+#include "model/Player.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRuntime.h"
+#include "ui/ActionPanel.h"
+#include "ui/PuzzleLevelController.h"
+#include "ui/PuzzlePanel.h"
+#include "ui/TextPopUp.h"
+#include "ui/hud/HUD.h"
+#include "view/PrefabManager.h"
+#include "widgets/GeneralButton.h"
+#include "widgets/GeneralRichText.h"
+
+namespace gs {
+
+namespace {
+
+// The end screen's line of stars, `lit` of `stars` shown so far.
+std::string StarLine(int lit, int stars) {
+    return "<b>" + std::to_string(lit) + (lit == 1 ? " star" : " stars") + "</b> of 3" +
+           (lit == stars ? "" : " ...");
+}
+
+}  // namespace
+
+void HUD::CloseEndMenu() {
+    if (endMenu) Runtime().Destroy(endMenu->Object());
+    endMenu.Reset();
+}
+
+Routine HUD::WaitForPlayerCardSelection_Demo(const Player&, bool fastPlay) {
+    Handle<HUD> self(this);
+    // A turn of its own, without the Start set and without a clock.
+    EndTurn();
+    const int myTurn = ++turn;
+    executePressed = false;
+    executeAccepted = false;
+    fastPlayTurn = fastPlay;
+    usePlayerTimer = false;
+    programming = StartRoutine(WaitForPlayerTimer(fastPlay));
+    if (!executeAccepted) CreateActionPanel_Wait();
+    while (self && self->turn == myTurn && !self->executeAccepted) co_await NextFrame();
+    if (self && self->turn == myTurn) self->fastPlayTurn = false;
+}
+
+TextPopUp* HUD::DisplayTextPopUpMessage() {
+    SceneObject* layer = popUpParent ? popUpParent.Get() : &Object();
+    SceneObject* copy = Runtime().Instantiate(PrefabManager::GUI().textPopUpPrefab, layer);
+    if (!copy) {
+        Log::Error("HUD: there is no text pop-up template");
+        return nullptr;
+    }
+    return copy->GetComponent<TextPopUp>();
+}
+
+void HUD::RemovePlayerInfo(const Pawn& pawn) {
+    // The HUD shows no player information of its own yet: nothing to take away.
+    Log::Info("HUD: removed the player information of " + pawn.name);
+}
+
+PuzzlePanel& HUD::Puzzle() {
+    if (!puzzlePanel) puzzlePanel = Handle<PuzzlePanel>(&PuzzlePanel::Build(Object()));
+    return *puzzlePanel;
+}
+
+void HUD::ShowPuzzleLevel(const PuzzleLabels& labels) {
+    Puzzle().Show(labels);
+}
+
+void HUD::ShowPuzzleDamage(int damage) {
+    Puzzle().ShowDamage(damage);
+}
+
+void HUD::ActivatePuzzleLevelController(Action previous, Action next, Action restart) {
+    if (PuzzleLevelController* controller = Puzzle().controller.Get())
+        controller->Activate(std::move(previous), std::move(next), std::move(restart));
+}
+
+void HUD::ActivatePuzzleLevelController(bool status) {
+    if (PuzzleLevelController* controller = Puzzle().controller.Get()) controller->Activate(status);
+}
+
+void HUD::DisplayPuzzleEndMenu(int stars, Action next, Action restart) {
+    // The level is over: the programming step ends as on Execute.
+    EndTurn();
+    executeAccepted = true;
+    executePressed = true;
+    CreateActionPanel_Null();
+    CloseHandWithInstructions();
+    CloseEndMenu();
+    TextPopUp* menu = DisplayTextPopUpMessage();
+    if (!menu) return;
+    endMenu = Handle<TextPopUp>(menu);
+    Handle<HUD> self(this);
+    // Each action takes the end screen away first: the level that follows shows its own screens.
+    auto closing = [self](Action action) -> TextPopUp::Action {
+        if (!action) return nullptr;
+        return [self, action = std::move(action)] {
+            if (self) self->CloseEndMenu();
+            action();
+        };
+    };
+    const int shown = std::max(1, std::min(stars, 3));
+    menu->Setup(0, 0, StarLine(1, shown), "Level complete", "Puzzle", closing(std::move(next)), nullptr,
+                closing(std::move(restart)));
+    if (menu->nextButton) menu->nextButton->SetText("Next level");
+    if (menu->replayChapterButton) menu->replayChapterButton->SetText("Restart");
+    Log::Info("HUD: puzzle solved with " + std::to_string(stars) + " stars");
+    // The stars light one after another. A coroutine keeps its parameters, not a lambda's captures.
+    auto light = [](Handle<TextPopUp> menu, int stars) -> Routine {
+        for (int lit = 2; lit <= stars; ++lit) {
+            co_await WaitSeconds(0.4);
+            if (!menu) co_return;
+            if (menu->text) menu->text->SetText(StarLine(lit, stars));
+        }
+    };
+    StartRoutine(light(endMenu, shown));
+}
+
+}  // namespace gs
