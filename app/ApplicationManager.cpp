@@ -126,7 +126,20 @@ void ApplicationManager::Start() {
     ownPuzzleGameData = std::make_unique<PuzzleGameData>();
     GameManager::SetTutorialGameData(ownTutorialGameData.get());
     GameManager::SetPuzzleGameData(ownPuzzleGameData.get());
-    if (firstGame) {
+    if (firstGame && (firstGame->mode == GameLaunch::PUZZLE || firstGame->mode == GameLaunch::TUTORIAL)) {
+        // The launcher's puzzle level or tutorial chapter, as the menu launches them.
+        Log::Info("GameManager: starting the " + firstGame->mode + " " + firstGame->course);
+        if (firstGame->switches.animationSpeed)
+            ownSettings->animationSpeed = *firstGame->switches.animationSpeed;
+        ownSettings->cloudBased = false;
+        if (firstGame->mode == GameLaunch::PUZZLE) {
+            *ownPuzzleGameData = firstGame->PuzzleRecord();
+            GameManager::LoadPuzzle();
+        } else {
+            *ownTutorialGameData = firstGame->TutorialRecord();
+            GameManager::LoadTutorial();
+        }
+    } else if (firstGame) {
         // The launcher's game, filled in as the menu fills a new game in.
         Log::Info("GameManager: starting the game on " + firstGame->course + " with " +
                   std::to_string(firstGame->players.size()) + " players");

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "assets/BoardAssets.h"
+#include "guided/PuzzleCollections.h"
+#include "guided/TutorialScene.h"
 #include "layouts/Layouts.h"
 #include "model/BoardConfig.h"
 #include "model/Player.h"
@@ -72,6 +74,9 @@ std::string LaunchOptions::Usage() {
            "  --players N              players of that game, people and computers (default 4)\n"
            "  --humans N               people among them, taking turns at this device (default 1)\n"
            "  --animation SPEED        animation speed of that game: normal, fast or off\n"
+           "  --puzzle C:L             start level L (from 1) of puzzle collection C (from 0) instead\n"
+           "                           of the main menu\n"
+           "  --tutorial N             start the tutorial at chapter N (from 1) instead of the main menu\n"
            "  --help                   this text\n";
 }
 
@@ -192,6 +197,24 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
              options.animationSpeed = speed->second;
              return true;
          }},
+        {"--puzzle",
+         [&](const std::string& v) {
+             const size_t colon = v.find(':');
+             if (colon == std::string::npos) return false;
+             const std::optional<int> collection = WholeNumber(v.substr(0, colon), 0, 99);
+             const std::optional<int> level = WholeNumber(v.substr(colon + 1), 1, 999);
+             GameLaunch check;
+             check.players = {GameLaunch::Seat{}};
+             if (!collection || !level || !PuzzleCollections::FillLaunch(check, *collection, *level)) return false;
+             options.puzzle = std::make_pair(*collection, *level);
+             return true;
+         }},
+        {"--tutorial",
+         [&](const std::string& v) {
+             const std::optional<int> chapter = WholeNumber(v, 1, 99);
+             if (chapter) options.tutorialChapter = *chapter;
+             return chapter.has_value();
+         }},
         {"--support-mail",
          [&](const std::string& v) {
              options.supportMail = v;
@@ -283,6 +306,22 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
 }
 
 std::optional<GameLaunch> LaunchOptions::FirstGame() const {
+    if (puzzle || tutorialChapter) {
+        GameLaunch launch;
+        GameLaunch::Seat seat;
+        seat.name = "Player";
+        seat.color = ColorToPacked(BoardAssets::PlayerColor(0));
+        launch.players = {seat};
+        launch.switches.animationSpeed = animationSpeed;
+        if (puzzle) {
+            if (!PuzzleCollections::FillLaunch(launch, puzzle->first, puzzle->second)) return std::nullopt;
+        } else {
+            launch.mode = GameLaunch::TUTORIAL;
+            launch.course = TutorialScene::NAME;
+            launch.tutorialChapter = *tutorialChapter - 1;
+        }
+        return launch;
+    }
     if (course.empty()) return std::nullopt;
     GameLaunch launch;
     launch.mode = GameLaunch::CLASSIC;

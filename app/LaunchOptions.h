@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/OnlineLauncher.h"
@@ -49,6 +50,10 @@ struct LaunchOptions {
     int players = 4;
     int humans = 1;
     std::optional<Settings::AnimationSpeed> animationSpeed;
+    // Or a puzzle level started at once: its collection (from 0) and its level (from 1).
+    std::optional<std::pair<int, int>> puzzle;
+    // Or the tutorial from this chapter (from 1).
+    std::optional<int> tutorialChapter;
 
     // The options of `arguments` (without the program name), or none with `error` set.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& arguments, std::string& error);
@@ -56,7 +61,8 @@ struct LaunchOptions {
     static std::string Usage();
     // The classic game of --course as the main menu would launch it: the people
     // first ("Player", or "Player 1" and on), then the computer players ("Ai1"
-    // and on), each with its own colour; none without --course.
+    // and on), each with its own colour; or the puzzle level of --puzzle, or the
+    // tutorial of --tutorial, for "Player"; none without any of them.
     std::optional<GameLaunch> FirstGame() const;
 };
 

@@ -20,8 +20,11 @@
 #include "ui/CountdownClock.h"
 #include "ui/DrawerAuto.h"
 #include "ui/PlayerNotifierScreen.h"
+#include "ui/PuzzleLevelController.h"
+#include "ui/PuzzlePanel.h"
 #include "ui/SlotContainerUi.h"
 #include "ui/SlotUi.h"
+#include "ui/TextPopUp.h"
 #include "ui/hud/HUD.h"
 #include "ui/hud/PawnSpawnSelectionCanvas.h"
 #include "ui/hud/PawnTarget.h"
@@ -164,6 +167,22 @@ std::string HUD::WidgetRectangles() const {
                 for (size_t i = 0; i < group->items.size() && i < marker->weapons.size(); ++i)
                     if (group->items[i]) add("Weapon:" + marker->weapons[i]->name, group->items[i]->Object());
         }
+    // Guided play: the buttons of the pop-ups (the end screen's as "End:"), a wait
+    // for a tap anywhere, and the level buttons of the puzzle panel.
+    if (popUpParent)
+        for (const TextPopUp* popUp : popUpParent->GetComponentsInChildren<TextPopUp>()) {
+            const std::string prefix = popUp == endMenu.Get() ? "End:" : "PopUp:";
+            for (const auto& [button, name] : {std::pair{popUp->nextButton, "Next"},
+                                               std::pair{popUp->nextChapterButton, "NextChapter"},
+                                               std::pair{popUp->replayChapterButton, "Replay"}})
+                if (button) add(prefix + name, button->Object());
+        }
+    if (screenBlocker && screenBlocker->CallbackCount() > 0) add("TapAnywhere", screenBlocker->Object());
+    if (puzzlePanel && puzzlePanel->controller)
+        for (const auto& [button, name] : {std::pair{puzzlePanel->controller->leftButton, "Level:Previous"},
+                                           std::pair{puzzlePanel->controller->rightButton, "Level:Next"},
+                                           std::pair{puzzlePanel->controller->restartButton, "Level:Restart"}})
+            if (button && button->IsInteractable()) add(name, button->Object());
     // The pointer as the game saw it last, so that a driver knows its gesture has arrived.
     if (const EventSystem* events = EventSystem::Current())
         if (const PointerEventData* pointer = events->GetLastPointerEventData(-1)) {
