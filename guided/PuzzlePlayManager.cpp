@@ -236,6 +236,8 @@ Routine PuzzlePlayManager::GameLoop() {
         Log::Info("PuzzlePlayManager: number of finished pawns = " +
                   std::to_string(mainBoard->finishedPawns().size()) +
                   " number of playing pawns = " + std::to_string(mainBoard->playingPawns().size()));
+        // The screen lets go of the attempt's cards before they are freed.
+        Guide().Abort();
         mainPlayer->CleanupCards(nullptr);
         ReleaseStoredCards();
         Guide().ShowPuzzleDamage(0);

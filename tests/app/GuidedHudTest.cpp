@@ -113,6 +113,7 @@ TEST(GuidedHud, APuzzleLevelIsSolvedWithTheMouse) {
 
     ASSERT_TRUE(f.RunUntil([&] { return f.hud->PuzzleEndMenu() != nullptr; }, 3000)) << "solved";
     TextPopUp& end = *f.hud->PuzzleEndMenu();
+    EXPECT_NE(f.hud->WidgetRectangles().find("End:Next"), std::string::npos) << "the report names it";
     f.RunUntil([] { return false; }, 60);
     EXPECT_NE(end.text->GetText().find("3 stars"), std::string::npos) << end.text->GetText();
     ASSERT_FALSE(f.puzzleStats.levelEntries.empty());

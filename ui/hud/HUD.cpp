@@ -27,6 +27,7 @@
 #include "ui/DrawerUi.h"
 #include "ui/InGameWindows.h"
 #include "ui/PlayerNotifierScreen.h"
+#include "ui/SlotContainerUi.h"
 #include "ui/RoundTexts.h"
 #include "ui/TextGameMessageManager.h"
 #include "ui/hud/AutoPlayWorker.h"
@@ -208,6 +209,8 @@ void HUD::Abort() {
         screenBlocker->SetActive(false);
     }
     DisplayInstructions({});
+    // The hand's cards may be gone with the step (guided play frees the cards it dealt).
+    if (handUi) handUi->Reset();
     CloseHandWithInstructions();
     CreateActionPanel_Null();
 }

@@ -42,6 +42,8 @@ Routine HUD::WaitForPlayerCardSelection_Demo(const Player&, bool fastPlay) {
     executeAccepted = false;
     fastPlayTurn = fastPlay;
     usePlayerTimer = false;
+    // The cards of an earlier step may be gone: the new deal starts on an empty row.
+    DisplayInstructions({});
     programming = StartRoutine(WaitForPlayerTimer(fastPlay));
     if (!executeAccepted) CreateActionPanel_Wait();
     while (self && self->turn == myTurn && !self->executeAccepted) co_await NextFrame();

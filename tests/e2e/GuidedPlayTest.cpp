@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/WindowGame.h"
+
+namespace gs::e2e {
+namespace {
+
+// True once the game's log holds `text`.
+bool Logged(WindowGame& game, const std::string& text) {
+    for (const std::string& line : FileLines(game.log()))
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Starts the game with `arguments` in its window; false (with the test failed) when it does not come up.
+bool Open(WindowGame& game, const std::string& firstLine) {
+    EXPECT_TRUE(game.Started()) << "no X server or no game";
+    if (!game.Started()) return false;
+    EXPECT_TRUE(game.NextLine(firstLine, 60)) << "the game did not begin; see " << game.log();
+    const std::optional<std::string> window = game.Window();
+    EXPECT_TRUE(window);
+    if (!window) return false;
+    game.window = *window;
+    return true;
+}
+
+// C0_Level1 in the window with the mouse: the intro's taps anywhere, the
+// level's cards dragged into the registers, Execute, and the end screen with
+// three stars, whose next-level button leads on to the second level.
+TEST(DesktopGuidedPlay, APersonSolvesAPuzzleLevelWithTheMouse) {
+    for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    const std::filesystem::path folder = std::filesystem::current_path() / "guided_puzzle";
+    std::filesystem::create_directories(folder);
+    WindowGame game(folder, {"--puzzle", "0:1", "--animation", "off"});
+    ASSERT_TRUE(Open(game, "levelStart Level 1"));
+
+    // The intro: a tap anywhere for each of its steps, until the cards are dealt.
+    std::optional<Widgets> dealt;
+    for (int taps = 0; taps < 6 && !dealt; ++taps) {
+        const std::optional<Widgets> shown =
+            game.Await([](const Widgets& w) { return w.Has("TapAnywhere") || w.Has("Card@Hand"); }, 60);
+        ASSERT_TRUE(shown) << "no intro step and no deal; see " << game.log();
+        if (taps == 0) game.Screenshot("intro");
+        if (shown->Has("Card@Hand") && !shown->Has("TapAnywhere")) {
+            dealt = shown;
+            break;
+        }
+        const Widget* anywhere = shown->Find("TapAnywhere");
+        ASSERT_TRUE(game.Press(anywhere->cx(), anywhere->cy() / 2) &&
+                    game.Release(anywhere->cx(), anywhere->cy() / 2));
+    }
+    if (!dealt)
+        dealt = game.Await([](const Widgets& w) { return w.Has("Card@Hand") && !w.Has("TapAnywhere"); }, 60);
+    ASSERT_TRUE(dealt) << "the level's cards were not dealt; see " << game.log();
+    // The hand has come to rest once the report shows it in full.
+    dealt = game.Await([](const Widgets& w) { return w.Starting("Card@Hand").size() == 6; }, 30);
+    ASSERT_TRUE(dealt);
+    game.Screenshot("dealt");
+
+    const std::vector<std::string> solution = {"Forward", "Forward", "Forward", "Forward2"};
+    for (size_t i = 0; i < solution.size(); ++i) {
+        const std::optional<Widgets> now = game.Await(
+            [&](const Widgets& w) { return w.Starting("Card@Register").size() == i; }, 30);
+        ASSERT_TRUE(now) << "register " << i;
+        std::optional<Widget> card;
+        for (const Widget& widget : now->Starting("Card@Hand"))
+            if (!card && widget.name.substr(widget.name.find(':') + 1) == solution[i]) card = widget;
+        ASSERT_TRUE(card) << solution[i] << " is not in the hand";
+        const Widget* slot = now->Find("Register" + std::to_string(i));
+        ASSERT_NE(slot, nullptr);
+        ASSERT_TRUE(game.Drag(*card, *slot)) << solution[i];
+    }
+    const std::optional<Widgets> program = game.Await(
+        [](const Widgets& w) { return w.Starting("Card@Register").size() == 4 && w.Has("Button:Execute"); }, 30);
+    ASSERT_TRUE(program) << "no Execute for the program; see " << game.log();
+    game.Screenshot("program");
+    ASSERT_TRUE(game.Click(*program->Find("Button:Execute")));
+
+    const std::optional<Widgets> end = game.Await([](const Widgets& w) { return w.Has("End:Next"); }, 120);
+    ASSERT_TRUE(end) << "no end screen; see " << game.log();
+    EXPECT_TRUE(Logged(game, "HUD: puzzle solved with 3 stars"));
+    EXPECT_TRUE(end->Has("End:Replay"));
+    // The stars light one after another.
+    WaitFor([&] { return false; }, 2.0);
+    game.Screenshot("end");
+    ASSERT_TRUE(game.Click(*end->Find("End:Next")));
+    EXPECT_TRUE(game.NextLine("levelStart Level 2", 60)) << "the next level; see " << game.log();
+}
+
+// The tutorial's first chapter in the window with the mouse: each pop-up
+// closed by its button, then the chapter's end pop-up leads on to chapter two.
+TEST(DesktopGuidedPlay, APersonCompletesTheTutorialsFirstChapterWithTheMouse) {
+    for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    const std::filesystem::path folder = std::filesystem::current_path() / "guided_tutorial";
+    std::filesystem::create_directories(folder);
+    WindowGame game(folder, {"--tutorial", "1", "--animation", "off"});
+    ASSERT_TRUE(Open(game, "TutorialPlayManager: chapter 0"));
+
+    int pressed = 0;
+    bool finished = false;
+    while (!Logged(game, "TutorialPlayManager: chapter 1") && pressed < 40) {
+        const std::optional<Widgets> shown = game.Await(
+            [](const Widgets& w) { return w.Has("PopUp:Next") || w.Has("PopUp:NextChapter"); }, 60);
+        if (Logged(game, "TutorialPlayManager: chapter 1")) break;
+        ASSERT_TRUE(shown) << "no pop-up after " << pressed << "; see " << game.log();
+        if (pressed == 0) game.Screenshot("first_popup");
+        if (const Widget* next = shown->Find("PopUp:Next")) {
+            if (pressed == 8) game.Screenshot("demo_buttons");
+            ASSERT_TRUE(game.Click(*next));
+        } else {
+            game.Screenshot("chapter_end");
+            finished = true;
+            ASSERT_TRUE(game.Click(*shown->Find("PopUp:NextChapter")));
+            WaitFor([&] { return Logged(game, "TutorialPlayManager: chapter 1"); }, 30);
+        }
+        ++pressed;
+    }
+    EXPECT_TRUE(finished) << "the chapter's end pop-up";
+    EXPECT_TRUE(Logged(game, "TutorialPlayManager: chapter 1")) << "chapter two; see " << game.log();
+    EXPECT_GE(pressed, 10);
+}
+
+}  // namespace
+}  // namespace gs::e2e
