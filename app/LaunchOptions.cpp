@@ -205,7 +205,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
              const std::optional<int> level = WholeNumber(v.substr(colon + 1), 1, 999);
              GameLaunch check;
              check.players = {GameLaunch::Seat{}};
-             if (!collection || !level || !PuzzleCollections::FillLaunch(check, *collection, *level)) return false;
+             if (!collection || !level || !PuzzleCollections::FillLaunch(check, *collection, *level))
+                 return false;
              options.puzzle = std::make_pair(*collection, *level);
              return true;
          }},

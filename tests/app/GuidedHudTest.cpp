@@ -60,7 +60,9 @@ public:
         return button && button->Object().ActiveInHierarchy() ? button.Get() : nullptr;
     }
     // The HUD waits for a tap anywhere on the screen.
-    bool WaitsForTap() const { return hud && hud->screenBlocker && hud->screenBlocker->Object().ActiveSelf(); }
+    bool WaitsForTap() const {
+        return hud && hud->screenBlocker && hud->screenBlocker->Object().ActiveSelf();
+    }
     // The person's cards in the hand row named by kind ("Forward", "Forward2").
     CardUi* HandCard(const std::string& kind) const {
         for (CardUi* card : HandCards())

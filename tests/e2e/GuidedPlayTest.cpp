@@ -65,8 +65,8 @@ TEST(DesktopGuidedPlay, APersonSolvesAPuzzleLevelWithTheMouse) {
 
     const std::vector<std::string> solution = {"Forward", "Forward", "Forward", "Forward2"};
     for (size_t i = 0; i < solution.size(); ++i) {
-        const std::optional<Widgets> now = game.Await(
-            [&](const Widgets& w) { return w.Starting("Card@Register").size() == i; }, 30);
+        const std::optional<Widgets> now =
+            game.Await([&](const Widgets& w) { return w.Starting("Card@Register").size() == i; }, 30);
         ASSERT_TRUE(now) << "register " << i;
         std::optional<Widget> card;
         for (const Widget& widget : now->Starting("Card@Hand"))
@@ -77,7 +77,8 @@ TEST(DesktopGuidedPlay, APersonSolvesAPuzzleLevelWithTheMouse) {
         ASSERT_TRUE(game.Drag(*card, *slot)) << solution[i];
     }
     const std::optional<Widgets> program = game.Await(
-        [](const Widgets& w) { return w.Starting("Card@Register").size() == 4 && w.Has("Button:Execute"); }, 30);
+        [](const Widgets& w) { return w.Starting("Card@Register").size() == 4 && w.Has("Button:Execute"); },
+        30);
     ASSERT_TRUE(program) << "no Execute for the program; see " << game.log();
     game.Screenshot("program");
     ASSERT_TRUE(game.Click(*program->Find("Button:Execute")));
@@ -90,7 +91,8 @@ TEST(DesktopGuidedPlay, APersonSolvesAPuzzleLevelWithTheMouse) {
     WaitFor([&] { return false; }, 2.0);
     game.Screenshot("end");
     ASSERT_TRUE(game.Click(*end->Find("End:Next")));
-    EXPECT_TRUE(game.NextLine("levelStart Level 2", 60)) << "the next level; see " << game.log();
+    EXPECT_TRUE(WaitFor([&] { return Logged(game, "levelStart Level 2"); }, 60))
+        << "the next level; see " << game.log();
 }
 
 // The tutorial's first chapter in the window with the mouse: each pop-up

@@ -172,16 +172,17 @@ std::string HUD::WidgetRectangles() const {
     if (popUpParent)
         for (const TextPopUp* popUp : popUpParent->GetComponentsInChildren<TextPopUp>()) {
             const std::string prefix = popUp == endMenu.Get() ? "End:" : "PopUp:";
-            for (const auto& [button, name] : {std::pair{popUp->nextButton, "Next"},
-                                               std::pair{popUp->nextChapterButton, "NextChapter"},
-                                               std::pair{popUp->replayChapterButton, "Replay"}})
+            for (const auto& [button, name] :
+                 {std::pair{popUp->nextButton, "Next"}, std::pair{popUp->nextChapterButton, "NextChapter"},
+                  std::pair{popUp->replayChapterButton, "Replay"}})
                 if (button) add(prefix + name, button->Object());
         }
     if (screenBlocker && screenBlocker->CallbackCount() > 0) add("TapAnywhere", screenBlocker->Object());
     if (puzzlePanel && puzzlePanel->controller)
-        for (const auto& [button, name] : {std::pair{puzzlePanel->controller->leftButton, "Level:Previous"},
-                                           std::pair{puzzlePanel->controller->rightButton, "Level:Next"},
-                                           std::pair{puzzlePanel->controller->restartButton, "Level:Restart"}})
+        for (const auto& [button, name] :
+             {std::pair{puzzlePanel->controller->leftButton, "Level:Previous"},
+              std::pair{puzzlePanel->controller->rightButton, "Level:Next"},
+              std::pair{puzzlePanel->controller->restartButton, "Level:Restart"}})
             if (button && button->IsInteractable()) add(name, button->Object());
     // The pointer as the game saw it last, so that a driver knows its gesture has arrived.
     if (const EventSystem* events = EventSystem::Current())
