@@ -83,6 +83,11 @@ TEST(LaunchOptions, FlagsSetTheSwitchesAndBadOnesAreRefusedInOneLine) {
                                                        {"--belt-speed", "nan"},
                                                        {"--data-dir", ""},
                                                        {"--support-mail", "a@b?cc=c@d"},
+                                                       {"--puzzle", "0:0"},
+                                                       {"--puzzle", "0:999"},
+                                                       {"--puzzle", "7:1"},
+                                                       {"--puzzle", "1"},
+                                                       {"--tutorial", "0"},
                                                        {"autoplay"}};
     for (const std::vector<std::string>& arguments : bad) {
         SCOPED_TRACE(arguments[0]);
@@ -91,6 +96,27 @@ TEST(LaunchOptions, FlagsSetTheSwitchesAndBadOnesAreRefusedInOneLine) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+// --puzzle and --tutorial start the guided modes for "Player" in place of the menu.
+TEST(LaunchOptions, PuzzleAndTutorialFlagsStartTheGuidedModes) {
+    std::string error;
+    const std::optional<LaunchOptions> puzzle = LaunchOptions::Parse({"--puzzle", "1:2"}, error);
+    ASSERT_TRUE(puzzle) << error;
+    const std::optional<GameLaunch> level = puzzle->FirstGame();
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->mode, GameLaunch::PUZZLE);
+    EXPECT_EQ(level->course, "C1_Level2");
+    EXPECT_EQ(level->collection, 1);
+    ASSERT_EQ(level->players.size(), 1u);
+    EXPECT_EQ(level->players[0].name, "Player");
+
+    const std::optional<LaunchOptions> tutorial = LaunchOptions::Parse({"--tutorial", "3"}, error);
+    ASSERT_TRUE(tutorial) << error;
+    const std::optional<GameLaunch> chapter = tutorial->FirstGame();
+    ASSERT_TRUE(chapter);
+    EXPECT_EQ(chapter->mode, GameLaunch::TUTORIAL);
+    EXPECT_EQ(chapter->tutorialChapter, 2) << "chapters count from 1 on the command line";
 }
 
 TEST(LaunchOptions, OnlineFlagsChooseTheFlowInPlaceOfTheMenuAndRefuseKeysThatCannotNameALobby) {
