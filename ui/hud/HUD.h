@@ -179,7 +179,9 @@ public:
     void ButtonDrawerHide(bool status) override;
     // Lets the in-game menu open (true) or makes it quit the game (false).
     void InGameMenuActive(bool active) override;
-    // Clears the register row, closes the hand drawer and shows the "Cleared" set.
+    // Leaves the programming step: the turn and a guided selection or tap wait
+    // end, the end screen goes, both card rows are cleared, the hand drawer
+    // closes and the "Cleared" set shows.
     void Abort() override;
 
     // --- Button sets ---
