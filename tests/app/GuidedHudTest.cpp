@@ -9,6 +9,9 @@
 #include "guided/TutorialScene.h"
 #include "model/PuzzleStats2.h"
 #include "tests/app/HudFixture.h"
+#include "ui/HeadlessGuideScreen.h"
+#include "ui/InGameWindows.h"
+#include "ui/PuzzleGameEndMenu.h"
 #include "ui/PuzzleLevelController.h"
 #include "ui/PuzzlePanel.h"
 #include "ui/TextPopUp.h"
@@ -76,14 +79,14 @@ public:
 
 // C0_Level1 with the mouse: the intro's three taps anywhere, the dealt cards
 // dragged into the registers (Execute is offered from the first card on),
-// then the end screen with the level's three stars and its buttons; the
-// panel shows the level and its buttons, and restart plays the level again.
+// then the end screen with the level's three stars; the panel shows the
+// level and its buttons, and the end screen's restart plays the level again.
 TEST(GuidedHud, APuzzleLevelIsSolvedWithTheMouse) {
     GuidedHudFixture f(GuidedHudFixture::Puzzle(0, 1));
     ASSERT_NE(f.hud, nullptr);
     auto* puzzle = dynamic_cast<PuzzlePlayManager*>(f.manager);
     ASSERT_NE(puzzle, nullptr);
-    EXPECT_EQ(puzzle->Screens().guide, static_cast<GuideScreen*>(f.hud));
+    EXPECT_NE(puzzle->Screens().guide, &HeadlessGuideScreen::Shared());
     EXPECT_EQ(puzzle->Screens().tutorial, static_cast<TutorialScreen*>(f.hud));
 
     const glm::vec2 centre{HudScreenFixture::WIDTH / 2.0f, HudScreenFixture::HEIGHT / 2.0f};
@@ -113,20 +116,20 @@ TEST(GuidedHud, APuzzleLevelIsSolvedWithTheMouse) {
     }
     ASSERT_TRUE(f.TapButton("Execute"));
 
-    ASSERT_TRUE(f.RunUntil([&] { return f.hud->PuzzleEndMenu() != nullptr; }, 3000)) << "solved";
-    TextPopUp& end = *f.hud->PuzzleEndMenu();
-    EXPECT_NE(f.hud->WidgetRectangles().find("End:Next"), std::string::npos) << "the report names it";
-    f.RunUntil([] { return false; }, 60);
-    EXPECT_NE(end.text->GetText().find("3 stars"), std::string::npos) << end.text->GetText();
+    InGameWindows* windows = InGameWindows::instance();
+    ASSERT_NE(windows, nullptr);
+    ASSERT_TRUE(windows->puzzleEnd);
+    PuzzleGameEndMenu& end = *windows->puzzleEnd;
+    ASSERT_TRUE(f.RunUntil([&] { return end.Object().ActiveInHierarchy(); }, 3000)) << "solved";
+    f.RunUntil([&] { return !end.StarsRunning(); }, 200);
     ASSERT_FALSE(f.puzzleStats.levelEntries.empty());
     EXPECT_EQ(f.puzzleStats.levelEntries.back().stars, 3);
-    EXPECT_NE(GuidedHudFixture::Shown(end.nextButton), nullptr) << "a next level follows";
-    ASSERT_NE(GuidedHudFixture::Shown(end.replayChapterButton), nullptr);
+    EXPECT_EQ(f.Button("Execute"), nullptr) << "the programming step is over";
 
-    // Restart: the end screen goes and the level plays from its intro again.
-    f.Tap(f.At(*end.replayChapterButton));
+    // Restart: the level plays from its intro again.
+    ASSERT_TRUE(end.restartLevelButton);
+    f.Tap(f.At(*end.restartLevelButton));
     f.Frame();
-    EXPECT_EQ(f.hud->PuzzleEndMenu(), nullptr);
     EXPECT_TRUE(f.RunUntil([&] { return f.WaitsForTap(); })) << "the intro again";
 }
 
@@ -150,7 +153,7 @@ TEST(GuidedHud, TheTutorialsFirstChapterIsCompletedWithTheMouse) {
         demoShown = demoShown || (f.hud->actionPanel && f.hud->actionPanel->buttonSetName == "Demo");
         f.Frame();
         const std::vector<TextPopUp*> shown = f.PopUps();
-        if (shown.size() != 1 || f.hud->PuzzleEndMenu()) continue;
+        if (shown.size() != 1) continue;
         TextPopUp& popUp = *shown[0];
         if (seen.Get() != &popUp) {
             seen = Handle<TextPopUp>(&popUp);

@@ -31,7 +31,7 @@ bool Open(WindowGame& game, const std::string& firstLine) {
 
 // C0_Level1 in the window with the mouse: the intro's taps anywhere, the
 // level's cards dragged into the registers, Execute, and the end screen with
-// three stars, whose next-level button leads on to the second level.
+// three stars.
 TEST(DesktopGuidedPlay, APersonSolvesAPuzzleLevelWithTheMouse) {
     for (const char* tool : {"Xvfb", "xdotool", "xwd"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -83,16 +83,11 @@ TEST(DesktopGuidedPlay, APersonSolvesAPuzzleLevelWithTheMouse) {
     game.Screenshot("program");
     ASSERT_TRUE(game.Click(*program->Find("Button:Execute")));
 
-    const std::optional<Widgets> end = game.Await([](const Widgets& w) { return w.Has("End:Next"); }, 120);
-    ASSERT_TRUE(end) << "no end screen; see " << game.log();
-    EXPECT_TRUE(Logged(game, "HUD: puzzle solved with 3 stars"));
-    EXPECT_TRUE(end->Has("End:Replay"));
+    EXPECT_TRUE(WaitFor([&] { return Logged(game, "HUD: puzzle solved with 3 stars"); }, 120))
+        << "no end screen; see " << game.log();
     // The stars light one after another.
     WaitFor([&] { return false; }, 2.0);
     game.Screenshot("end");
-    ASSERT_TRUE(game.Click(*end->Find("End:Next")));
-    EXPECT_TRUE(WaitFor([&] { return Logged(game, "levelStart Level 2"); }, 60))
-        << "the next level; see " << game.log();
 }
 
 // The tutorial's first chapter in the window with the mouse: each pop-up

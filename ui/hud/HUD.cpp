@@ -203,7 +203,6 @@ void HUD::Abort() {
     // A guided selection of this turn ends with it, and so does a wait for a press on the screen.
     ++turn;
     fastPlayTurn = false;
-    CloseEndMenu();
     if (screenBlocker) {
         screenBlocker->ResetCallbacks();
         screenBlocker->SetActive(false);

@@ -82,8 +82,7 @@ class TextPopUp;
 // too: the dealt cards are laid on the same card rows without a clock, text
 // pop-ups hang in the pop-up layer, and the puzzle panel in the upper right
 // corner shows the level's labels, the damage counter and the level buttons;
-// a solved puzzle shows its stars on a pop-up with the next-level and restart
-// buttons.
+// a solved puzzle ends the programming step (its end screen is a window).
 //
 // One HUD per play scene: the first to wake is the instance, a second destroys
 // its own object. Main thread only.
@@ -180,7 +179,7 @@ public:
     // Lets the in-game menu open (true) or makes it quit the game (false).
     void InGameMenuActive(bool active) override;
     // Leaves the programming step: the turn and a guided selection or tap wait
-    // end, the end screen goes, both card rows are cleared, the hand drawer
+    // end, both card rows are cleared, the hand drawer
     // closes and the "Cleared" set shows.
     void Abort() override;
 
@@ -308,8 +307,6 @@ public:
     void DisableLocalizeButton(bool disabled) override { disableLocalizeButton = disabled; }
     // The puzzle panel, built on first use.
     PuzzlePanel& Puzzle();
-    // The puzzle end screen while it is up, or null.
-    TextPopUp* PuzzleEndMenu() const { return endMenu.Get(); }
 
     // The screen rectangles of the visible cards, slots, buttons, notice and
     // overlay markers, and where the pointer is, as the development release logs
@@ -343,8 +340,6 @@ private:
     void PlaceInRegister(int index, Instruction* card);
     // The card widget showing `card` in either row, or null.
     CardUi* ShownCard(const Instruction* card) const;
-    // Takes the puzzle end screen away, if it is up.
-    void CloseEndMenu();
     // Logs the widget rectangles when they have settled (development releases).
     void ReportWidgets();
     // The frame-rate statistics of the frame.
@@ -353,7 +348,6 @@ private:
     // The guided selection of this turn takes any cards laid in sequence.
     bool fastPlayTurn = false;
     Handle<PuzzlePanel> puzzlePanel;
-    Handle<TextPopUp> endMenu;
     // The turn counter: a routine of an earlier turn sees it changed and ends.
     int turn = 0;
     // Execute was accepted in this turn.

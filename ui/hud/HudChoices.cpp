@@ -167,11 +167,11 @@ std::string HUD::WidgetRectangles() const {
                 for (size_t i = 0; i < group->items.size() && i < marker->weapons.size(); ++i)
                     if (group->items[i]) add("Weapon:" + marker->weapons[i]->name, group->items[i]->Object());
         }
-    // Guided play: the buttons of the pop-ups (the end screen's as "End:"), a wait
+    // Guided play: the buttons of the pop-ups, a wait
     // for a tap anywhere, and the level buttons of the puzzle panel.
     if (popUpParent)
         for (const TextPopUp* popUp : popUpParent->GetComponentsInChildren<TextPopUp>()) {
-            const std::string prefix = popUp == endMenu.Get() ? "End:" : "PopUp:";
+            const std::string prefix = "PopUp:";
             for (const auto& [button, name] :
                  {std::pair{popUp->nextButton, "Next"}, std::pair{popUp->nextChapterButton, "NextChapter"},
                   std::pair{popUp->replayChapterButton, "Replay"}})

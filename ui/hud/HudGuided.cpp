@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -17,21 +16,6 @@
 #include "widgets/GeneralRichText.h"
 
 namespace gs {
-
-namespace {
-
-// The end screen's line of stars, `lit` of `stars` shown so far.
-std::string StarLine(int lit, int stars) {
-    return "<b>" + std::to_string(lit) + (lit == 1 ? " star" : " stars") + "</b> of 3" +
-           (lit == stars ? "" : " ...");
-}
-
-}  // namespace
-
-void HUD::CloseEndMenu() {
-    if (endMenu) Runtime().Destroy(endMenu->Object());
-    endMenu.Reset();
-}
 
 Routine HUD::WaitForPlayerCardSelection_Demo(const Player&, bool fastPlay) {
     Handle<HUD> self(this);
@@ -87,41 +71,15 @@ void HUD::ActivatePuzzleLevelController(bool status) {
     if (PuzzleLevelController* controller = Puzzle().controller.Get()) controller->Activate(status);
 }
 
-void HUD::DisplayPuzzleEndMenu(int stars, Action next, Action restart) {
-    // The level is over: the programming step ends as on Execute.
+void HUD::DisplayPuzzleEndMenu(int stars, Action, Action) {
+    Log::Info("HUD: puzzle solved with " + std::to_string(stars) + " stars");
+    // The level is over: the programming step ends as on Execute. The end
+    // screen with its stars is the windows' (InGameWindows), in front of the HUD.
     EndTurn();
     executeAccepted = true;
     executePressed = true;
     CreateActionPanel_Null();
     CloseHandWithInstructions();
-    CloseEndMenu();
-    TextPopUp* menu = DisplayTextPopUpMessage();
-    if (!menu) return;
-    endMenu = Handle<TextPopUp>(menu);
-    Handle<HUD> self(this);
-    // Each action takes the end screen away first: the level that follows shows its own screens.
-    auto closing = [self](Action action) -> TextPopUp::Action {
-        if (!action) return nullptr;
-        return [self, action = std::move(action)] {
-            if (self) self->CloseEndMenu();
-            action();
-        };
-    };
-    const int shown = std::max(1, std::min(stars, 3));
-    menu->Setup(0, 0, StarLine(1, shown), "Level complete", "Puzzle", closing(std::move(next)), nullptr,
-                closing(std::move(restart)));
-    if (menu->nextButton) menu->nextButton->SetText("Next level");
-    if (menu->replayChapterButton) menu->replayChapterButton->SetText("Restart");
-    Log::Info("HUD: puzzle solved with " + std::to_string(stars) + " stars");
-    // The stars light one after another. A coroutine keeps its parameters, not a lambda's captures.
-    auto light = [](Handle<TextPopUp> menu, int stars) -> Routine {
-        for (int lit = 2; lit <= stars; ++lit) {
-            co_await WaitSeconds(0.4);
-            if (!menu) co_return;
-            if (menu->text) menu->text->SetText(StarLine(lit, stars));
-        }
-    };
-    StartRoutine(light(endMenu, shown));
 }
 
 }  // namespace gs
