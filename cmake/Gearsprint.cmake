@@ -31,7 +31,7 @@ set(GS_GL_LABELS render gui assets view ui menu app widgets tools guided)
 # names in DEPS the rendering fixture (gs_test_render) or the board pictures
 # (gs_test_model) when it uses them.
 function(gs_test name)
-  cmake_parse_arguments(GS "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(GS "" "LABEL" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   add_executable(${name} ${GS_SOURCES})
   target_link_libraries(${name} PRIVATE ${GS_DEPS} gs_test_support GTest::gtest GTest::gtest_main Threads::Threads)
   # Tests that draw through Mesa and SDL run without LeakSanitizer: its pass at
@@ -43,7 +43,7 @@ function(gs_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${GS_LABEL} TIMEOUT ${GS_TEST_TIMEOUT} ${environment}
+    PROPERTIES LABELS ${GS_LABEL} TIMEOUT ${GS_TEST_TIMEOUT} ${environment} ${GS_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
