@@ -37,6 +37,9 @@ public:
     bool Started() const { return display && game; }
     std::filesystem::path log() const { return folder / "game.log"; }
     std::filesystem::path dataFolder() const { return folder / "data"; }
+    // The environment the game runs in (its display), and whether it runs.
+    const std::vector<std::string>& Environment() const { return environment; }
+    bool Running() { return game && game->Running(); }
 
     // Waits at most `seconds` for a log line holding `text` after the last
     // line read; `found` gets the line.

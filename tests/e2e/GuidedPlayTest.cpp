@@ -40,48 +40,8 @@ TEST(DesktopGuidedPlay, APersonSolvesAPuzzleLevelWithTheMouse) {
     WindowGame game(folder, {"--puzzle", "0:1", "--animation", "off"});
     ASSERT_TRUE(Open(game, "levelStart Level 1"));
 
-    // The intro: a tap anywhere for each of its steps, until the cards are dealt.
-    std::optional<Widgets> dealt;
-    for (int taps = 0; taps < 6 && !dealt; ++taps) {
-        const std::optional<Widgets> shown =
-            game.Await([](const Widgets& w) { return w.Has("TapAnywhere") || w.Has("Card@Hand"); }, 60);
-        ASSERT_TRUE(shown) << "no intro step and no deal; see " << game.log();
-        if (taps == 0) game.Screenshot("intro");
-        if (shown->Has("Card@Hand") && !shown->Has("TapAnywhere")) {
-            dealt = shown;
-            break;
-        }
-        const Widget* anywhere = shown->Find("TapAnywhere");
-        ASSERT_TRUE(game.Press(anywhere->cx(), anywhere->cy() / 2) &&
-                    game.Release(anywhere->cx(), anywhere->cy() / 2));
-    }
-    if (!dealt)
-        dealt = game.Await([](const Widgets& w) { return w.Has("Card@Hand") && !w.Has("TapAnywhere"); }, 60);
-    ASSERT_TRUE(dealt) << "the level's cards were not dealt; see " << game.log();
-    // The hand has come to rest once the report shows it in full.
-    dealt = game.Await([](const Widgets& w) { return w.Starting("Card@Hand").size() == 6; }, 30);
-    ASSERT_TRUE(dealt);
-    game.Screenshot("dealt");
-
-    const std::vector<std::string> solution = {"Forward", "Forward", "Forward", "Forward2"};
-    for (size_t i = 0; i < solution.size(); ++i) {
-        const std::optional<Widgets> now =
-            game.Await([&](const Widgets& w) { return w.Starting("Card@Register").size() == i; }, 30);
-        ASSERT_TRUE(now) << "register " << i;
-        std::optional<Widget> card;
-        for (const Widget& widget : now->Starting("Card@Hand"))
-            if (!card && widget.name.substr(widget.name.find(':') + 1) == solution[i]) card = widget;
-        ASSERT_TRUE(card) << solution[i] << " is not in the hand";
-        const Widget* slot = now->Find("Register" + std::to_string(i));
-        ASSERT_NE(slot, nullptr);
-        ASSERT_TRUE(game.Drag(*card, *slot)) << solution[i];
-    }
-    const std::optional<Widgets> program = game.Await(
-        [](const Widgets& w) { return w.Starting("Card@Register").size() == 4 && w.Has("Button:Execute"); },
-        30);
-    ASSERT_TRUE(program) << "no Execute for the program; see " << game.log();
-    game.Screenshot("program");
-    ASSERT_TRUE(game.Click(*program->Find("Button:Execute")));
+    SolveFirstPuzzle(game);
+    if (HasFatalFailure()) return;
 
     EXPECT_TRUE(WaitFor([&] { return Logged(game, "HUD: puzzle solved with 3 stars"); }, 120))
         << "no end screen; see " << game.log();

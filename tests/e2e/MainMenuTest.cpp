@@ -10,6 +10,7 @@
 
 #include "tests/e2e/DesktopSession.h"
 #include "tests/e2e/GameWindow.h"
+#include "tests/e2e/WindowGame.h"
 
 namespace gs::e2e {
 namespace {
@@ -41,14 +42,6 @@ std::string SaveOf(const std::vector<std::string>& lines, size_t from, bool last
     return found;
 }
 
-// The game's first start with an empty data folder under a real X server,
-// driven through the main menu with the mouse and the keyboard: the classic
-// panel (nothing to resume yet), the course list, a course opened and taken,
-// the game's set-up, the robot panel with a typed name and a colour, the
-// launch of a classic game with three computer players, and Escape back to
-// the menu, where the game that was left can now be resumed; then the match
-// log and Escape through the panels until the game quits. Each screen's
-// picture goes to the build folder.
 // The person powers the robot down every round (the HUD's Power down, then
 // Execute) until `line` is in the log, within `seconds`.
 bool PowerDownUntil(GameWindow& game, const std::string& line, double seconds) {
@@ -63,6 +56,29 @@ bool PowerDownUntil(GameWindow& game, const std::string& line, double seconds) {
     return seen();
 }
 
+// Switches animation off in the options, from the first panel and back to
+// it, so that a race runs quickly. A failed step fails the test and returns.
+void SwitchAnimationOff(GameWindow& game) {
+    ASSERT_TRUE(game.Click("Options", 60)) << "no menu; see " << game.log();
+    ASSERT_TRUE(game.WaitForLine("Showing panel OptionsPanel", 10));
+    const auto animation = game.WaitForWidget("Animation", 20);
+    ASSERT_TRUE(animation);
+    ASSERT_TRUE(game.ClickAt(animation->x + animation->width - 4, animation->y + animation->height * 3 / 4));
+    game.Screenshot("1-options");
+    ASSERT_TRUE(game.Click("Back"));
+    ASSERT_TRUE(game.WaitForLine("Showing panel MainPanel", 10));
+}
+
+// The game's first start with an empty data folder under a real X server,
+// driven through the main menu with the mouse and the keyboard: puzzle
+// level 1 solved, its stars and the next level, a tutorial chapter, the classic
+// panel (nothing to resume yet), the course list, a course opened and taken,
+// the game's set-up, the robot panel with a typed name and a colour, the
+// launch of a classic game with three computer players, and Escape back to
+// the menu, where the game that was left is resumed and played to its end
+// with the mouse (cards dragged into the registers, Execute, round by round);
+// then the match log and Escape through the panels until the game quits. Each screen's
+// picture goes to the build folder.
 TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
     for (const char* tool : {"Xvfb", "xdotool", "xwd"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -71,6 +87,9 @@ TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
 
     ASSERT_TRUE(game.WaitForWidget("ClassicButton", 60)) << "no menu; see " << game.log();
     game.Screenshot("1-main");
+    // Animation off, so that the classic game below runs quickly.
+    SwitchAnimationOff(game);
+    if (HasFatalFailure()) return;
     // The puzzle levels are listed, and the first one is open and plays.
     ASSERT_TRUE(game.Click("PuzzleButton"));
     ASSERT_TRUE(game.WaitForLine("Showing panel PuzzlePanel", 10));
@@ -80,6 +99,21 @@ TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
     ASSERT_TRUE(game.WaitForLine("DesktopLoop: the first frame of the play scene is drawn", 60))
         << "see " << game.log();
     game.Screenshot("1-puzzle");
+    {
+        // Solved with the mouse: the stars on the end menu, whose next-level button opens level 2.
+        const std::optional<std::string> window = game.WindowId();
+        ASSERT_TRUE(window);
+        WindowGame puzzle(game.log().parent_path(), game.Environment(), *window,
+                          [&] { return game.Running(); });
+        SolveFirstPuzzle(puzzle);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(game.WaitForLine("HUD: puzzle solved with 3 stars", 120)) << "see " << game.log();
+        ASSERT_TRUE(game.WaitForWidget("Next", 30)) << "no next-level button; see " << game.log();
+        game.Screenshot("1-puzzle-solved");
+        ASSERT_TRUE(game.Click("Next"));
+        ASSERT_TRUE(game.WaitForLine("levelStart Level 2", 60)) << "see " << game.log();
+        game.Screenshot("1-puzzle-next");
+    }
     // The puzzle mode switches the in-game menu off: Escape leaves at once.
     ASSERT_TRUE(game.Key("Escape"));
     ASSERT_TRUE(game.WaitForLine("InGameWindows: back with the menu off leaves the game", 20));
@@ -156,10 +190,29 @@ TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
     ASSERT_TRUE(game.Click("ClassicButton", 30));
     ASSERT_TRUE(game.WaitForWidget("ResumeButton", 20)) << "the game left can be resumed";
     game.Screenshot("8-back");
+    // The game is resumed and played to its end with the mouse, round by round.
+    ASSERT_TRUE(game.Click("ResumeButton"));
+    ASSERT_TRUE(game.WaitForLine("DesktopLoop: the first frame of the play scene is drawn", 60))
+        << "see " << game.log();
+    const std::optional<std::string> window = game.WindowId();
+    ASSERT_TRUE(window);
+    WindowGame play(game.log().parent_path(), game.Environment(), *window, [&] { return game.Running(); });
+    int turns = 0;
+    PlayClassicTurns(play, turns);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(play.ended) << "the game did not end in " << turns << " turns; see " << game.log();
+    ASSERT_TRUE(game.WaitForLine("ClassicGameEndMenu: every place is shown", 60)) << "see " << game.log();
+    game.Screenshot("9-end");
+    ASSERT_TRUE(game.ClickAt(640, 360));
+    ASSERT_TRUE(game.WaitForLine("EndMenu: back to the main menu", 30));
+    ASSERT_TRUE(game.WaitForLine("MainMenu: Opening Main menu", 30));
+    ASSERT_TRUE(game.Click("ClassicButton", 30));
+    ASSERT_TRUE(game.WaitForWidget("NewGameButton", 20));
     ASSERT_TRUE(game.Click("MatchLogButton"));
     ASSERT_TRUE(game.WaitForLine("Showing panel MatchLogPanel", 10));
     ASSERT_TRUE(game.WaitForWidget("Back", 20));
-    game.Screenshot("9-match-log");
+    game.Screenshot("10-match-log");
+    EXPECT_FALSE(FileBytes(game.dataFolder() / "data01").empty()) << "the match log holds the game";
 
     // Escape goes back panel by panel, and on the first panel it quits.
     ASSERT_TRUE(game.Key("Escape"));
@@ -171,7 +224,6 @@ TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
     ASSERT_TRUE(game.Key("Escape"));
     EXPECT_EQ(game.Exit(20), 0) << "the game quits from its first panel";
     EXPECT_TRUE(std::filesystem::exists(game.dataFolder() / "data02")) << "the options were saved";
-    EXPECT_TRUE(std::filesystem::exists(game.dataFolder() / "data00")) << "and the game left";
 }
 
 // A game killed in the middle of a round (SIGKILL, as a crash or a pulled
@@ -185,14 +237,8 @@ TEST(DesktopMenu, AGameKilledMidRoundIsResumedAsItWasSavedAndPlayedToTheEnd) {
     GameWindow game(std::filesystem::current_path() / "main_menu_resume", 1280, 720);
     ASSERT_TRUE(game.Started()) << "no X server or no game";
 
-    ASSERT_TRUE(game.Click("Options", 60)) << "no menu; see " << game.log();
-    ASSERT_TRUE(game.WaitForLine("Showing panel OptionsPanel", 10));
-    const auto animation = game.WaitForWidget("Animation", 20);
-    ASSERT_TRUE(animation);
-    ASSERT_TRUE(game.ClickAt(animation->x + animation->width - 4, animation->y + animation->height * 3 / 4));
-    game.Screenshot("1-options");
-    ASSERT_TRUE(game.Click("Back"));
-    ASSERT_TRUE(game.WaitForLine("Showing panel MainPanel", 10));
+    SwitchAnimationOff(game);
+    if (HasFatalFailure()) return;
 
     ASSERT_TRUE(game.LaunchClassicThroughMenu("Anna")) << "see " << game.log();
     bool fast = false;

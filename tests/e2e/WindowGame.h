@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -94,12 +96,22 @@ public:
         command.insert(command.end(), arguments.begin(), arguments.end());
         game = ChildProcess::Start(command, environment, -1, folder / "gearsprint.out");
     }
+    // Drives a game that runs already in `window` on the display of
+    // `environment`, with its log in `folder`; `running` tells whether it still
+    // runs. Reading begins at the log's end.
+    WindowGame(const std::filesystem::path& folder, std::vector<std::string> environment, std::string window,
+               std::function<bool()> running)
+        : window(std::move(window)),
+          folder(folder),
+          environment(std::move(environment)),
+          running(std::move(running)),
+          read(FileLines(log()).size()) {}
     ~WindowGame() {
         if (game) game->Stop();
     }
 
     bool Started() const { return display && game; }
-    bool Running() { return game && game->Running(); }
+    bool Running() { return game ? game->Running() : running && running(); }
     std::filesystem::path log() const { return folder / "game.log"; }
 
     // The next log line after the last one read that holds `text`, within `seconds`.
@@ -112,7 +124,7 @@ public:
                     Note(lines[read]);
                     if (lines[read].find(text) != std::string::npos) found = lines[read];
                 }
-                return found.has_value() || !game->Running();
+                return found.has_value() || !Running();
             },
             seconds);
         return found;
@@ -124,7 +136,7 @@ public:
                    [&] {
                        const std::vector<std::string> lines = FileLines(log());
                        for (; read < lines.size() && !seen(); ++read) Note(lines[read]);
-                       return seen() || !game->Running();
+                       return seen() || !Running();
                    },
                    seconds) &&
                seen();
@@ -146,7 +158,7 @@ public:
                     last = widgets;
                     if (wanted(widgets)) found = std::move(widgets);
                 }
-                return found.has_value() || (ended && !endedBefore) || !game->Running();
+                return found.has_value() || (ended && !endedBefore) || !Running();
             },
             seconds);
         return found;
@@ -234,7 +246,131 @@ private:
     std::optional<VirtualDisplay> display;
     std::vector<std::string> environment;
     std::optional<ChildProcess> game;
+    std::function<bool()> running;
     size_t read = 0;
 };
+
+// What the person chooses to lay next: a move that takes the robot on along
+// the course before a turn, so that the robot gets round the board.
+inline std::optional<Widget> NextCard(const std::vector<Widget>& hand) {
+    for (const char* kind : {"Forward3", "Forward2", "Forward", "RTurn", "LTurn", "UTurn", "Back"})
+        for (const Widget& card : hand)
+            if (card.name.substr(card.name.find(':') + 1) == kind) return card;
+    if (hand.empty()) return std::nullopt;
+    return hand.front();
+}
+
+// Plays the classic game in the window as a person would, until it ends or
+// 40 turns have gone: Start pressed, five cards dragged from the hand into
+// the registers, Execute, and the target and respawn overlays answered;
+// `turns` counts the turns begun. A failed step fails the test and returns.
+inline void PlayClassicTurns(WindowGame& game, int& turns) {
+    while (!game.ended && turns < 40) {
+        // The start step: Start grown in and the pointer still.
+        std::optional<Widgets> start = game.NextWidgets(
+            [](const Widgets& w) {
+                return w.Has("Button:Start") || w.Has("Target:") || w.Has("Home:") || w.Has("Arrow:");
+            },
+            60);
+        if (game.ended) break;
+        ASSERT_TRUE(start) << "no start step in turn " << turns << "; see " << game.log();
+        if (const Widget* button = start->Find("Button:Start")) {
+            ++turns;
+            game.Screenshot("turn" + std::to_string(turns) + "-1-start");
+            ASSERT_TRUE(game.Click(*button));
+            // The dealt hand, every card in its slot.
+            std::optional<Widgets> dealt =
+                game.Await([](const Widgets& w) { return w.Has("Card@Hand") && !w.Has("Button:"); }, 30);
+            ASSERT_TRUE(dealt) << "no hand dealt; see " << game.log();
+            game.Screenshot("turn" + std::to_string(turns) + "-2-dealt");
+            for (int slot = 0; slot < 5; ++slot) {
+                const std::string target = "Register" + std::to_string(slot);
+                if (dealt->Has("Card@" + target + ":")) continue;
+                const std::optional<Widget> card = NextCard(dealt->Starting("Card@Hand"));
+                const Widget* to = dealt->Find(target);
+                ASSERT_TRUE(card && to) << "no card for " << target;
+                ASSERT_TRUE(game.Drag(*card, *to)) << "the drag of " << card->name << " was not seen";
+                dealt = game.Await([&](const Widgets& w) { return w.Has("Card@" + target + ":"); }, 20);
+                ASSERT_TRUE(dealt) << card->name << " did not land in " << target << "; see " << game.log();
+            }
+            std::optional<Widgets> programmed =
+                game.Await([](const Widgets& w) { return w.Has("Button:Execute"); }, 20);
+            ASSERT_TRUE(programmed) << "no Execute for five registers; see " << game.log();
+            game.Screenshot("turn" + std::to_string(turns) + "-3-programmed");
+            ASSERT_TRUE(game.Click(*programmed->Find("Button:Execute")));
+            continue;
+        }
+        // A choice while the round plays: the robot's target, or where it comes back.
+        if (std::vector<Widget> targets = start->Starting("Target:"); !targets.empty()) {
+            game.Screenshot("turn" + std::to_string(turns) + "-target");
+            const Widget& marker = targets.front();
+            ASSERT_TRUE(game.Press(marker.cx(), marker.cy()));
+            std::optional<Widgets> row = game.Await([](const Widgets& w) { return w.Has("Weapon:"); }, 20);
+            ASSERT_TRUE(row) << "no weapon row; see " << game.log();
+            const Widget weapon = row->Starting("Weapon:").front();
+            ASSERT_TRUE(game.MoveTo(weapon.cx(), weapon.cy(), true) &&
+                        game.Release(weapon.cx(), weapon.cy()));
+            continue;
+        }
+        if (std::vector<Widget> homes = start->Starting("Home:"); !homes.empty()) {
+            game.Screenshot("turn" + std::to_string(turns) + "-respawn");
+            ASSERT_TRUE(game.Click(homes.front()));
+            continue;
+        }
+        if (std::vector<Widget> arrows = start->Starting("Arrow:"); !arrows.empty()) {
+            game.Screenshot("turn" + std::to_string(turns) + "-heading");
+            ASSERT_TRUE(game.Click(arrows.front()));
+            continue;
+        }
+    }
+}
+
+// Solves puzzle level 1 in the window as a person would: the intro's taps
+// anywhere, the level's cards dragged into the registers, and Execute.
+// A failed step fails the test and returns.
+inline void SolveFirstPuzzle(WindowGame& game) {
+    // The intro: a tap anywhere for each of its steps, until the cards are dealt.
+    std::optional<Widgets> dealt;
+    for (int taps = 0; taps < 6 && !dealt; ++taps) {
+        const std::optional<Widgets> shown =
+            game.Await([](const Widgets& w) { return w.Has("TapAnywhere") || w.Has("Card@Hand"); }, 60);
+        ASSERT_TRUE(shown) << "no intro step and no deal; see " << game.log();
+        if (taps == 0) game.Screenshot("intro");
+        if (shown->Has("Card@Hand") && !shown->Has("TapAnywhere")) {
+            dealt = shown;
+            break;
+        }
+        const Widget* anywhere = shown->Find("TapAnywhere");
+        ASSERT_TRUE(game.Press(anywhere->cx(), anywhere->cy() / 2) &&
+                    game.Release(anywhere->cx(), anywhere->cy() / 2));
+    }
+    if (!dealt)
+        dealt = game.Await([](const Widgets& w) { return w.Has("Card@Hand") && !w.Has("TapAnywhere"); }, 60);
+    ASSERT_TRUE(dealt) << "the level's cards were not dealt; see " << game.log();
+    // The hand has come to rest once the report shows it in full.
+    dealt = game.Await([](const Widgets& w) { return w.Starting("Card@Hand").size() == 6; }, 30);
+    ASSERT_TRUE(dealt);
+    game.Screenshot("dealt");
+
+    const std::vector<std::string> solution = {"Forward", "Forward", "Forward", "Forward2"};
+    for (size_t i = 0; i < solution.size(); ++i) {
+        const std::optional<Widgets> now =
+            game.Await([&](const Widgets& w) { return w.Starting("Card@Register").size() == i; }, 30);
+        ASSERT_TRUE(now) << "register " << i;
+        std::optional<Widget> card;
+        for (const Widget& widget : now->Starting("Card@Hand"))
+            if (!card && widget.name.substr(widget.name.find(':') + 1) == solution[i]) card = widget;
+        ASSERT_TRUE(card) << solution[i] << " is not in the hand";
+        const Widget* slot = now->Find("Register" + std::to_string(i));
+        ASSERT_NE(slot, nullptr);
+        ASSERT_TRUE(game.Drag(*card, *slot)) << solution[i];
+    }
+    const std::optional<Widgets> program = game.Await(
+        [](const Widgets& w) { return w.Starting("Card@Register").size() == 4 && w.Has("Button:Execute"); },
+        30);
+    ASSERT_TRUE(program) << "no Execute for the program; see " << game.log();
+    game.Screenshot("program");
+    ASSERT_TRUE(game.Click(*program->Find("Button:Execute")));
+}
 
 }  // namespace gs::e2e
