@@ -1,8 +1,12 @@
 #include "app/HudBinding.h"
 
+#include <functional>
+#include <utility>
+
 #include "model/Board.h"
 #include "platform/core/Log.h"
 #include "rounds/PlayManager.h"
+#include "ui/CloudGameEndMenu.h"
 #include "ui/HeadlessGuideScreen.h"
 #include "ui/HeadlessScreens.h"
 #include "ui/HeadlessTutorialScreen.h"
@@ -19,6 +23,13 @@ void HudBinding::Awake() {
         return;
     }
     manager = Handle<PlayManager>(game);
+    // The online end panel leaves the game as the play manager's quit does.
+    if (CloudGameEndMenu* end = hud->cloudGameEndMenu.Get()) {
+        Handle<PlayManager> live = manager;
+        end->quit = [live](std::function<void()> allowMainMenuActivation) {
+            if (live) live->Quit(std::move(allowMainMenuActivation));
+        };
+    }
     // The HUD takes the roles that still have the do-nothing screen: screens
     // the play scene was given (a test's scripted person, a guided mode's) stay.
     previous = game->Screens();

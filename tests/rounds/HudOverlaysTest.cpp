@@ -20,7 +20,10 @@
 #include "tests/rounds/RoundFixture.h"
 #include "tests/support/RenderFixture.h"
 #include "tests/support/model/BoardPicture.h"
+#include "ui/CloudGameEndMenu.h"
 #include "ui/GuiTemplates.h"
+#include "ui/RoundScreens.h"
+#include "ui/WaitingDisplay.h"
 #include "ui/hud/HUD.h"
 #include "ui/hud/HudTemplates.h"
 #include "ui/hud/PawnSpawnSelectionCanvas.h"
@@ -132,6 +135,52 @@ struct OverlayScene {
     std::vector<SDL_Event> queued;
     HUD* hud = nullptr;
 };
+
+// The round engine's online waits go to the HUD's waiting display, which stays
+// up at least 2 s of real time once shown; a player dropped from the match
+// shows a passing notice on the online end panel, this device's loss of the
+// game server the final one.
+TEST(HudOnlineNotices, TheWaitUsesTheWaitingDisplayAndDropsTheEndPanel) {
+    OverlayScene scene;
+    HUD& hud = *scene.hud;
+    ASSERT_TRUE(hud.waitingDisplay && hud.cloudGameEndMenu);
+    WaitingDisplay& waiting = *hud.waitingDisplay;
+    CloudGameEndMenu& end = *hud.cloudGameEndMenu;
+    EXPECT_FALSE(waiting.IsShown());
+    EXPECT_FALSE(end.IsShown());
+    const RoundScreens screens = hud.Screens();
+
+    const double shown = scene.fixture.clock.RealTime();
+    screens.notices->StartWaitingDisplay({RoundEvent::Kind::WAITING_FOR_PROGRAMS});
+    scene.Frame();
+    EXPECT_TRUE(waiting.IsShown());
+    EXPECT_EQ(waiting.GetText(), "Waiting for players selecting instructions");
+    RoutineHandle stop = hud.StartRoutine(screens.notices->WaitForStopWaitingDisplay());
+    ASSERT_TRUE(scene.RunUntil([&] { return !stop.IsRunning(); }, 100));
+    EXPECT_FALSE(waiting.IsShown());
+    EXPECT_GE(scene.fixture.clock.RealTime() - shown, WaitingDisplay::minWaitTime);
+    EXPECT_LT(scene.fixture.clock.RealTime() - shown, WaitingDisplay::minWaitTime + 0.5);
+
+    // A wait that was never shown ends at once; a stop hides at once.
+    RoutineHandle idle = hud.StartRoutine(screens.notices->WaitForStopWaitingDisplay());
+    EXPECT_FALSE(idle.IsRunning());
+    screens.notices->StartWaitingDisplay({RoundEvent::Kind::WAITING_FOR_SPAWN, "Ben"});
+    EXPECT_EQ(waiting.GetText(), "Waiting for 'Ben' selecting spawn location");
+    screens.notices->StopWaitingDisplay();
+    EXPECT_FALSE(waiting.IsShown());
+
+    int left = 0;
+    end.quit = [&left](std::function<void()>) { ++left; };
+    screens.ends->DisplayDroppedFromCloud({RoundEvent::Kind::PLAYER_DROPPED, "Ben", "B"});
+    EXPECT_TRUE(end.IsShown());
+    EXPECT_EQ(end.text->GetText(), "Ben disconnected from game");
+    EXPECT_EQ(end.raycastBlocker->CallbackCount(), 1);
+    screens.ends->DisplayDroppedFromCloud({RoundEvent::Kind::DISCONNECTED, "Ada", "A"});
+    EXPECT_TRUE(end.IsShown());
+    EXPECT_EQ(end.text->GetText(), "disconnected from the game server");
+    EXPECT_EQ(end.raycastBlocker->CallbackCount(), 1) << "the final click replaces the passing one";
+    EXPECT_EQ(left, 0);
+}
 
 // The person presses the marker of the robot behind its own and releases over
 // the weapon in the row that opens: that robot is shot. Presses beside the

@@ -22,6 +22,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "ui/ActionPanel.h"
+#include "ui/CloudGameEndMenu.h"
 #include "ui/CountdownClock.h"
 #include "ui/DrawerAuto.h"
 #include "ui/DrawerUi.h"
@@ -30,6 +31,7 @@
 #include "ui/RoundTexts.h"
 #include "ui/SlotContainerUi.h"
 #include "ui/TextGameMessageManager.h"
+#include "ui/WaitingDisplay.h"
 #include "ui/hud/AutoPlayWorker.h"
 #include "ui/hud/HudGame.h"
 #include "view/Controller.h"
@@ -554,11 +556,16 @@ void HUD::ShowMessage(const RoundEvent& event) {
 }
 
 void HUD::StartWaitingDisplay(const RoundEvent& event) {
+    if (waitingDisplay) {
+        waitingDisplay->StartDisplay(RoundTexts::Of(event));
+        return;
+    }
     TextGameMessageManager::ShowInfo(RoundTexts::Of(event));
     waitingSince = Clock::Current().RealTime();
 }
 
 void HUD::StopWaitingDisplay() {
+    if (waitingDisplay) waitingDisplay->StopDisplay();
     if (!waitingSince) return;
     TextGameMessageManager::ShowInfo(std::nullopt);
     waitingSince.reset();
@@ -566,6 +573,10 @@ void HUD::StopWaitingDisplay() {
 
 Routine HUD::WaitForStopWaitingDisplay() {
     Handle<HUD> self(this);
+    if (Handle<WaitingDisplay> display = waitingDisplay) {
+        co_await display->WaitForStop();
+        co_return;
+    }
     while (self && self->waitingSince &&
            Clock::Current().RealTime() - *self->waitingSince < waitingDisplayTime)
         co_await NextFrame();
@@ -597,8 +608,17 @@ void HUD::DisplayClassicGameEndMenu(const std::vector<Player*>& players,
 }
 
 void HUD::DisplayDroppedFromCloud(const RoundEvent& event) {
-    ShowMessage(event);
-    if (event.kind == RoundEvent::Kind::DISCONNECTED) CreateActionPanel_Null();
+    const bool endGame = event.kind == RoundEvent::Kind::DISCONNECTED;
+    if (CloudGameEndMenu* panel = cloudGameEndMenu.Get()) {
+        panel->Activate();
+        if (endGame)
+            panel->SetEndText(RoundTexts::Of(event));
+        else
+            panel->SetTempText(RoundTexts::Of(event));
+    } else {
+        ShowMessage(event);
+    }
+    if (endGame) CreateActionPanel_Null();
 }
 
 }  // namespace gs

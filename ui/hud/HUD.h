@@ -28,6 +28,7 @@ class ActionPanel;
 class AutoPlayWorker;
 class CardSymbol;
 class CardUi;
+class CloudGameEndMenu;
 class CountdownClock;
 class DrawerAuto;
 class DrawerUi;
@@ -46,6 +47,7 @@ class SlotContainerUi;
 class SlotRegisterUi;
 class SlotUi;
 class TextPopUp;
+class WaitingDisplay;
 
 // The in-game screen of a play scene: the one component on the play scene's
 // interface canvas through which the round engine, and the people at the
@@ -134,6 +136,10 @@ public:
     Handle<GeneralUiElement> topBarPanel;
     Handle<PawnTargetCanvas> targetCanvas;
     Handle<PawnSpawnSelectionCanvas> spawnCanvas;
+    // The waiting display of an online wait (none: the info line shows the wait).
+    Handle<WaitingDisplay> waitingDisplay;
+    // The online end panel: a player dropped from the match, or this device's game lost.
+    Handle<CloudGameEndMenu> cloudGameEndMenu;
     // The game the HUD shows (bound by the play scene); none: no game.
     HudGame* game = nullptr;
 

@@ -10,11 +10,14 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRuntime.h"
 #include "ui/ActionPanel.h"
+#include "ui/CloudGameEndMenu.h"
 #include "ui/CountdownClock.h"
 #include "ui/DrawerAuto.h"
 #include "ui/DrawerUi.h"
 #include "ui/GuiTemplates.h"
+#include "ui/OnlinePanels.h"
 #include "ui/PlayerNotifierScreen.h"
+#include "ui/WaitingDisplay.h"
 #include "ui/hud/HUD.h"
 #include "ui/hud/PawnSpawnSelectionCanvas.h"
 #include "ui/hud/PawnTarget.h"
@@ -157,6 +160,15 @@ void MenuButton(SceneRuntime& runtime) {
     button.startSymbol = nodes.Get<RichTextFontAwesome>("Glyph");
 }
 
+// The row named `name` of a block screen, or an empty node of that name.
+ScreenNode Row(const std::vector<ScreenNode>& rows, const std::string& name) {
+    for (const ScreenNode& row : rows)
+        if (row.name == name) return row;
+    ScreenNode missing;
+    missing.name = name;
+    return missing;
+}
+
 }  // namespace
 
 void HudTemplates::Register(SceneRuntime& runtime) {
@@ -165,17 +177,14 @@ void HudTemplates::Register(SceneRuntime& runtime) {
     HomeSelector(runtime);
     DirectionArrow(runtime);
     MenuButton(runtime);
+    OnlinePanels::Register(runtime);
 }
 
 std::vector<ScreenNode> HudTemplates::Screen() {
-    std::vector<ScreenNode> blocks = GuiTemplates::BlockScreen();
-    auto take = [&blocks](const std::string& name) {
-        for (const ScreenNode& row : blocks)
-            if (row.name == name) return row;
-        ScreenNode missing;
-        missing.name = name;
-        return missing;
-    };
+    const std::vector<ScreenNode> blocks = GuiTemplates::BlockScreen();
+    const std::vector<ScreenNode> panels = OnlinePanels::Screen();
+    auto take = [&blocks](const std::string& name) { return Row(blocks, name); };
+    auto online = [&panels](const std::string& name) { return Row(panels, name); };
     const std::string help =
         "<b>Programming your robot</b>\n"
         "Press Start to be dealt your cards, or Power down to repair this round.\n"
@@ -204,18 +213,23 @@ std::vector<ScreenNode> HudTemplates::Screen() {
         {"Carried", "", "", A::STRETCH, {0, 0, 0, 0}, "", "", ""},
         {"ScreenBlocker", "", "", A::STRETCH, {0, 0, 0, 0}, "blocker", "", ""},
         take("Notifier"),
+        online("WaitingDisplay"),
+        online("CloudGameEndMenu"),
     };
 }
 
 HUD& HudTemplates::Build(SceneObject& canvas) {
     const ScreenWidgets screen = ScreenTable::Build(canvas, Screen());
     GuiTemplates::Connect(screen);
+    OnlinePanels::Connect(screen);
     HUD& hud = canvas.AddComponent<HUD>();
     hud.buttonDrawer = screen.Get<DrawerUi>("InfoDrawer");
     hud.instructionParent = screen.Get<DrawerAuto>("HandDrawer");
     hud.actionPanel = screen.Get<ActionPanel>("ActionPanel");
     hud.clock = screen.Get<CountdownClock>("Clock");
     hud.playerNotifierScreen = screen.Get<PlayerNotifierScreen>("Notifier");
+    hud.waitingDisplay = screen.Get<WaitingDisplay>("WaitingDisplay");
+    hud.cloudGameEndMenu = screen.Get<CloudGameEndMenu>("CloudGameEndMenu");
     hud.mainPlayerName = screen.Get<GeneralRichText>("PlayerName");
     hud.menuButton = screen.Get<GeneralButton>("MenuButton");
     hud.helpBackButton = screen.Get<GeneralButton>("HelpBack");
