@@ -82,7 +82,8 @@ void SwitchAnimationOff(GameWindow& game) {
 TEST(DesktopMenu, AFirstStartClicksThroughTheMenuToAClassicGameAndBack) {
     for (const char* tool : {"Xvfb", "xdotool", "xwd"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
-    GameWindow game(std::filesystem::current_path() / "main_menu", 1280, 720);
+    // A fixed seed deals a race that a person laying the first cards of each hand finishes.
+    GameWindow game(std::filesystem::current_path() / "main_menu", 1280, 720, {"--seed", "3"});
     ASSERT_TRUE(game.Started()) << "no X server or no game";
 
     ASSERT_TRUE(game.WaitForWidget("ClassicButton", 60)) << "no menu; see " << game.log();
