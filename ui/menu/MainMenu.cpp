@@ -44,6 +44,12 @@ namespace gs {
 
 namespace {
 
+// A volume slider's position as a fraction of its whole range (0 for a slider
+// without one).
+float VolumeOf(int position, int maxPosition) {
+    return maxPosition > 0 ? float(position) / float(maxPosition) : 0.0f;
+}
+
 void Run(const std::function<void()>& hook) {
     if (hook) hook();
 }
@@ -286,9 +292,7 @@ void MainMenu::MusicVolumeOption_Callback() {
     const int position = option->Value();
     options.musicVolumeOptionValue = position;
     if (services.setActiveMusic) services.setActiveMusic(position != 0);
-    if (services.setMusicVolume)
-        services.setMusicVolume(option->MaxPosition() > 0 ? float(position) / float(option->MaxPosition())
-                                                          : 0.0f);
+    if (services.setMusicVolume) services.setMusicVolume(VolumeOf(position, option->MaxPosition()));
 }
 
 void MainMenu::SoundVolumeOption_Callback() {
@@ -297,9 +301,7 @@ void MainMenu::SoundVolumeOption_Callback() {
     const int position = option->Value();
     options.soundVolumeOptionValue = position;
     if (services.setActiveSound) services.setActiveSound(position != 0);
-    if (services.setSoundVolume)
-        services.setSoundVolume(option->MaxPosition() > 0 ? float(position) / float(option->MaxPosition())
-                                                          : 0.0f);
+    if (services.setSoundVolume) services.setSoundVolume(VolumeOf(position, option->MaxPosition()));
 }
 
 void MainMenu::AnimationOption_Callback() {
